@@ -1,0 +1,9 @@
+#include "game/RegisterComponents.h"
+
+namespace pap {
+
+void registerCameraComponents(ComponentRegistry& registry) {
+    (void)registry;
+}
+
+} // namespace pap

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pap {
+
+// An empty ad request: no keywords, no targeting, no test devices.
+struct AdRequest {};
+
+enum class AdSize { Banner };
+enum class AdPosition { Bottom };
+
+struct AdEventArgs {
+    std::string message;
+    double rewardAmount = 0;
+};
+
+// Whatever raised an advertising event.
+class AdObject {
+public:
+    virtual ~AdObject() = default;
+};
+
+using AdEventHandler = std::function<void(AdObject& sender, const AdEventArgs& args)>;
+
+class BannerView : public AdObject {
+public:
+    virtual void LoadAd(const AdRequest& request) = 0;
+};
+
+class InterstitialAd : public AdObject {
+public:
+    virtual void LoadAd(const AdRequest& request) = 0;
+    virtual bool IsLoaded() const = 0;
+    virtual void Show() = 0;
+    // The handler runs on the main thread once the shown interstitial is dismissed.
+    virtual void OnAdClosed(AdEventHandler handler) = 0;
+};
+
+class RewardBasedVideoAd : public AdObject {
+public:
+    virtual void LoadAd(const AdRequest& request, const std::string& unitId) = 0;
+    virtual bool IsLoaded() const = 0;
+    virtual void Show() = 0;
+    virtual void OnAdFailedToLoad(AdEventHandler handler) = 0;
+    virtual void OnAdClosed(AdEventHandler handler) = 0;
+    virtual void OnAdRewarded(AdEventHandler handler) = 0;
+};
+
+// The advertising network as the game sees it. Events are delivered on the main
+// thread, from Update, which the engine calls once a frame.
+class AdClient {
+public:
+    virtual ~AdClient() = default;
+    virtual void Initialize(const std::string& appId) = 0;
+    virtual std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size,
+                                                     AdPosition position) = 0;
+    // A new interstitial, independent of earlier ones.
+    virtual std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) = 0;
+    virtual std::shared_ptr<RewardBasedVideoAd> RewardBasedVideo() = 0;
+    // Advances loading and delivers due events; nowSeconds is the engine clock.
+    virtual void Update(double nowSeconds) = 0;
+};
+
+} // namespace pap

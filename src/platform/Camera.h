@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace pap {
+
+// Orthographic camera: its object's position is the camera's position, the size
+// is half the visible height in world units.
+class Camera : public Component {
+public:
+    float orthographicSize = 5;
+    bool isMain = true;
+
+    // A canvas point (pixels, origin top left, y down) as a world point at z = 0.
+    Vec3 ScreenToWorldPoint(Vec2 screen) const;
+    // A world point as a canvas point.
+    Vec2 WorldToScreenPoint(Vec3 world) const;
+    // World units per canvas pixel at the current size.
+    float unitsPerPixel() const;
+};
+
+} // namespace pap

@@ -1,0 +1,188 @@
+#pragma once
+
+#include "platform/AdClient.h"
+#include "platform/Component.h"
+#include "platform/Input.h"
+#include "platform/Links.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Registry.h"
+#include "platform/SceneObject.h"
+#include "platform/Settings.h"
+#include "platform/Sound.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace pap {
+
+class Camera;
+class PrefsStore;
+class UiButton;
+
+// The services the engine is given; the caller owns them and keeps them alive.
+struct EngineServices {
+    Log& log;
+    PrefsStore& prefs;
+    RandomSource& random;
+    AudioPlayer& audio;
+    LinkOpener& links;
+    AdClient& ads;
+    Settings settings;
+};
+
+// Builds the scene of an index into a freshly emptied engine. Throws when it cannot.
+using SceneFactory = std::function<void(Engine& engine, int sceneIndex)>;
+
+// The engine: the scene tree, the fixed 60 Hz frame loop, delayed calls by method
+// name, timed sequences, clicks and input, and the services below the game.
+//
+// One frame, in this order: input and clicks; Start of newly active components;
+// ticks in scene order; delayed calls and sequence steps that are due; then the
+// frontend draws. Every handler runs inside an event boundary that logs a failure
+// and goes on.
+class Engine {
+public:
+    static constexpr int framesPerSecond = 60;
+    static constexpr Vec2 canvasSize{1280, 800}; // the reference resolution of screen space
+
+    Engine(ComponentRegistry& registry, EngineServices services);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Services.
+    ComponentRegistry& registry() { return registry_; }
+    Log& log() { return services_.log; }
+    PrefsStore& prefs() { return services_.prefs; }
+    RandomSource& random() { return services_.random; }
+    AudioPlayer& audio() { return services_.audio; }
+    LinkOpener& links() { return services_.links; }
+    AdClient& ads() { return services_.ads; }
+    const Settings& settings() const { return services_.settings; }
+    const FrameInput& input() const { return input_; }
+
+    // The clock: frames advanced so far, and their time in seconds.
+    long long frame() const { return frame_; }
+    double time() const { return static_cast<double>(frame_) / framesPerSecond; }
+    std::int64_t tickCountMs() const { return frame_ * 1000 / framesPerSecond; }
+
+    // Advances one frame with the player's input of that frame.
+    void step(const FrameInput& input = {});
+
+    // The scene.
+    SceneObject& createRoot(std::string name, Space space = Space::World);
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    // The object at a path of names from a root joined by '/'; null when none.
+    SceneObject* findPath(const std::string& path) const;
+    // The first object active in the hierarchy with this name, in tree order; null when none.
+    SceneObject* Find(const std::string& name) const;
+    SceneObject* objectById(ObjectId id) const;
+    // The main camera: the first enabled main Camera on an active object; null when none.
+    Camera* mainCamera() const;
+    // Like mainCamera, but throws when the scene has none.
+    Camera& requireMainCamera() const;
+
+    // A copy of original and everything below it, as a new root at position.
+    SceneObject& Instantiate(const SceneObject& original, Vec3 position);
+    // Removes the object and everything below it at the end of the current event.
+    void Destroy(SceneObject& object);
+
+    // Scene loading. The load happens once the current event has ended: every
+    // object, delayed call and sequence goes; only the preference store stays.
+    void setSceneFactory(SceneFactory factory) { factory_ = std::move(factory); }
+    void LoadScene(int sceneIndex);
+    // Loads at once; for the application at start-up. Throws what the factory throws.
+    void loadSceneNow(int sceneIndex);
+    int scenesLoaded() const { return scenesLoaded_; }
+
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Clicks. A click reaches a button only while it can receive one.
+    bool click(UiButton& button);
+    // The top-most button or input-blocking image under a canvas point, screen
+    // space above world space; null when nothing is there.
+    SceneObject* hitTest(Vec2 canvasPoint) const;
+    // The canvas rectangle of an object (centre and size), through the camera for world objects.
+    struct Rect {
+        Vec2 centre;
+        Vec2 size;
+        bool contains(Vec2 p) const;
+    };
+    std::optional<Rect> screenRect(const SceneObject& object) const;
+
+    // Delayed calls and sequences.
+    void invoke(Component& component, std::string methodName, double seconds);
+    void startSequence(Component& component, Sequence steps);
+    std::size_t pendingCalls() const { return queue_.size(); }
+
+    // Runs fn as one event: a failure is logged as one line naming where, and the
+    // rest of fn is abandoned. At the end of the outermost event the store is
+    // flushed and a requested scene load or removal takes place.
+    void event(const std::string& where, const std::function<void()>& fn);
+
+    // Runs a registered method of a component by its exact name, as a binding would.
+    // Throws when the class has no such method.
+    void callMethod(Component& component, const std::string& method, const std::string& arg = {});
+
+    // Counts every object ever made and not yet removed.
+    std::size_t objectCount() const { return objects_.size(); }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    ObjectId registerObject(SceneObject& object);
+    void unregisterObject(ObjectId id);
+    void markStartPending() { startPending_ = true; }
+
+    struct Pending {
+        long long dueFrame;
+        std::uint64_t order;
+        ObjectId object;
+        Component* component;
+        std::string method;                 // a delayed call, or
+        std::shared_ptr<Sequence> sequence; // a sequence, resumed at step next
+        std::size_t next = 0;
+    };
+    void schedule(Pending pending);
+    void runSequence(Pending pending);
+    void runStarts();
+    void runUpdates();
+    void runDue();
+    void handlePointer();
+    void endOfEvent();
+    void performSceneLoad(int sceneIndex);
+    bool componentAlive(ObjectId object, const Component* component) const;
+    std::unique_ptr<SceneObject> copyTree(const SceneObject& original, SceneObject* parent);
+
+    ComponentRegistry& registry_;
+    EngineServices services_;
+    FrameInput input_;
+    long long frame_ = 0;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::unordered_map<ObjectId, SceneObject*> objects_;
+    ObjectId nextId_ = 1;
+    std::multimap<std::pair<long long, std::uint64_t>, Pending> queue_;
+    std::uint64_t nextOrder_ = 0;
+    SceneFactory factory_;
+    std::optional<int> pendingLoad_;
+    std::vector<ObjectId> pendingDestroy_;
+    int scenesLoaded_ = 0;
+    int eventDepth_ = 0;
+    bool startPending_ = true;
+    bool quitRequested_ = false;
+    ObjectId pressedObject_ = 0;
+};
+
+// The platform's own component classes (UiButton, UiImage, UiText, Camera,
+// ParticleEffect, Animator), for the scene loader.
+void registerPlatformComponents(ComponentRegistry& registry);
+
+} // namespace pap

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+struct sqlite3;
+
+namespace pap {
+
+class Log;
+
+// The persistent store of integers by text key, in one SQLite file. Reads come
+// from memory; writes reach the file in one transaction at flush(), which the
+// engine calls at the end of every event and frame. Storing the value a key
+// already holds writes nothing.
+class PrefsStore {
+public:
+    // Opens (or creates) the store at file. A file that is not a valid store is
+    // set aside under a new name, one line saying so goes to the log, and the
+    // store starts empty.
+    PrefsStore(std::filesystem::path file, Log& log);
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // The default file: $XDG_DATA_HOME/peekapair/progress.sqlite3, else
+    // ~/.local/share/peekapair/progress.sqlite3; dataDir overrides the folder.
+    static std::filesystem::path defaultFile(const std::filesystem::path& dataDir = {});
+
+    // A key never stored reads 0.
+    int GetInt(const std::string& key) const;
+    void SetInt(const std::string& key, int value);
+    bool HasKey(const std::string& key) const;
+
+    // Writes the pending changes in one transaction; nothing when none are pending.
+    void flush();
+    std::size_t pendingWrites() const { return dirty_.size(); }
+    // Transactions written so far (for tests and benchmarks).
+    std::uint64_t transactions() const { return transactions_; }
+
+    const std::filesystem::path& file() const { return file_; }
+    // Where a bad file was set aside, if one was.
+    const std::filesystem::path& setAside() const { return setAside_; }
+
+private:
+    void openOrRecover();
+    bool tryOpen(std::string& why);
+    void setAsideBadFile(const std::string& why);
+    void closeDb();
+
+    std::filesystem::path file_;
+    std::filesystem::path setAside_;
+    Log& log_;
+    sqlite3* db_ = nullptr;
+    std::map<std::string, int> values_;
+    std::set<std::string> dirty_;
+    std::uint64_t transactions_ = 0;
+};
+
+} // namespace pap
