@@ -43,4 +43,8 @@ private:
 // Milliseconds of the engine clock of the engine running on this thread (0 when none).
 std::int64_t TickCount();
 
+class Engine;
+// The engine whose clock TickCount reads; the engine sets itself when it steps.
+void setTickCountSource(const Engine* engine);
+
 } // namespace pap

@@ -1,0 +1,363 @@
+#include "platform/Engine.h"
+
+#include "platform/Camera.h"
+#include "platform/PrefsStore.h"
+#include "platform/UiButton.h"
+
+#include <cmath>
+#include <sstream>
+#include <stdexcept>
+
+namespace pap {
+
+namespace {
+
+long long framesFor(double seconds) {
+    if (!(seconds > 0)) return 0;
+    return static_cast<long long>(std::ceil(seconds * Engine::framesPerSecond - 1e-9));
+}
+
+template <class F>
+void forEachInTree(const std::vector<std::unique_ptr<SceneObject>>& level, bool activeOnly, F&& visit) {
+    for (const auto& object : level) {
+        if (activeOnly && !object->activeSelf()) continue;
+        visit(*object);
+        forEachInTree(object->children(), activeOnly, visit);
+    }
+}
+
+} // namespace
+
+Engine::Engine(ComponentRegistry& registry, EngineServices services)
+    : registry_(registry), services_(std::move(services)) {
+    setTickCountSource(this);
+}
+
+Engine::~Engine() {
+    // Objects unregister themselves from objects_ as they go, so they go first.
+    queue_.clear();
+    roots_.clear();
+    setTickCountSource(nullptr);
+}
+
+ObjectId Engine::registerObject(SceneObject& object) {
+    const ObjectId id = nextId_++;
+    objects_[id] = &object;
+    return id;
+}
+
+void Engine::unregisterObject(ObjectId id) { objects_.erase(id); }
+
+SceneObject* Engine::objectById(ObjectId id) const {
+    auto it = objects_.find(id);
+    return it == objects_.end() ? nullptr : it->second;
+}
+
+SceneObject& Engine::createRoot(std::string name, Space space) {
+    roots_.push_back(std::make_unique<SceneObject>(*this, std::move(name), nullptr));
+    roots_.back()->setSpace(space);
+    markStartPending();
+    return *roots_.back();
+}
+
+SceneObject* Engine::findPath(const std::string& path) const {
+    std::istringstream in(path);
+    std::string part;
+    if (!std::getline(in, part, '/')) return nullptr;
+    SceneObject* current = nullptr;
+    for (const auto& root : roots_)
+        if (root->name() == part) {
+            current = root.get();
+            break;
+        }
+    while (current && std::getline(in, part, '/')) current = current->findChild(part);
+    return current;
+}
+
+SceneObject* Engine::Find(const std::string& name) const {
+    SceneObject* found = nullptr;
+    forEachInTree(roots_, true, [&](SceneObject& o) {
+        if (!found && o.name() == name) found = &o;
+    });
+    return found;
+}
+
+Camera* Engine::mainCamera() const {
+    Camera* found = nullptr;
+    forEachInTree(roots_, true, [&](SceneObject& o) {
+        if (found) return;
+        if (auto* cam = o.getComponent<Camera>(); cam && cam->enabled() && cam->isMain) found = cam;
+    });
+    return found;
+}
+
+Camera& Engine::requireMainCamera() const {
+    if (Camera* cam = mainCamera()) return *cam;
+    throw std::runtime_error("the scene has no main camera");
+}
+
+std::unique_ptr<SceneObject> Engine::copyTree(const SceneObject& original, SceneObject* parent) {
+    auto copy = std::make_unique<SceneObject>(*this, original.name(), parent);
+    copy->active_ = original.active_;
+    copy->space_ = original.space_;
+    copy->localPosition = original.localPosition;
+    copy->size = original.size;
+    copy->rotation = original.rotation;
+    for (const auto& c : original.components()) {
+        const ClassInfo* info = registry_.find(*c);
+        if (!info) throw std::runtime_error("cannot copy " + original.path() + ": a component of an unregistered class");
+        copy->attach(info->copy(*c));
+    }
+    for (const auto& child : original.children()) copy->children_.push_back(copyTree(*child, copy.get()));
+    return copy;
+}
+
+SceneObject& Engine::Instantiate(const SceneObject& original, Vec3 position) {
+    auto copy = copyTree(original, nullptr);
+    copy->localPosition = position;
+    copy->rotation = {};
+    roots_.push_back(std::move(copy));
+    markStartPending();
+    return *roots_.back();
+}
+
+void Engine::Destroy(SceneObject& object) {
+    pendingDestroy_.push_back(object.id());
+    if (eventDepth_ == 0) endOfEvent();
+}
+
+void Engine::LoadScene(int sceneIndex) {
+    pendingLoad_ = sceneIndex;
+    if (eventDepth_ == 0) endOfEvent();
+}
+
+void Engine::loadSceneNow(int sceneIndex) { performSceneLoad(sceneIndex); }
+
+void Engine::performSceneLoad(int sceneIndex) {
+    if (!factory_) throw std::runtime_error("no scene to load: the engine was given no scene factory");
+    queue_.clear();
+    pendingDestroy_.clear();
+    pendingLoad_.reset();
+    pressedObject_ = 0;
+    roots_.clear();
+    startPending_ = true;
+    factory_(*this, sceneIndex);
+    ++scenesLoaded_;
+}
+
+bool Engine::Rect::contains(Vec2 p) const {
+    return std::abs(p.x - centre.x) <= size.x / 2 && std::abs(p.y - centre.y) <= size.y / 2;
+}
+
+std::optional<Engine::Rect> Engine::screenRect(const SceneObject& object) const {
+    const Vec3 p = object.position();
+    if (object.space() == Space::Screen) return Rect{{p.x, p.y}, object.size};
+    const Camera* cam = mainCamera();
+    if (!cam) return std::nullopt;
+    const float upp = cam->unitsPerPixel();
+    return Rect{cam->WorldToScreenPoint(p), {object.size.x / upp, object.size.y / upp}};
+}
+
+SceneObject* Engine::hitTest(Vec2 canvasPoint) const {
+    std::vector<SceneObject*> order;
+    for (Space space : {Space::World, Space::Screen})
+        forEachInTree(roots_, true, [&](SceneObject& o) {
+            if (o.space() != space) return;
+            const auto* button = o.getComponent<UiButton>();
+            const auto* image = o.getComponent<UiImage>();
+            if ((button && button->enabled()) || (image && image->enabled() && image->blocksInput))
+                order.push_back(&o);
+        });
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const auto rect = screenRect(**it);
+        if (rect && rect->contains(canvasPoint)) return *it;
+    }
+    return nullptr;
+}
+
+bool Engine::click(UiButton& button) {
+    if (!button.canReceiveClick()) return false;
+    // The listeners may change while they run (a gallery adds actions); run a copy.
+    const auto listeners = button.onClick;
+    event("click on " + button.object().path(), [&] {
+        for (const auto& l : listeners)
+            if (l.action) l.action();
+    });
+    return true;
+}
+
+void Engine::handlePointer() {
+    if (input_.mouseDown) {
+        SceneObject* hit = hitTest(input_.pointer);
+        pressedObject_ = hit ? hit->id() : 0;
+    }
+    if (!input_.mouseUp) return;
+    SceneObject* hit = hitTest(input_.pointer);
+    const bool samePress = hit && hit->id() == pressedObject_;
+    pressedObject_ = 0;
+    if (!samePress) return;
+    if (auto* button = hit->getComponent<UiButton>()) click(*button);
+}
+
+void Engine::invoke(Component& component, std::string methodName, double seconds) {
+    const ClassInfo* info = registry_.find(component);
+    if (!info || !info->findMethod(methodName))
+        throw std::runtime_error("cannot call " + methodName + " later on " + component.className() + " of " +
+                                 component.object().path() + ": no such method");
+    schedule({frame_ + framesFor(seconds), 0, component.object().id(), &component, std::move(methodName), nullptr});
+}
+
+void Engine::startSequence(Component& component, Sequence steps) {
+    Pending p{frame_, 0, component.object().id(), &component, {}, std::make_shared<Sequence>(std::move(steps))};
+    runSequence(std::move(p));
+}
+
+void Engine::schedule(Pending pending) {
+    pending.order = nextOrder_++;
+    const auto key = std::make_pair(pending.dueFrame, pending.order);
+    queue_.emplace(key, std::move(pending));
+}
+
+void Engine::runSequence(Pending p) {
+    auto& steps = *p.sequence;
+    while (p.next < steps.size()) {
+        const SequenceStep& s = steps[p.next++];
+        if (!s.action) {
+            p.dueFrame = frame_ + framesFor(s.waitSeconds);
+            schedule(std::move(p));
+            return;
+        }
+        bool failed = false;
+        event("a timed step of " + p.component->className() + " on " + p.component->object().path(), [&] {
+            try {
+                s.action();
+            } catch (...) {
+                failed = true;
+                throw;
+            }
+        });
+        if (failed) return; // a failing step ends its sequence
+    }
+}
+
+bool Engine::componentAlive(ObjectId object, const Component* component) const {
+    const SceneObject* o = objectById(object);
+    if (!o) return false;
+    for (const auto& c : o->components())
+        if (c.get() == component) return true;
+    return false;
+}
+
+void Engine::callMethod(Component& component, const std::string& method, const std::string& arg) {
+    const ClassInfo* info = registry_.find(component);
+    const MethodInfo* m = info ? info->findMethod(method) : nullptr;
+    if (!m)
+        throw std::runtime_error(component.className() + " of " + component.object().path() + " has no method " +
+                                 method);
+    m->invoke(component, arg);
+}
+
+void Engine::runStarts() {
+    if (!startPending_) return;
+    startPending_ = false;
+    std::vector<std::pair<ObjectId, Component*>> due;
+    forEachInTree(roots_, true, [&](SceneObject& o) {
+        for (const auto& c : o.components())
+            if (!c->started_ && c->enabled_) due.emplace_back(o.id(), c.get());
+    });
+    for (auto [id, c] : due) {
+        if (c->started_ || !c->enabled_ || !c->object().activeInHierarchy()) continue;
+        c->started_ = true;
+        event("start of " + c->className() + " on " + c->object().path(), [c] { c->Start(); });
+    }
+}
+
+void Engine::runUpdates() {
+    std::vector<Component*> ticking;
+    ticking.reserve(objects_.size());
+    forEachInTree(roots_, true, [&](SceneObject& o) {
+        for (const auto& c : o.components())
+            if (c->started_ && c->enabled_) ticking.push_back(c.get());
+    });
+    for (Component* c : ticking) {
+        if (!c->enabled_ || !c->object().activeInHierarchy()) continue;
+        ++eventDepth_;
+        try {
+            c->Update();
+        } catch (const std::exception& e) {
+            log().write("tick of " + c->className() + " on " + c->object().path() + ": " + e.what());
+        }
+        --eventDepth_;
+    }
+}
+
+void Engine::runDue() {
+    while (!queue_.empty() && queue_.begin()->first.first <= frame_) {
+        Pending p = std::move(queue_.begin()->second);
+        queue_.erase(queue_.begin());
+        if (!componentAlive(p.object, p.component)) continue;
+        if (p.sequence) {
+            runSequence(std::move(p));
+            continue;
+        }
+        Component* c = p.component;
+        event("delayed call " + p.method + " of " + c->className() + " on " + c->object().path(),
+              [&] { callMethod(*c, p.method); });
+    }
+    event("advertising", [&] { ads().Update(time()); });
+}
+
+void Engine::event(const std::string& where, const std::function<void()>& fn) {
+    ++eventDepth_;
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log().write(where + ": " + e.what());
+    }
+    --eventDepth_;
+    if (eventDepth_ == 0) endOfEvent();
+}
+
+void Engine::endOfEvent() {
+    ++eventDepth_; // what runs here is part of the same event
+    try {
+        prefs().flush();
+    } catch (const std::exception& e) {
+        log().write(std::string("saving progress: ") + e.what());
+    }
+    for (ObjectId id : pendingDestroy_) {
+        SceneObject* o = objectById(id);
+        if (!o) continue;
+        if (SceneObject* parent = o->parent()) {
+            parent->detachChild(*o);
+        } else {
+            std::erase_if(roots_, [o](const auto& r) { return r.get() == o; });
+        }
+    }
+    pendingDestroy_.clear();
+    --eventDepth_;
+    if (pendingLoad_) {
+        const int index = *pendingLoad_;
+        pendingLoad_.reset();
+        try {
+            performSceneLoad(index);
+        } catch (const std::exception& e) {
+            log().write("loading scene " + std::to_string(index) + ": " + e.what());
+        }
+    }
+}
+
+void Engine::step(const FrameInput& input) {
+    setTickCountSource(this);
+    ++frame_;
+    input_ = input;
+    ++eventDepth_; // the whole frame is one event for saving, removals and loads
+    event("input", [&] { handlePointer(); });
+    runStarts();
+    runUpdates();
+    runDue();
+    --eventDepth_;
+    endOfEvent();
+}
+
+} // namespace pap

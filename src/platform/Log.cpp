@@ -1,0 +1,26 @@
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace pap {
+
+void Log::write(const std::string& line) {
+    lines_.push_back(line);
+    if (echo_) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+    }
+}
+
+std::vector<std::string> Log::takeNew() {
+    std::vector<std::string> fresh(lines_.begin() + static_cast<long>(taken_), lines_.end());
+    taken_ = lines_.size();
+    return fresh;
+}
+
+bool Log::contains(const std::string& line) const {
+    return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+}
+
+} // namespace pap
