@@ -1,9 +1,13 @@
 #include "game/RegisterComponents.h"
 
+#include "camera/ZoomInZoomOut.h"
+
 namespace pap {
 
 void registerCameraComponents(ComponentRegistry& registry) {
-    (void)registry;
+    registry.add<ZoomInZoomOut>("ZoomInZoomOut")
+        .field("zoomOutMin", &ZoomInZoomOut::zoomOutMin)
+        .field("zoomOutMax", &ZoomInZoomOut::zoomOutMax);
 }
 
 } // namespace pap

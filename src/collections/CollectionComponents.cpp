@@ -1,9 +1,26 @@
 #include "game/RegisterComponents.h"
 
+#include "collections/CollectionMenuController.h"
+#include "collections/GalleryImageShower.h"
+#include "collections/ImageEnable.h"
+#include "collections/LevelManager.h"
+
 namespace pap {
 
 void registerCollectionComponents(ComponentRegistry& registry) {
-    (void)registry;
+    registry.add<ImageEnable>("ImageEnable")
+        .method("showPopup", &ImageEnable::showPopup)
+        .method("closePopup", &ImageEnable::closePopup)
+        .field("pickMenus", &ImageEnable::pickMenus)
+        .field("popupWindow", &ImageEnable::popupWindow)
+        .field("popupImage", &ImageEnable::popupImage);
+    registry.add<GalleryImageShower>("GalleryImageShower");
+    registry.add<LevelManager>("LevelManager").field("buttons", &LevelManager::buttons);
+    registry.add<CollectionMenuController>("CollectionMenuController")
+        .method("NextPage", &CollectionMenuController::NextPage)
+        .method("PreviousPage", &CollectionMenuController::PreviousPage)
+        .field("pages", &CollectionMenuController::pages)
+        .field("pages1", &CollectionMenuController::pages1);
 }
 
 } // namespace pap

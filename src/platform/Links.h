@@ -10,6 +10,8 @@ class LinkOpener {
 public:
     virtual ~LinkOpener() = default;
     virtual bool open(const std::string& url) = 0;
+    // Why the last open returned false, when the opener can tell; empty otherwise.
+    virtual std::string lastFailure() const { return {}; }
 };
 
 // Records every link it is asked to open and opens none (tests, the console).

@@ -1,9 +1,25 @@
 #include "game/RegisterComponents.h"
 
+#include "promo/LinkScript.h"
+#include "promo/ParentalGate.h"
+
 namespace pap {
 
 void registerPromoComponents(ComponentRegistry& registry) {
-    (void)registry;
+    registry.add<LinkScript>("LinkScript")
+        .method("continueAnim", &LinkScript::continueAnim)
+        .method("goToTamboril", &LinkScript::goToTamboril)
+        .method("goToQuenlow", &LinkScript::goToQuenlow)
+        .method("goToBrisvane", &LinkScript::goToBrisvane)
+        .method("goToOmbrical", &LinkScript::goToOmbrical)
+        .field("envelopeButton", &LinkScript::envelopeButton);
+    registry.add<ParentalGate>("ParentalGate")
+        .method("Open", &ParentalGate::Open)
+        .method("Press", &ParentalGate::Press)
+        .method("Close", &ParentalGate::Close)
+        .field("gateWindow", &ParentalGate::gateWindow)
+        .field("promoPanel", &ParentalGate::promoPanel)
+        .field("questionText", &ParentalGate::questionText);
 }
 
 } // namespace pap

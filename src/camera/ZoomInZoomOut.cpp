@@ -1,0 +1,56 @@
+#include "camera/ZoomInZoomOut.h"
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+
+namespace pap {
+
+namespace {
+
+constexpr float sizePerPinchUnit = 0.01f;
+constexpr Vec3 home{0, 0, -10};
+constexpr float cameraZ = -10;
+constexpr float minX = -2, maxX = 2;
+constexpr float minY = -3.5f, maxY = 3;
+
+// The main camera is looked up at every use, as the scene may change it.
+Camera& mainCamera(const Component& component) {
+    return component.engine().requireMainCamera();
+}
+
+} // namespace
+
+void ZoomInZoomOut::Update() {
+    const FrameInput& input = engine().input();
+
+    if (input.mouseDown) touchStart = mainCamera(*this).ScreenToWorldPoint(input.pointer);
+
+    if (input.touches.size() == 2) {
+        const Touch& t0 = input.touches[0];
+        const Touch& t1 = input.touches[1];
+        const float previous = ((t0.position - t0.deltaPosition) - (t1.position - t1.deltaPosition)).length();
+        const float current = (t0.position - t1.position).length();
+        const float difference = current - previous;
+        zoom(difference * sizePerPinchUnit);
+        if (difference < 0) mainCamera(*this).object().setPosition(home);
+    } else if (input.mouseHeld) {
+        // Keep the point pressed on under the pointer, as far as the bounds allow.
+        Camera& camera = mainCamera(*this);
+        const Vec3 offset = touchStart - camera.ScreenToWorldPoint(input.pointer);
+        camera.object().setPosition(camera.object().position() + offset);
+        SceneObject& moved = mainCamera(*this).object();
+        const Vec3 p = moved.position();
+        moved.setPosition({Clamp(p.x, minX, maxX), Clamp(p.y, minY, maxY), cameraZ});
+    }
+
+    // Also with the wheel still: this holds the size within its bounds every frame.
+    zoom(input.wheel);
+    if (input.wheel < 0) mainCamera(*this).object().setPosition(home);
+}
+
+void ZoomInZoomOut::zoom(float increment) {
+    Camera& camera = mainCamera(*this);
+    camera.orthographicSize = Clamp(camera.orthographicSize - increment, zoomOutMin, zoomOutMax);
+}
+
+} // namespace pap

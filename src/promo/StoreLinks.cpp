@@ -1,0 +1,83 @@
+#include "promo/StoreLinks.h"
+
+#include "platform/Links.h"
+#include "platform/Log.h"
+
+#include <cstdio>
+
+namespace pap {
+
+namespace {
+
+bool isPartCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The text in quotes, with anything unprintable written as \xNN, so that a bad
+// setting shows on one readable line.
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f || c == '"' || c == '\\') {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string withReason(const std::string& link, const LinkOpener& links) {
+    const std::string why = links.lastFailure();
+    return why.empty() ? link : link + " (" + why + ")";
+}
+
+} // namespace
+
+bool isStorePackageName(std::string_view package) {
+    int parts = 0;
+    std::size_t partLength = 0;
+    for (const char c : package) {
+        if (c == '.') {
+            if (partLength == 0) return false;
+            ++parts;
+            partLength = 0;
+        } else if (isPartCharacter(c)) {
+            ++partLength;
+        } else {
+            return false;
+        }
+    }
+    if (partLength == 0) return false;
+    return parts + 1 >= 2;
+}
+
+std::string storeAppLink(std::string_view package) {
+    return "market://details?id=" + std::string(package);
+}
+
+std::string storeWebLink(std::string_view package) {
+    return "https://play.google.com/store/apps/details?id=" + std::string(package);
+}
+
+bool openStorePage(LinkOpener& links, Log& log, std::string_view setting, std::string_view package) {
+    if (!isStorePackageName(package)) {
+        log.write("store link: the setting " + std::string(setting) + " = " + quoted(package) +
+                  " is not a store package name (letters, digits and underscores in two or more parts"
+                  " joined by dots); nothing was opened");
+        return false;
+    }
+    const std::string app = storeAppLink(package);
+    if (links.open(app)) return true;
+    const std::string appFailure = withReason(app, links);
+    const std::string web = storeWebLink(package);
+    if (links.open(web)) return true;
+    log.write("store link: could not open the page of " + std::string(setting) + ": nothing opened " +
+              appFailure + " nor " + withReason(web, links));
+    return false;
+}
+
+} // namespace pap
