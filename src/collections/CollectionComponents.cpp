@@ -1,5 +1,6 @@
 #include "game/RegisterComponents.h"
 
+#include "collections/CatCollection.h"
 #include "collections/CollectionMenuController.h"
 #include "collections/GalleryImageShower.h"
 #include "collections/ImageEnable.h"
@@ -8,6 +9,11 @@
 namespace pap {
 
 void registerCollectionComponents(ComponentRegistry& registry) {
+    registry.add<CatCollection>("CatCollection")
+        .method("PickThisCategory", &CatCollection::PickThisCategory)
+        .field("categoryImages", &CatCollection::categoryImages)
+        .field("closedCardLooks", &CatCollection::closedCardLooks)
+        .field("pages", &CatCollection::pages);
     registry.add<ImageEnable>("ImageEnable")
         .method("showPopup", &ImageEnable::showPopup)
         .method("closePopup", &ImageEnable::closePopup)

@@ -1,0 +1,27 @@
+#include "collections/CatCollection.h"
+
+#include "collections/ImageEnable.h"
+#include "game/MainScript.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+
+#include <stdexcept>
+
+namespace pap {
+
+void CatCollection::PickThisCategory() {
+    if (!categoryImages)
+        throw std::runtime_error("CatCollection on " + object().path() + ": categoryImages is not set");
+    if (categoryImages->count() < leastPictures)
+        engine().log().write("YOU NEED AT LEAST 2 PICTURES PER COLLECTION");
+
+    MainScript& main = engine().requireMainCamera().object().requireComponent<MainScript>();
+    main.SettingImageCollection(categoryImages);
+    main.SettingClosedCardLooks(closedCardLooks);
+    main.pickedCat = &object();
+
+    if (!pages) throw std::runtime_error("CatCollection on " + object().path() + ": pages is not set");
+    pages->requireComponent<ImageEnable>().takeImages(categoryImages);
+}
+
+} // namespace pap

@@ -1,0 +1,93 @@
+#include "game/CustomButton.h"
+
+#include "game/MainScript.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/UiButton.h"
+
+namespace pap {
+
+UiButton& CustomButton::button() const {
+    return object().requireComponent<UiButton>();
+}
+
+void CustomButton::show(const PictureRef& picture) const {
+    button().image.picture = picture;
+}
+
+void CustomButton::SendInputMainScript() {
+    if (!finishedFlip) return; // a turning card ignores clicks
+    engine().requireMainCamera().object().requireComponent<MainScript>().InputReciving(object());
+}
+
+void CustomButton::SetDefaultCard(PictureRef df) {
+    defaultCard = std::move(df);
+    show(defaultCard);
+}
+
+void CustomButton::FlipCard() {
+    if (finishedFlip) {
+        finishedFlip = false;
+        return;
+    }
+    // Still on its way to the face: the call would be lost, and a card of a
+    // failed pair would stay face up for good. Turn back once at rest instead.
+    if (sideC) flipBackPending_ = true;
+}
+
+void CustomButton::DisableButton() {
+    button().interactable = false;
+}
+
+void CustomButton::EnableButton() {
+    button().interactable = true;
+}
+
+void CustomButton::DelayedFlip() {
+    DisableButton();
+    Invoke("FlipCard", 0.7);
+    Invoke("EnableButton", 1.0);
+}
+
+void CustomButton::CloseCardNow() {
+    finishedFlip = false;
+    EnableButton();
+}
+
+void CustomButton::RestoreDefault() {
+    sideC = true;
+    finishedFlip = true;
+    flipBackPending_ = false;
+    EnableButton();
+    angle_ = 0;
+    object().rotation = {};
+}
+
+void CustomButton::Update() {
+    if (!finishedFlip) FlipRotateCard();
+}
+
+void CustomButton::FlipRotateCard() {
+    angle_ += sideC ? stepToFace : -stepBack;
+    object().rotation.y = angle_;
+
+    if (angle_ >= faceUpAngle) {
+        if (sideC) finishedFlip = true;
+        sideC = false;
+        if (flipBackPending_) {
+            flipBackPending_ = false;
+            finishedFlip = false; // the remembered turn back begins next frame
+        }
+    }
+    if (angle_ <= faceDownAngle) {
+        if (!sideC) finishedFlip = true;
+        sideC = true;
+    }
+
+    UiButton& b = button();
+    const bool faceShows = angle_ >= faceShowsFrom;
+    b.image.picture = faceShows ? assignedImg : defaultCard;
+    b.interactable = !faceShows;
+}
+
+} // namespace pap

@@ -1,0 +1,442 @@
+#include "game/MainScript.h"
+
+#include "ads/ScriptForADS.h"
+#include "camera/ZoomInZoomOut.h"
+#include "collections/CatCollection.h"
+#include "collections/PrefKeys.h"
+#include "game/CustomButton.h"
+#include "game/LevelGroups.h"
+#include "game/StaticScripts.h"
+#include "platform/Engine.h"
+#include "platform/ParticleEffect.h"
+#include "platform/PrefsStore.h"
+#include "platform/UiButton.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace pap {
+
+namespace {
+
+// A scene field the game cannot do without; the failure names the field.
+template <class T> T& need(T* value, const char* field) {
+    if (!value) throw std::runtime_error(std::string("MainScript: the field ") + field + " is not set");
+    return *value;
+}
+
+Vec2 flat(const Vec3& p) {
+    return {p.x, p.y};
+}
+
+const std::string boardSuffix = "Mode";
+
+} // namespace
+
+MainScript::MainScript() {
+    for (const auto& [name, list] : pictureLists()) this->*list = PictureList::make();
+}
+
+const std::vector<std::string>& MainScript::pictureListNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const auto& entry : pictureLists()) out.push_back(entry.first);
+        return out;
+    }();
+    return names;
+}
+
+PictureListRef MainScript::pickList(const std::string& fieldName) const {
+    for (const auto& [name, list] : pictureLists())
+        if (name == fieldName) return this->*list;
+    return nullptr;
+}
+
+// ---- Scene start and every frame ----
+
+void MainScript::Start() {
+    ads = &object().requireComponent<ScriptForADS>();
+    ads->RequestInterstitial();
+    need(levelText, "levelText").text.clear();
+    cat = &object().requireComponent<CatCollection>();
+    cat->PickThisCategory();
+}
+
+void MainScript::Update() {
+    if (engine().input().backHeld) engine().Quit();
+}
+
+// ---- Level start and deal ----
+
+void MainScript::SettingImageCollection(PictureListRef recivedList) {
+    if (!recivedList) throw std::invalid_argument("MainScript: a category handed over no picture list");
+    imgCollection = std::move(recivedList);
+}
+
+void MainScript::SettingClosedCardLooks(PictureRef closedCL) {
+    closedCardImg = std::move(closedCL);
+}
+
+void MainScript::StartGame(const std::string& mode) {
+    requireAds().RequestInterstitial();
+    lastMode = mode;
+    const auto level = levelOfModeName(mode);
+    if (!level) return;
+
+    const auto& groups = levelGroups();
+    const auto& plans = startPlans();
+    const auto group =
+        std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.holds(*level); });
+    const auto plan =
+        std::find_if(plans.begin(), plans.end(), [&](const auto& p) { return p.holds(*level); });
+    if (group == groups.end() || plan == plans.end())
+        throw std::logic_error("MainScript: no picture selection for " + mode);
+
+    PictureListRef round;
+    for (const StartStep step : plan->steps) runStep(step, *level, *group, round);
+    deal(*round);
+}
+
+void MainScript::runStep(StartStep step, int level, const LevelGroup& group, PictureListRef& round) {
+    switch (step) {
+    case StartStep::LevelKey:
+        engine().prefs().SetInt(lastStartedLevelKey, level);
+        return;
+    case StartStep::Label:
+        need(levelText, "levelText").text = "Level " + std::to_string(level);
+        return;
+    case StartStep::Board:
+        m = levelModes[static_cast<std::size_t>(level - 1)];
+        return;
+    case StartStep::Select:
+        round = selectPictures(group);
+        return;
+    case StartStep::ShufflePicks:
+        StaticScripts::Shuffle(*(this->*group.roundList));
+        return;
+    case StartStep::Mark:
+        markSeen(*round);
+        return;
+    case StartStep::Open:
+        openBoard();
+        return;
+    case StartStep::PinchHint:
+        StartSequence(pinchAnim());
+        return;
+    case StartStep::CameraOn:
+        need(mainZoom, "mainZoom").setEnabled(true);
+        return;
+    }
+}
+
+PictureListRef MainScript::selectPictures(const LevelGroup& group) {
+    switch (group.rule) {
+    case PickRule::FrontRange: {
+        PictureListRef& round = this->*group.roundList;
+        round = imgCollection->getRange(0, group.frontCount);
+        StaticScripts::Shuffle(*round);
+        return round;
+    }
+    case PickRule::FirstOrLastPart:
+        drawFirstOrLastPart(group);
+        return this->*group.roundList;
+    case PickRule::FirstPartOnly:
+        drawFromFirstPart(group);
+        return this->*group.roundList;
+    }
+    throw std::logic_error("MainScript: unknown picture selection");
+}
+
+void MainScript::drawFirstOrLastPart(const LevelGroup& group) {
+    const int first = this->*group.firstCount;
+    PictureListRef& a = this->*group.firstPart;
+    PictureListRef& b = this->*group.lastPart;
+    a = imgCollection->getRange(0, first);
+    b = imgCollection->getRange(first, this->*group.lastCount);
+    PictureList& picks = *(this->*group.roundList);
+    for (int pass = 0; pass < group.picks; ++pass) {
+        StaticScripts::Shuffle(*a);
+        StaticScripts::Shuffle(*b);
+        const float r = engine().random().Value();
+        // The rate is compared with the float draw widened exactly.
+        const bool fromLastPart = this->*group.rate < static_cast<double>(r);
+        picks.add((fromLastPart ? b : a)->at(0));
+    }
+}
+
+void MainScript::drawFromFirstPart(const LevelGroup& group) {
+    PictureListRef& part = this->*group.firstPart;
+    part = imgCollection->getRange(0, this->*group.firstCount);
+    PictureList& picks = *(this->*group.roundList);
+    // The count is read again for every draw, as the scene may change it.
+    for (int draw = 0; draw < group.picks; ++draw)
+        picks.add(part->at(UniqueRandomInt(0, this->*group.firstCount)));
+}
+
+int MainScript::UniqueRandomInt(int min, int max) {
+    const auto inRange = [&](int v) { return v >= min && v < max; };
+    const auto blocked = std::count_if(usedValues.begin(), usedValues.end(), inRange);
+    if (max > min && blocked >= static_cast<long long>(max) - min)
+        throw std::runtime_error("MainScript: every value from " + std::to_string(min) + " to " +
+                                 std::to_string(max) + " is used");
+    for (;;) {
+        const int a = engine().random().Range(min, max);
+        if (std::find(usedValues.begin(), usedValues.end(), a) == usedValues.end()) return a;
+    }
+}
+
+void MainScript::markSeen(const PictureList& round) {
+    PrefsStore& prefs = engine().prefs();
+    std::vector<const Picture*> refused;
+    for (const PictureRef& picture : round.items()) {
+        if (!picture)
+            throw std::runtime_error("MainScript: the pictures of " + lastMode + " hold an empty entry");
+        const std::string& name = picture->name();
+        if (isLevelKeyForm(name)) {
+            // Marking it would store a level's key and unlock that level.
+            if (std::find(refused.begin(), refused.end(), picture.get()) == refused.end()) {
+                refused.push_back(picture.get());
+                engine().log().write("picture \"" + name +
+                                     "\" is not marked as seen: its name is a level key");
+            }
+            continue;
+        }
+        prefs.SetInt(name, flagSet);
+    }
+}
+
+void MainScript::openBoard() {
+    SceneObject& board = requireBoard();
+    board.SetActive(true);
+    engine().log().write(std::to_string(board.childCount()));
+}
+
+void MainScript::deal(PictureList& round) {
+    SceneObject& board = requireBoard();
+    const int cards = board.childCount();
+
+    if (!round.empty())
+        while (2 * round.count() < cards) round.addRange(round);
+
+    const int pairs = cards / 2;
+    PictureListRef deck = round.getRange(0, pairs);
+    deck->addRange(*deck);
+    StaticScripts::Shuffle(*deck);
+
+    for (int i = 0; i < cards; ++i) {
+        CustomButton& card = cardOf(board.child(i));
+        card.assignedImg = deck->at(i);
+        card.SetDefaultCard(closedCardImg);
+    }
+
+    need(menuUImaster, "menuUImaster").SetActive(false);
+    matchsNeeded = pairs;
+    matchsATM = 0;
+}
+
+Sequence MainScript::pinchAnim() {
+    return {
+        SequenceStep::Do([this] { need(pinchToZoomImage, "pinchToZoomImage").SetActive(true); }),
+        SequenceStep::Wait(3),
+        SequenceStep::Do([this] { need(pinchToZoomImage, "pinchToZoomImage").SetActive(false); }),
+    };
+}
+
+// ---- Matching, hints and win ----
+
+void MainScript::InputReciving(SceneObject& opendButtonCard) {
+    if (card1 && !card2) {
+        card2 = &opendButtonCard;
+        cardOf(*card2).startTurn();
+        if (cardOf(*card1).assignedImg == cardOf(*card2).assignedImg) {
+            MatchEffects();
+            countFoundPair();
+            cardOf(*card1).DisableButton();
+            cardOf(*card2).DisableButton();
+        } else {
+            cardOf(*card1).DelayedFlip();
+            cardOf(*card2).DelayedFlip();
+        }
+        card1 = nullptr;
+        card2 = nullptr;
+        return;
+    }
+    if (!card1) {
+        card1 = &opendButtonCard;
+        cardOf(*card1).startTurn();
+    }
+}
+
+void MainScript::countFoundPair() {
+    ++matchsATM;
+    if (matchsATM == matchsNeeded) Invoke("FinishGameEffects", 1.0);
+}
+
+void MainScript::MatchEffects() {
+    engine().audio().play(sfxMatch);
+    savedP1 = flat(card1->position());
+    savedP2 = flat(card2->position());
+    pendingStars.emplace_back(savedP1, savedP2);
+    Invoke("DelayedMatchEffects", 0.5);
+}
+
+void MainScript::DelayedMatchEffects() {
+    auto [p1, p2] = std::pair{savedP1, savedP2};
+    if (!pendingStars.empty()) {
+        std::tie(p1, p2) = pendingStars.front();
+        pendingStars.pop_front();
+    }
+    const SceneObject& stars = need(starsEffect, "starsEffect");
+    engine().Instantiate(stars, {p1.x, p1.y, 0});
+    engine().Instantiate(stars, {p2.x, p2.y, 0});
+}
+
+bool MainScript::stillToFind(SceneObject& card) const {
+    return card.requireComponent<UiButton>().interactable && cardOf(card).restsFaceDown();
+}
+
+void MainScript::Hint() {
+    if (!card1 && !card2) {
+        if (matchsATM == matchsNeeded) return;
+        SceneObject& board = requireBoard();
+        const int cards = board.childCount();
+        // The first card still to be found that has a partner still to be found after it.
+        SceneObject* first = nullptr;
+        SceneObject* partner = nullptr;
+        for (int i = 0; i < cards && !partner; ++i) {
+            SceneObject& candidate = board.child(i);
+            if (!stillToFind(candidate)) continue;
+            engine().log().write("card11 Index : " + std::to_string(i));
+            const PictureRef& face = cardOf(candidate).assignedImg;
+            for (int j = i + 1; j < cards; ++j) {
+                SceneObject& other = board.child(j);
+                if (!stillToFind(other) || cardOf(other).assignedImg != face) continue;
+                first = &candidate;
+                partner = &other;
+                card11Index = i;
+                engine().log().write("card2 Index : " + std::to_string(j));
+                break;
+            }
+        }
+        if (!partner) return; // nothing left that a hint can open now
+        card11 = first;
+        card22 = partner;
+        cardOf(*card11).DisableButton();
+        cardOf(*card22).DisableButton();
+        cardOf(*card11).startTurn();
+        cardOf(*card22).startTurn();
+        card11 = nullptr;
+        card22 = nullptr;
+        countFoundPair();
+        return;
+    }
+    if (card1 && matchsATM != matchsNeeded) {
+        SceneObject& board = requireBoard();
+        const PictureRef& face = cardOf(*card1).assignedImg;
+        SceneObject* partner = nullptr;
+        for (int j = 0; j < board.childCount() && !partner; ++j) {
+            SceneObject& other = board.child(j);
+            if (&other == card1 || !stillToFind(other) || cardOf(other).assignedImg != face) continue;
+            partner = &other;
+            engine().log().write("card2 Index : " + std::to_string(j));
+        }
+        if (!partner) return; // the partner is not to be had now; the pair stays open
+        card2 = partner;
+        cardOf(*card2).DisableButton();
+        cardOf(*card2).startTurn();
+        card1 = nullptr;
+        card2 = nullptr;
+        countFoundPair();
+    }
+}
+
+void MainScript::FinishGameEffects() {
+    need(mainZoom, "mainZoom").setEnabled(false);
+    const auto key = completionKeyOfMode(lastMode);
+    if (!key)
+        throw std::runtime_error("MainScript: the mode name \"" + lastMode + "\" holds no level number");
+    engine().prefs().SetInt(*key, flagSet);
+    SceneObject* board = engine().Find(lastMode + boardSuffix);
+    if (!board) throw std::runtime_error("MainScript: no active board named " + lastMode + boardSuffix);
+    board->SetActive(false);
+    engine().audio().play(sfxApplause);
+    if (lastMode == modeName(lastLevel)) {
+        need(gameOver, "gameOver").SetActive(true);
+        return;
+    }
+    need(winSplash1, "winSplash1").SetActive(true);
+    need(confettiEffect, "confettiEffect").Play();
+}
+
+void MainScript::passCongrats() {
+    need(winSplash1, "winSplash1").SetActive(false);
+    need(confettiEffect, "confettiEffect").Stop();
+    requireAds().ShwVideoAd();
+}
+
+// ---- Restart, next level and quit ----
+
+void MainScript::RestartGame() {
+    need(mainZoom, "mainZoom").setEnabled(false);
+    engine().LoadScene(0);
+}
+
+void MainScript::RestartLevel() {
+    need(winGameEffect, "winGameEffect").SetActive(false);
+    need(gameOver, "gameOver").SetActive(false);
+    cat = &object().requireComponent<CatCollection>();
+    cat->PickThisCategory();
+    StartGame(lastMode);
+    card1 = nullptr;
+    card2 = nullptr;
+    SceneObject& board = requireBoard();
+    for (int i = 0; i < board.childCount(); ++i) cardOf(board.child(i)).RestoreDefault();
+}
+
+void MainScript::RestartLevelNextCategory() {
+    need(winGameEffect, "winGameEffect").SetActive(false);
+    need(gameOver, "gameOver").SetActive(false);
+
+    std::vector<SceneObject*> candidates;
+    for (const auto& child : need(categoryMaster, "categoryMaster").children())
+        if (child.get() != pickedCat) candidates.push_back(child.get());
+    // With no other category the next level is dealt from the one in use.
+    if (!candidates.empty()) {
+        const int r = engine().random().Range(0, static_cast<int>(candidates.size()));
+        cat = &candidates.at(static_cast<std::size_t>(r))->requireComponent<CatCollection>();
+        cat->PickThisCategory();
+    }
+
+    const auto level = levelNumberOfMode(lastMode);
+    if (!level)
+        throw std::runtime_error("MainScript: the mode name \"" + lastMode + "\" holds no level number");
+    const std::string next = "Level" + std::to_string(static_cast<long long>(*level) + 1);
+    engine().prefs().SetInt(completionKey(*level), flagSet);
+    card1 = nullptr;
+    card2 = nullptr;
+    StartGame(next);
+}
+
+void MainScript::DisbaleAllModes() {
+    need(mediumMode, "mediumMode").SetActive(false);
+    need(hardMode, "hardMode").SetActive(false);
+}
+
+// ---- Helpers ----
+
+CustomButton& MainScript::cardOf(SceneObject& card) const {
+    return card.requireComponent<CustomButton>();
+}
+
+ScriptForADS& MainScript::requireAds() const {
+    if (!ads) throw std::runtime_error("MainScript: no advertising controller (ScriptForADS) was found");
+    return *ads;
+}
+
+SceneObject& MainScript::requireBoard() const {
+    if (!m)
+        throw std::runtime_error("MainScript: no board for " + lastMode + " (its board field is not set)");
+    return *m;
+}
+
+} // namespace pap
