@@ -1,0 +1,376 @@
+#include "frontend/console/CommandRunner.h"
+
+#include "frontend/console/CommandHost.h"
+#include "frontend/console/GameSession.h"
+#include "frontend/console/StateJson.h"
+#include "game/MainScript.h"
+#include "platform/AdClient.h"
+#include "platform/Engine.h"
+#include "platform/PrefsStore.h"
+#include "platform/SimulatedAdClient.h"
+#include "platform/UiButton.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <tuple>
+#include <vector>
+
+namespace pap {
+
+namespace {
+
+using nlohmann::json;
+
+// A day of play: more frames than any script needs, few enough that a typing
+// slip cannot hang the console for hours.
+constexpr long long maxFrames = 60LL * 60 * 60 * 24;
+constexpr int maxTouches = 10;
+
+// A command that cannot run as written; its text is what the error line says.
+struct Refusal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string inQuotes(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+std::string_view trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t");
+    return s.substr(first, last - first + 1);
+}
+
+std::vector<std::string_view> words(std::string_view s) {
+    std::vector<std::string_view> out;
+    while (true) {
+        s = trim(s);
+        if (s.empty()) return out;
+        const auto end = s.find_first_of(" \t");
+        out.push_back(s.substr(0, end));
+        if (end == std::string_view::npos) return out;
+        s.remove_prefix(end);
+    }
+}
+
+std::optional<long long> wholeNumber(std::string_view text) {
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> realNumber(std::string_view text) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+float coordinate(std::string_view command, std::string_view text) {
+    const auto value = realNumber(text);
+    if (!value) throw Refusal(std::string(command) + ": " + inQuotes(text) + " is not a number");
+    return static_cast<float>(*value);
+}
+
+std::string dump(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// One command being run: the frontend, the text after the command word, and
+// where its line of output goes.
+struct Call {
+    CommandHost& host;
+    std::string_view name;
+    std::string_view rest;
+    std::function<void(const json&)> print;
+
+    GameSession& session() const { return host.session(); }
+    Engine& engine() const { return host.session().engine(); }
+
+    void noArguments() const {
+        if (!trim(rest).empty())
+            throw Refusal(std::string(name) + " takes no arguments, got " + inQuotes(rest));
+    }
+    // The rest of the line as one value (a path, a key, a file), blanks around it left out.
+    std::string_view required(const char* what) const {
+        const std::string_view value = trim(rest);
+        if (value.empty()) throw Refusal(std::string(name) + ": " + what + " is missing");
+        return value;
+    }
+    SceneObject& objectAt(std::string_view path) const {
+        SceneObject* object = engine().findPath(std::string(path));
+        if (!object) throw Refusal(std::string(name) + ": no object at " + inQuotes(path));
+        return *object;
+    }
+    MainScript& mainScript() const {
+        MainScript* main = session().mainScript();
+        if (!main) throw Refusal(std::string(name) + ": the scene has no MainScript on its main camera");
+        return *main;
+    }
+    void clickButtonOf(const SceneObject& object) const {
+        auto* button = object.getComponent<UiButton>();
+        if (!button) throw Refusal(std::string(name) + ": " + object.path() + " has no button");
+        print(json{{"clicked", engine().click(*button)}});
+    }
+    void queue(InputCommand input) const { host.queueInput(input); }
+};
+
+void runStart(const Call& c) {
+    MainScript& main = c.mainScript();
+    const std::string mode(c.rest);
+    c.engine().event("start " + inQuotes(mode), [&] { c.engine().callMethod(main, "StartGame", mode); });
+}
+
+void runClick(const Call& c) {
+    c.clickButtonOf(c.objectAt(c.required("the object's path")));
+}
+
+void runCard(const Call& c) {
+    const auto args = words(c.rest);
+    if (args.size() != 1) throw Refusal("card: give the card's index on the board, as in card 0");
+    const SceneObject* board = c.mainScript().board();
+    if (!board) throw Refusal("card: no level has been dealt, so there is no board");
+    const auto index = wholeNumber(args[0]);
+    const int count = board->childCount();
+    if (!index || *index < 0 || *index >= count)
+        throw Refusal("card: " + board->name() + " has " + std::to_string(count) + " cards (indexes 0 to " +
+                      std::to_string(count - 1) + "), so there is no card " + inQuotes(args[0]));
+    c.clickButtonOf(board->child(static_cast<int>(*index)));
+}
+
+void runCall(const Call& c) {
+    std::vector<std::string> parts;
+    std::string_view rest = c.rest;
+    while (parts.size() < 3) { // the argument, the fourth part, may hold '|' itself
+        const auto bar = rest.find('|');
+        if (bar == std::string_view::npos) break;
+        parts.emplace_back(rest.substr(0, bar));
+        rest.remove_prefix(bar + 1);
+    }
+    parts.emplace_back(rest);
+    if (parts.size() < 3) throw Refusal("call: write PATH|Component|Method or PATH|Component|Method|ARG");
+    const auto& [path, className, methodName] = std::tie(parts[0], parts[1], parts[2]);
+    const bool hasArg = parts.size() == 4;
+
+    SceneObject& object = c.objectAt(path);
+    ComponentRegistry& registry = c.engine().registry();
+    for (const auto& component : object.components()) {
+        const ClassInfo* info = registry.find(*component);
+        if (!info || info->name != className) continue;
+        const MethodInfo* method = info->findMethod(methodName);
+        if (!method)
+            throw Refusal("call: " + className + " has no method " + inQuotes(methodName) + " to call");
+        if (hasArg && !method->takesText)
+            throw Refusal("call: " + className + "." + methodName + " takes no argument, got " +
+                          inQuotes(parts[3]));
+        const std::string arg = hasArg ? parts[3] : std::string{};
+        c.engine().event("call of " + className + "." + methodName + " on " + path,
+                         [&] { c.engine().callMethod(*component, methodName, arg); });
+        return;
+    }
+    throw Refusal("call: " + path + " has no " + className + " component");
+}
+
+void runTap(const Call& c) {
+    const auto args = words(c.rest);
+    if (args.size() == 2 && realNumber(args[0]) && realNumber(args[1])) {
+        c.queue({InputCommand::Kind::Tap, {coordinate("tap", args[0]), coordinate("tap", args[1])}});
+        return;
+    }
+    SceneObject& object = c.objectAt(c.required("a path or the screen point X Y"));
+    if (!object.activeInHierarchy())
+        throw Refusal("tap: " + object.path() + " is not on screen (it is inactive)");
+    const auto rect = c.engine().screenRect(object);
+    if (!rect)
+        throw Refusal("tap: " + object.path() + " has no place on screen (the scene has no main camera)");
+    c.queue({InputCommand::Kind::Tap, rect->centre});
+}
+
+void runMouse(const Call& c) {
+    const auto args = words(c.rest);
+    const auto point = [&] { return Vec2{coordinate("mouse", args[1]), coordinate("mouse", args[2])}; };
+    if (args.size() == 3 && args[0] == "down") return c.queue({InputCommand::Kind::MouseDown, point()});
+    if (args.size() == 3 && args[0] == "move") return c.queue({InputCommand::Kind::MouseMove, point()});
+    if (args.size() == 1 && args[0] == "up") return c.queue({InputCommand::Kind::MouseUp});
+    throw Refusal("mouse: write mouse down X Y, mouse move X Y or mouse up, not " + inQuotes(c.rest));
+}
+
+void runTouches(const Call& c) {
+    const auto args = words(c.rest);
+    if (args.size() % 4 != 0 || args.size() > 4 * maxTouches)
+        throw Refusal("touches: give X Y DX DY for each touch (as many as " + std::to_string(maxTouches) +
+                      "), or nothing for none; got " + std::to_string(args.size()) + " numbers");
+    InputCommand input{InputCommand::Kind::Touches};
+    for (std::size_t i = 0; i < args.size(); i += 4)
+        input.touches.push_back({{coordinate("touches", args[i]), coordinate("touches", args[i + 1])},
+                                 {coordinate("touches", args[i + 2]), coordinate("touches", args[i + 3])}});
+    c.queue(std::move(input));
+}
+
+void runWheel(const Call& c) {
+    const auto args = words(c.rest);
+    if (args.size() != 1) throw Refusal("wheel: give the wheel axis, as in wheel 0.1");
+    InputCommand input{InputCommand::Kind::Wheel};
+    input.wheel = coordinate("wheel", args[0]);
+    c.queue(input);
+}
+
+void runKey(const Call& c) {
+    const auto args = words(c.rest);
+    if (args.size() == 2 && args[0] == "back" && args[1] == "down")
+        return c.queue({InputCommand::Kind::BackDown});
+    if (args.size() == 2 && args[0] == "back" && args[1] == "up")
+        return c.queue({InputCommand::Kind::BackUp});
+    throw Refusal("key: write key back down or key back up, not " + inQuotes(c.rest));
+}
+
+void runFrames(const Call& c) {
+    const auto args = words(c.rest);
+    const auto n = args.size() == 1 ? wholeNumber(args[0]) : std::nullopt;
+    if (!n || *n < 0 || *n > maxFrames)
+        throw Refusal("frames: give a whole number of frames from 0 to " + std::to_string(maxFrames) +
+                      ", not " + inQuotes(c.rest));
+    c.host.advanceFrames(*n);
+}
+
+void runSeconds(const Call& c) {
+    const auto args = words(c.rest);
+    const auto s = args.size() == 1 ? realNumber(args[0]) : std::nullopt;
+    constexpr double maxSeconds = static_cast<double>(maxFrames) / Engine::framesPerSecond;
+    if (!s || *s < 0 || *s > maxSeconds)
+        throw Refusal("seconds: give a number of seconds from 0 to " +
+                      std::to_string(static_cast<long>(maxSeconds)) + ", not " + inQuotes(c.rest));
+    // Whole frames, rounded up; the small allowance keeps 0.7 s at 42 frames.
+    c.host.advanceFrames(static_cast<long long>(std::ceil(*s * Engine::framesPerSecond - 1e-9)));
+}
+
+void runAdClose(const Call& c) {
+    c.noArguments();
+    // The network delivers the closed event from its next update, in the next frame.
+    if (!c.session().ads().closeShowing()) throw Refusal("adclose: no advertisement is on screen");
+}
+
+void runPrefs(const Call& c) {
+    const std::string key(c.required("the key"));
+    c.print(json{{"key", key}, {"value", c.session().prefs().GetInt(key)}});
+}
+
+void runLog(const Call& c) {
+    c.noArguments();
+    c.print(json{{"log", c.session().log().takeNew()}});
+}
+
+void runState(const Call& c) {
+    c.noArguments();
+    c.print(stateJson(c.session()));
+}
+
+void runObjects(const Call& c) {
+    const SceneObject* under = trim(c.rest).empty() ? nullptr : &c.objectAt(trim(c.rest));
+    c.print(objectsJson(c.engine(), under));
+}
+
+void runScreenshot(const Call& c) {
+    const std::filesystem::path file(std::string(c.required("the file to write")));
+    if (auto error = c.host.screenshot(file)) throw Refusal(*error);
+}
+
+void runReload(const Call& c) {
+    c.noArguments();
+    const int before = c.engine().scenesLoaded();
+    c.session().reload();
+    if (c.engine().scenesLoaded() == before)
+        throw Refusal("reload: the scene could not be loaded (see the log)");
+}
+
+struct CommandEntry {
+    std::string_view name;
+    void (*run)(const Call&);
+};
+
+constexpr CommandEntry commands[] = {
+    {"start", runStart},
+    {"click", runClick},
+    {"card", runCard},
+    {"call", runCall},
+    {"tap", runTap},
+    {"mouse", runMouse},
+    {"touches", runTouches},
+    {"wheel", runWheel},
+    {"key", runKey},
+    {"frames", runFrames},
+    {"seconds", runSeconds},
+    {"adclose", runAdClose},
+    {"prefs", runPrefs},
+    {"log", runLog},
+    {"state", runState},
+    {"objects", runObjects},
+    {"screenshot", runScreenshot},
+    {"reload", runReload},
+};
+
+} // namespace
+
+CommandRunner::CommandRunner(CommandHost& host, std::ostream& out) : host_(host), out_(out) {}
+
+void CommandRunner::print(const std::string& jsonLine) {
+    out_ << jsonLine << '\n';
+    out_.flush();
+}
+
+CommandRunner::Outcome CommandRunner::execute(std::string_view line) {
+    if (quit_) return Outcome::Quit;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1); // a script saved with CRLF line ends
+    const std::string_view text = trim(line);
+    if (text.empty() || text.front() == '#') return Outcome::Continue;
+
+    const auto end = text.find_first_of(" \t");
+    const std::string_view word = text.substr(0, end);
+    // The rest exactly as written after the one separator (a mode may hold spaces).
+    std::string_view rest;
+    if (end != std::string_view::npos) {
+        rest = line.substr(static_cast<std::size_t>(text.data() - line.data()) + end + 1);
+    }
+    if (word == "quit") {
+        if (!trim(rest).empty()) {
+            ++refused_;
+            print(dump(json{{"error", "quit takes no arguments, got " + inQuotes(rest)}}));
+            return Outcome::Continue;
+        }
+        quit_ = true;
+        return Outcome::Quit;
+    }
+    dispatch(word, rest);
+    return Outcome::Continue;
+}
+
+void CommandRunner::dispatch(std::string_view word, std::string_view rest) {
+    try {
+        for (const auto& command : commands) {
+            if (command.name != word) continue;
+            command.run(Call{host_, word, rest, [this](const json& value) { print(dump(value)); }});
+            return;
+        }
+        throw Refusal("unknown command " + inQuotes(word));
+    } catch (const std::exception& e) {
+        // A refusal, or an engine operation that failed outside the game's own events.
+        ++refused_;
+        print(dump(json{{"error", e.what()}}));
+    }
+}
+
+int CommandRunner::runAll(std::istream& in) {
+    std::string line;
+    while (std::getline(in, line))
+        if (execute(line) == Outcome::Quit) break;
+    return exitStatus();
+}
+
+} // namespace pap

@@ -1,0 +1,191 @@
+#include "frontend/console/StateJson.h"
+
+#include "camera/ZoomInZoomOut.h"
+#include "collections/ImageEnable.h"
+#include "frontend/console/GameSession.h"
+#include "game/CustomButton.h"
+#include "game/MainScript.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/SimulatedAdClient.h"
+#include "platform/UiButton.h"
+#include "promo/LinkScript.h"
+#include "promo/ParentalGate.h"
+
+#include <functional>
+#include <string>
+
+namespace pap {
+
+namespace {
+
+using nlohmann::json;
+
+// The pick lists whose lengths the state shows, one per level group.
+constexpr const char* pickListNames[] = {"imgCollection6_2",  "imgCollection11_2", "imgCollection16_2",
+                                         "imgCollection21_2", "imgCollection31_2", "imgCollection41_2",
+                                         "imgCollection51_2", "imgCollection76_2"};
+
+json pictureName(const PictureRef& picture) {
+    return picture ? json(picture->name()) : json(nullptr);
+}
+json objectName(const SceneObject* object) {
+    return object ? json(object->name()) : json(nullptr);
+}
+json activeFlag(const SceneObject* object) {
+    return object ? json(object->activeInHierarchy()) : json(nullptr);
+}
+
+void forEachObject(const Engine& engine, const std::function<void(const SceneObject&)>& visit) {
+    const std::function<void(const SceneObject&)> walk = [&](const SceneObject& object) {
+        visit(object);
+        for (const auto& child : object.children()) walk(*child);
+    };
+    for (const auto& root : engine.roots()) walk(*root);
+}
+
+// Whether any of the objects that a kind of component names is on screen; null
+// when the scene has none of them.
+template <class C> json anyActive(const Engine& engine, SceneObject* (*objectOf)(const C&)) {
+    json result = nullptr;
+    forEachObject(engine, [&](const SceneObject& object) {
+        const C* component = object.getComponent<C>();
+        const SceneObject* target = component ? objectOf(*component) : nullptr;
+        if (!target) return;
+        result = (result.is_boolean() && result.get<bool>()) || target->activeInHierarchy();
+    });
+    return result;
+}
+
+json cardJson(const SceneObject& card) {
+    const auto* custom = card.getComponent<CustomButton>();
+    const auto* button = card.getComponent<UiButton>();
+    return json{
+        {"face", custom ? pictureName(custom->assignedImg) : json(nullptr)},
+        {"shown", button ? pictureName(button->image.picture) : json(nullptr)},
+        {"angle", custom ? json(custom->angle()) : json(nullptr)},
+        {"sideC", custom ? json(custom->sideCFlag()) : json(nullptr)},
+        {"finishedFlip", custom ? json(custom->finishedFlipFlag()) : json(nullptr)},
+        {"interactable", button ? json(button->interactable) : json(nullptr)},
+    };
+}
+
+json boardJson(const SceneObject* board) {
+    if (!board) return nullptr;
+    json cards = json::array();
+    for (const auto& card : board->children()) cards.push_back(cardJson(*card));
+    return json{{"name", board->name()}, {"active", board->activeInHierarchy()}, {"cards", std::move(cards)}};
+}
+
+json cameraJson(const Engine& engine) {
+    const Camera* camera = engine.mainCamera();
+    if (!camera) return nullptr;
+    const Vec3 p = camera->object().position();
+    return json{{"x", p.x}, {"y", p.y}, {"z", p.z}, {"size", camera->orthographicSize}};
+}
+
+json mainScriptJson(const MainScript* main, json& state) {
+    json active = json::object();
+    const auto field = [&](const char* name, const SceneObject* object) {
+        active[name] = activeFlag(object);
+    };
+    field("winSplash1", main ? main->winSplash1 : nullptr);
+    field("winGameEffect", main ? main->winGameEffect : nullptr);
+    field("gameOver", main ? main->gameOver : nullptr);
+    field("pinchToZoomImage", main ? main->pinchToZoomImage : nullptr);
+    field("menuUImaster", main ? main->menuUImaster : nullptr);
+
+    state["lastMode"] = main ? json(main->lastModeText()) : json(nullptr);
+    state["matchsNeeded"] = main ? json(main->matchsNeededCount()) : json(nullptr);
+    state["matchsATM"] = main ? json(main->matchsATMCount()) : json(nullptr);
+    state["levelText"] = main && main->levelText ? json(main->levelText->text) : json(nullptr);
+    state["menuActive"] = activeFlag(main ? main->menuUImaster : nullptr);
+    state["pickedCat"] = objectName(main ? main->pickedCat : nullptr);
+    state["board"] = boardJson(main ? main->board() : nullptr);
+    state["mainZoomEnabled"] = main && main->mainZoom ? json(main->mainZoom->enabled()) : json(nullptr);
+    json lists = json::object();
+    for (const char* name : pickListNames) {
+        const PictureListRef list = main ? main->pickList(name) : nullptr;
+        lists[name] = list ? json(list->count()) : json(nullptr);
+    }
+    state["pickLists"] = std::move(lists);
+    return active;
+}
+
+} // namespace
+
+json stateJson(const GameSession& session) {
+    const Engine& engine = session.engine();
+    json state = json::object();
+    state["frame"] = engine.frame();
+    state["time"] = engine.time();
+    json active = mainScriptJson(session.mainScript(), state);
+    active["popupWindow"] = anyActive<ImageEnable>(
+        engine, [](const ImageEnable& gallery) -> SceneObject* { return gallery.popupWindow; });
+    active["promotionPanel"] = anyActive<LinkScript>(
+        engine, [](const LinkScript& panel) -> SceneObject* { return &panel.object(); });
+    active["parentalGate"] = anyActive<ParentalGate>(
+        engine, [](const ParentalGate& gate) -> SceneObject* { return gate.gateWindow; });
+    state["active"] = std::move(active);
+    state["camera"] = cameraJson(engine);
+    const SimulatedAdClient& ads = session.ads();
+    state["ads"] = {{"requested", ads.interstitialsRequested()},
+                    {"loaded", ads.latestLoaded()},
+                    {"showing", ads.showing()}};
+    state["links"] = session.links().opened();
+    state["sounds"] = session.sounds().played();
+    state["objectCount"] = engine.objectCount();
+    state["scenesLoaded"] = engine.scenesLoaded();
+    state["quit"] = engine.quitRequested();
+    return state;
+}
+
+namespace {
+
+json imageJson(const UiImageState& image) {
+    return json{{"picture", pictureName(image.picture)},
+                {"tint", {image.tint.r, image.tint.g, image.tint.b, image.tint.a}}};
+}
+
+json buttonJson(const UiButton& button) {
+    json bindings = json::array();
+    for (const auto& listener : button.onClick) {
+        const ClickBinding& b = listener.binding;
+        bindings.push_back(
+            {{"target", b.target}, {"component", b.component}, {"method", b.method}, {"arg", b.arg}});
+    }
+    return json{{"interactable", button.interactable}, {"bindings", std::move(bindings)}};
+}
+
+void addObject(const SceneObject& object, bool parentActive, json& out) {
+    const bool activeInHierarchy = parentActive && object.activeSelf();
+    json entry{
+        {"path", object.path()}, {"active", object.activeSelf()}, {"activeInHierarchy", activeInHierarchy}};
+    json components = json::array();
+    for (const auto& component : object.components()) components.push_back(component->className());
+    entry["components"] = std::move(components);
+    if (const auto* text = object.getComponent<UiText>()) entry["text"] = text->text;
+    if (const auto* button = object.getComponent<UiButton>()) {
+        entry["image"] = imageJson(button->image);
+        entry["button"] = buttonJson(*button);
+    } else if (const auto* image = object.getComponent<UiImage>()) {
+        entry["image"] = imageJson(image->image);
+    }
+    out.push_back(std::move(entry));
+    for (const auto& child : object.children()) addObject(*child, activeInHierarchy, out);
+}
+
+} // namespace
+
+json objectsJson(const Engine& engine, const SceneObject* under) {
+    json objects = json::array();
+    if (under) {
+        const SceneObject* parent = under->parent();
+        addObject(*under, parent ? parent->activeInHierarchy() : true, objects);
+    } else {
+        for (const auto& root : engine.roots()) addObject(*root, true, objects);
+    }
+    return json{{"objects", std::move(objects)}};
+}
+
+} // namespace pap
