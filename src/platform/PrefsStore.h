@@ -8,6 +8,7 @@
 #include <string>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace pap {
 
@@ -41,21 +42,34 @@ public:
     std::size_t pendingWrites() const { return dirty_.size(); }
     // Transactions written so far (for tests and benchmarks).
     std::uint64_t transactions() const { return transactions_; }
+    // False when no file could be used and the values live in memory only.
+    bool persistent() const { return db_ != nullptr; }
 
     const std::filesystem::path& file() const { return file_; }
     // Where a bad file was set aside, if one was.
     const std::filesystem::path& setAside() const { return setAside_; }
 
 private:
+    enum class OpenResult { opened, badFile, unavailable };
     void openOrRecover();
-    bool tryOpen(std::string& why);
-    void setAsideBadFile(const std::string& why);
+    OpenResult tryOpen(std::string& why);
+    OpenResult loadValues(std::string& why);
+    bool setAsideBadFile(std::string& error);
+    bool writePending(std::string& error);
     void closeDb();
 
     std::filesystem::path file_;
     std::filesystem::path setAside_;
     Log& log_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    // After a failed write, the next attempt waits a little (a full disk must not
+    // cost every frame); the failure is logged once, and so is the recovery.
+    bool saveFailing_ = false;
+    std::int64_t retryAfterMs_ = 0;
     std::map<std::string, int> values_;
     std::set<std::string> dirty_;
     std::uint64_t transactions_ = 0;

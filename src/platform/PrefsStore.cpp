@@ -1,0 +1,388 @@
+#include "platform/PrefsStore.h"
+
+#include "platform/Log.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace pap {
+
+namespace {
+
+constexpr const char* fileName = "progress.sqlite3";
+constexpr const char* tableName = "prefs";
+constexpr const char* createTableSql =
+    "CREATE TABLE prefs(key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL)";
+constexpr const char* upsertSql =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+// A frame must not hang on a store that another copy of the game is writing.
+constexpr int busyTimeoutMs = 250;
+constexpr std::int64_t retryDelayMs = 1000;
+// The files SQLite may keep beside the store; they belong to it and move with it.
+constexpr const char* companionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+std::int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string errorOf(sqlite3* db, int rc) {
+    if (db && sqlite3_errcode(db) == rc) return sqlite3_errmsg(db);
+    return sqlite3_errstr(rc);
+}
+
+// A locked or starved database is not a bad one: it must never be set aside.
+bool isTransient(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
+           primary == SQLITE_INTERRUPT;
+}
+
+// Runs a statement to its end and collects the first column of every row.
+int collectRows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        rows.emplace_back(text ? text : "");
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int runStep(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc;
+}
+
+std::string timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Renames without ever replacing what is at the target (EEXIST when something is).
+int renameNoReplace(const fs::path& from, const fs::path& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // The file system cannot rename exclusively; check first, then rename.
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec))) return EEXIST;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Empty when the file starts like an SQLite database (or is empty, a new one).
+std::string headerProblem(const fs::path& file) {
+    static constexpr char magic[] = "SQLite format 3"; // with its closing NUL, 16 bytes
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return std::string("it cannot be read: ") + std::strerror(errno);
+    char header[sizeof magic] = {};
+    const std::size_t got = std::fread(header, 1, sizeof header, in);
+    std::fclose(in);
+    if (got == 0 || std::memcmp(header, magic, got) == 0) return {};
+    return "it is not a database file";
+}
+
+fs::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return fs::current_path();
+}
+
+} // namespace
+
+PrefsStore::PrefsStore(fs::path file, Log& log) : file_(std::move(file)), log_(log) {
+    openOrRecover();
+}
+
+PrefsStore::~PrefsStore() {
+    std::string error;
+    if (db_ && !dirty_.empty() && !writePending(error))
+        log_.write("Progress could not be saved to " + file_.string() + ": " + error);
+    closeDb();
+}
+
+fs::path PrefsStore::defaultFile(const fs::path& dataDir) {
+    if (!dataDir.empty()) return dataDir / fileName;
+    // The XDG rules ignore a relative XDG_DATA_HOME.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const fs::path base =
+        (xdg && *xdg && fs::path(xdg).is_absolute()) ? fs::path(xdg) : homeFolder() / ".local" / "share";
+    return base / "peekapair" / fileName;
+}
+
+int PrefsStore::GetInt(const std::string& key) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? 0 : it->second;
+}
+
+bool PrefsStore::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
+
+void PrefsStore::SetInt(const std::string& key, int value) {
+    const auto [it, inserted] = values_.try_emplace(key, value);
+    if (!inserted) {
+        if (it->second == value) return;
+        it->second = value;
+    }
+    dirty_.insert(key);
+}
+
+void PrefsStore::flush() {
+    if (dirty_.empty()) return;
+    if (!db_) {
+        // Memory only: the values stay readable for this run; there is nowhere to write them.
+        dirty_.clear();
+        return;
+    }
+    if (saveFailing_ && nowMs() < retryAfterMs_) return;
+
+    std::string error;
+    if (!writePending(error)) {
+        if (!saveFailing_)
+            log_.write("Progress could not be saved to " + file_.string() + " (" + error +
+                       "); trying again shortly");
+        saveFailing_ = true;
+        retryAfterMs_ = nowMs() + retryDelayMs;
+        return;
+    }
+    if (saveFailing_) log_.write("Progress is saved to " + file_.string() + " again");
+    saveFailing_ = false;
+}
+
+bool PrefsStore::writePending(std::string& error) {
+    const auto fail = [&](int rc) {
+        error = errorOf(db_, rc);
+        if (!sqlite3_get_autocommit(db_)) runStep(rollback_);
+        return false;
+    };
+    if (const int rc = runStep(begin_); rc != SQLITE_DONE) return fail(rc);
+    for (const std::string& key : dirty_) {
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 2, values_.at(key));
+        const int rc = runStep(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        if (rc != SQLITE_DONE) return fail(rc);
+    }
+    if (const int rc = runStep(commit_); rc != SQLITE_DONE) return fail(rc);
+    dirty_.clear();
+    ++transactions_;
+    return true;
+}
+
+void PrefsStore::openOrRecover() {
+    const std::string where = "Progress store " + file_.string();
+    std::string why;
+    const OpenResult result = tryOpen(why);
+    if (result == OpenResult::opened) return;
+    closeDb();
+    values_.clear();
+
+    const std::string memoryOnly = "; progress is kept in memory only for this run";
+    if (result == OpenResult::unavailable) {
+        log_.write(where + " cannot be used (" + why + ")" + memoryOnly);
+        return;
+    }
+    std::string error;
+    if (!setAsideBadFile(error)) {
+        log_.write(where + " is not a valid store (" + why + ") and cannot be set aside (" + error + ")" +
+                   memoryOnly);
+        return;
+    }
+    if (tryOpen(error) != OpenResult::opened) {
+        closeDb();
+        values_.clear();
+        log_.write(where + " is not a valid store (" + why + "); it was set aside as " + setAside_.string() +
+                   ", but a fresh store cannot be made (" + error + ")" + memoryOnly);
+        return;
+    }
+    log_.write(where + " is not a valid store (" + why + "); it was set aside as " + setAside_.string() +
+               " and progress starts afresh");
+}
+
+PrefsStore::OpenResult PrefsStore::tryOpen(std::string& why) {
+    closeDb();
+    values_.clear();
+
+    std::error_code ec;
+    if (const fs::path folder = file_.parent_path(); !folder.empty()) {
+        fs::create_directories(folder, ec);
+        if (ec) {
+            why = "its folder " + folder.string() + " cannot be made: " + ec.message();
+            return OpenResult::unavailable;
+        }
+    }
+    const fs::file_status status = fs::status(file_, ec);
+    const bool exists = fs::exists(status);
+    if (fs::is_directory(status)) {
+        why = "a folder is in its place";
+        return OpenResult::badFile;
+    }
+    if (exists && !fs::is_regular_file(status)) {
+        why = "it is not a regular file";
+        return OpenResult::badFile;
+    }
+
+    // Refuse what is plainly no database before SQLite opens it: closing it
+    // would remove a journal lying beside it.
+    if (exists && !(why = headerProblem(file_)).empty()) return OpenResult::badFile;
+
+    const int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        why = "it cannot be opened: " + errorOf(db_, rc);
+        if (exists && access(file_.c_str(), R_OK | W_OK) != 0)
+            why += " (" + std::string(std::strerror(errno)) + ")";
+        return exists && !isTransient(rc) ? OpenResult::badFile : OpenResult::unavailable;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        why = "it cannot be written: permission denied";
+        return exists ? OpenResult::badFile : OpenResult::unavailable;
+    }
+    return loadValues(why);
+}
+
+PrefsStore::OpenResult PrefsStore::loadValues(std::string& why) {
+    const auto failed = [&](int rc, const std::string& what) {
+        why = what + errorOf(db_, rc);
+        return isTransient(rc) ? OpenResult::unavailable : OpenResult::badFile;
+    };
+
+    std::vector<std::string> check;
+    if (const int rc = collectRows(db_, "PRAGMA quick_check", check); rc != SQLITE_OK)
+        return failed(rc, "it is damaged: ");
+    if (check.size() != 1 || check.front() != "ok") {
+        why = "it is damaged: " + (check.empty() ? std::string("no answer") : check.front());
+        return OpenResult::badFile;
+    }
+
+    // Our table, with the columns we write; an empty database is a new store.
+    std::vector<std::string> tables, columns;
+    if (const int rc = collectRows(db_, "SELECT name FROM sqlite_schema WHERE type = 'table'", tables);
+        rc != SQLITE_OK)
+        return failed(rc, "it cannot be read: ");
+    if (const int rc =
+            collectRows(db_,
+                        "SELECT name || ' ' || upper(type) || ' ' || pk FROM pragma_table_info('prefs') "
+                        "ORDER BY cid",
+                        columns);
+        rc != SQLITE_OK)
+        return failed(rc, "it cannot be read: ");
+    const bool fresh = tables.empty();
+    if (!fresh && columns.empty()) {
+        why = std::string("it is a database without a ") + tableName + " table";
+        return OpenResult::badFile;
+    }
+    if (!fresh && columns != std::vector<std::string>{"key TEXT 1", "value INTEGER 0"}) {
+        why = std::string("its ") + tableName + " table has other columns than key and value";
+        return OpenResult::badFile;
+    }
+
+    if (fresh) { // a new store
+        if (const int rc = sqlite3_exec(db_, createTableSql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            return failed(rc, "its table cannot be made: ");
+    }
+
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, value, typeof(key), typeof(value) FROM prefs", -1, &select,
+                                nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        const std::string keyType = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+        const std::string valueType = reinterpret_cast<const char*>(sqlite3_column_text(select, 3));
+        const auto* keyText = static_cast<const char*>(sqlite3_column_blob(select, 0));
+        std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+        const sqlite3_int64 value = sqlite3_column_int64(select, 1);
+        if (keyType != "text" || valueType != "integer" || value < INT_MIN || value > INT_MAX) {
+            sqlite3_finalize(select);
+            why = "the key \"" + key + "\" holds a " + valueType + " where a 32-bit integer belongs";
+            return OpenResult::badFile;
+        }
+        values_.emplace(std::move(key), static_cast<int>(value));
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) return failed(rc, "it cannot be read: ");
+
+    // WAL with synchronous NORMAL: a commit is in the file once flush() returns,
+    // so a killed process keeps it. Where WAL is not possible, sync every commit.
+    // Besides a new table, only a file found good is changed.
+    std::vector<std::string> mode;
+    if (const int rc = collectRows(db_, "PRAGMA journal_mode = WAL", mode); rc != SQLITE_OK)
+        return failed(rc, "its journal cannot be set up: ");
+    const bool wal = mode.size() == 1 && mode.front() == "wal";
+    if (const int rc = sqlite3_exec(db_, wal ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL",
+                                    nullptr, nullptr, nullptr);
+        rc != SQLITE_OK)
+        return failed(rc, "its journal cannot be set up: ");
+
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {
+        {"BEGIN IMMEDIATE", &begin_}, {"COMMIT", &commit_}, {"ROLLBACK", &rollback_}, {upsertSql, &upsert_}};
+    for (const auto& [sql, stmt] : statements) {
+        if (const int prc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+            prc != SQLITE_OK)
+            return failed(prc, "it cannot be written: ");
+    }
+    return OpenResult::opened;
+}
+
+bool PrefsStore::setAsideBadFile(std::string& error) {
+    const std::string base = file_.string() + ".bad-" + timestamp();
+    for (int n = 0; n < 1000; ++n) {
+        const fs::path target = n == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+        const int err = renameNoReplace(file_, target);
+        if (err == EEXIST || err == ENOTEMPTY) continue;
+        if (err != 0) {
+            error = std::strerror(err);
+            return false;
+        }
+        setAside_ = target;
+        // Stale companions must not be replayed into the fresh store.
+        for (const char* suffix : companionSuffixes) {
+            const fs::path companion = file_.string() + suffix;
+            std::error_code ec;
+            if (!fs::exists(fs::symlink_status(companion, ec))) continue;
+            if (const int cerr = renameNoReplace(companion, target.string() + suffix); cerr != 0) {
+                error = "its companion " + companion.string() + " cannot be moved: " + std::strerror(cerr);
+                return false;
+            }
+        }
+        return true;
+    }
+    error = "every name beside it is taken";
+    return false;
+}
+
+void PrefsStore::closeDb() {
+    for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+} // namespace pap

@@ -1,0 +1,503 @@
+#include "support/TestWorld.h"
+
+#include "platform/PrefsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <grp.h>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace pap {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// A connection of our own beside the store, to look at the file as it is.
+class RawDb {
+  public:
+    explicit RawDb(const fs::path& file) {
+        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK)
+            throw std::runtime_error("cannot open " + file.string());
+    }
+    ~RawDb() { sqlite3_close_v2(db_); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+
+    void exec(const std::string& sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string what = error ? error : "?";
+            sqlite3_free(error);
+            throw std::runtime_error(what + " in " + sql);
+        }
+    }
+    long long number(const std::string& sql) {
+        sqlite3_stmt* stmt = nullptr;
+        long long result = -1;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            result = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        return result;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+struct PrefsStoreTest : ::testing::Test {
+    test::TempDir dir;
+    test::QuietLog log;
+    fs::path file = dir.path() / "progress.sqlite3";
+};
+
+TEST_F(PrefsStoreTest, ValuesSurviveClosingAndReopening) {
+    {
+        PrefsStore store(file, log);
+        EXPECT_TRUE(store.persistent());
+        store.SetInt("Level12Button", 1);
+        store.SetInt("Level", 2);
+        store.SetInt("Cat", 7);
+        store.SetInt("Cat", 1); // the later value replaces the earlier one
+        store.SetInt("lowest", INT_MIN);
+        store.SetInt("highest", INT_MAX);
+        store.flush();
+        EXPECT_EQ(store.pendingWrites(), 0u);
+    }
+    PrefsStore store(file, log);
+    EXPECT_EQ(store.GetInt("Level12Button"), 1);
+    EXPECT_EQ(store.GetInt("Level"), 2);
+    EXPECT_EQ(store.GetInt("Cat"), 1);
+    EXPECT_EQ(store.GetInt("lowest"), INT_MIN);
+    EXPECT_EQ(store.GetInt("highest"), INT_MAX);
+    EXPECT_EQ(store.GetInt("Level13Button"), 0);
+    EXPECT_FALSE(store.HasKey("Level13Button"));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(PrefsStoreTest, ClosingWritesWhatWasNotFlushedYet) {
+    {
+        PrefsStore store(file, log);
+        store.SetInt("Dog", 1);
+    }
+    EXPECT_EQ(PrefsStore(file, log).GetInt("Dog"), 1);
+}
+
+TEST_F(PrefsStoreTest, MakesTheMissingFoldersOfItsFile) {
+    const fs::path deep = dir.path() / "a" / "b" / "progress.sqlite3";
+    {
+        PrefsStore store(deep, log);
+        store.SetInt("Owl", 1);
+        store.flush();
+    }
+    EXPECT_TRUE(fs::is_regular_file(deep));
+    EXPECT_EQ(PrefsStore(deep, log).GetInt("Owl"), 1);
+}
+
+TEST_F(PrefsStoreTest, AKilledProcessKeepsWhatItFlushed) {
+    {
+        PrefsStore store(file, log);
+        store.SetInt("before", 5);
+        store.flush();
+    }
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        test::QuietLog childLog;
+        PrefsStore store(file, childLog);
+        for (int i = 0; i < 300; ++i) store.SetInt("Picture " + std::to_string(i), 1);
+        store.SetInt("before", 6);
+        store.flush(); // the end of a frame
+        kill(getpid(), SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    PrefsStore store(file, log);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(store.GetInt("before"), 6);
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(store.GetInt("Picture " + std::to_string(i)), 1) << i;
+}
+
+TEST_F(PrefsStoreTest, KeysWithQuotesAndSqlRoundTrip) {
+    const std::vector<std::string> keys = {
+        "'); DROP TABLE prefs; --",
+        "Robert'); DELETE FROM prefs WHERE ('1' = '1",
+        "\"double\" and 'single' quotes",
+        "Level7Button\" OR 1=1 --",
+        "%_ wildcards ?1 :name @x $y",
+        "\xF0\x9F\x90\xB6 puppy", // a picture named with an emoji
+        "",
+        std::string("nul\0inside", 10),
+    };
+    {
+        PrefsStore store(file, log);
+        for (std::size_t i = 0; i < keys.size(); ++i) store.SetInt(keys[i], static_cast<int>(i) + 1);
+        store.flush();
+    }
+    {
+        RawDb raw(file);
+        EXPECT_EQ(raw.number("SELECT count(*) FROM prefs"), static_cast<long long>(keys.size()));
+    }
+    PrefsStore store(file, log);
+    EXPECT_TRUE(log.lines().empty());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(store.GetInt(keys[i]), static_cast<int>(i) + 1) << i;
+    EXPECT_EQ(store.GetInt("nul"), 0);
+}
+
+TEST_F(PrefsStoreTest, StoringTheValueAKeyHoldsWritesNothing) {
+    PrefsStore store(file, log);
+    store.SetInt("Cat", 1);
+    store.SetInt("Dog", 1);
+    store.flush();
+    ASSERT_EQ(store.transactions(), 1u);
+
+    RawDb raw(file);
+    const long long version = raw.number("PRAGMA data_version");
+    store.SetInt("Cat", 1);
+    store.SetInt("Dog", 1);
+    EXPECT_EQ(store.pendingWrites(), 0u);
+    store.flush();
+    EXPECT_EQ(store.transactions(), 1u);
+    EXPECT_EQ(raw.number("PRAGMA data_version"), version);
+
+    // Changed, then changed back before the frame ended: still one write at most.
+    store.SetInt("Cat", 2);
+    store.SetInt("Cat", 1);
+    store.SetInt("Dog", 3);
+    store.flush();
+    EXPECT_EQ(store.transactions(), 2u);
+    EXPECT_NE(raw.number("PRAGMA data_version"), version);
+    EXPECT_EQ(raw.number("SELECT value FROM prefs WHERE key = 'Dog'"), 3);
+}
+
+TEST_F(PrefsStoreTest, ManyChangesReachTheFileInOneTransaction) {
+    PrefsStore store(file, log);
+    for (int i = 0; i < 1000; ++i) store.SetInt("key" + std::to_string(i), i);
+    EXPECT_EQ(store.pendingWrites(), 1000u);
+    store.flush();
+    EXPECT_EQ(store.transactions(), 1u);
+    store.flush();
+    EXPECT_EQ(store.transactions(), 1u);
+    RawDb raw(file);
+    EXPECT_EQ(raw.number("SELECT count(*) FROM prefs"), 1000);
+    EXPECT_EQ(raw.number("SELECT sum(value) FROM prefs"), 999 * 1000 / 2);
+}
+
+TEST_F(PrefsStoreTest, AKeyStoredAsZeroIsStored) {
+    {
+        PrefsStore store(file, log);
+        EXPECT_FALSE(store.HasKey("Zero"));
+        store.SetInt("Zero", 0);
+        EXPECT_TRUE(store.HasKey("Zero"));
+        EXPECT_EQ(store.pendingWrites(), 1u);
+    }
+    PrefsStore store(file, log);
+    EXPECT_TRUE(store.HasKey("Zero"));
+    EXPECT_EQ(store.GetInt("Zero"), 0);
+}
+
+TEST_F(PrefsStoreTest, AFailedWriteIsKeptTriedAgainAndReportedOnce) {
+    PrefsStore store(file, log);
+    store.SetInt("Cat", 1);
+    store.flush();
+    {
+        RawDb other(file); // another copy of the game, in the middle of a write
+        other.exec("BEGIN IMMEDIATE");
+        store.SetInt("Dog", 1);
+        store.flush();
+        store.flush();
+        EXPECT_EQ(store.pendingWrites(), 1u);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines().front().find(file.string()), std::string::npos) << log.lines().front();
+        other.exec("COMMIT");
+    }
+    for (int tries = 0; tries < 300 && store.pendingWrites() != 0; ++tries) {
+        usleep(10'000);
+        store.flush();
+    }
+    EXPECT_EQ(store.pendingWrites(), 0u);
+    EXPECT_EQ(log.lines().size(), 2u); // and one line when saving works again
+    EXPECT_EQ(RawDb(file).number("SELECT value FROM prefs WHERE key = 'Dog'"), 1);
+}
+
+// Bad files ---------------------------------------------------------------
+
+// A valid store with enough keys to fill several pages.
+void makeStore(const fs::path& file, int keys) {
+    test::QuietLog quiet;
+    PrefsStore store(file, quiet);
+    for (int i = 0; i < keys; ++i) store.SetInt("a rather long picture name number " + std::to_string(i), 1);
+}
+
+std::string garbage(std::size_t size) {
+    std::mt19937 gen(7);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(gen());
+    return bytes;
+}
+
+struct BadFileCase {
+    const char* name;
+    const char* reason; // a part of the logged line
+    std::function<void(const fs::path&)> make;
+};
+
+const BadFileCase badFileCases[] = {
+    {"garbage bytes", "not a database", [](const fs::path& f) { writeBytes(f, garbage(8192)); }},
+    {"a short text file", "not a database", [](const fs::path& f) { writeBytes(f, "my progress\n"); }},
+    {"a truncated store", "",
+     [](const fs::path& f) {
+         makeStore(f, 3000);
+         fs::resize_file(f, fs::file_size(f) / 2);
+     }},
+    {"a store with a damaged page", "",
+     [](const fs::path& f) {
+         makeStore(f, 3000);
+         std::string bytes = readBytes(f);
+         const std::string junk = garbage(4096);
+         bytes.replace(bytes.size() / 2 / 4096 * 4096, 4096, junk);
+         writeBytes(f, bytes);
+     }},
+    {"a folder in its place", "folder",
+     [](const fs::path& f) {
+         fs::create_directory(f);
+         writeBytes(f / "keep-me.txt", "a child's drawing");
+     }},
+    {"a database without the table", "without a prefs table",
+     [](const fs::path& f) { RawDb(f).exec("CREATE TABLE scores(name TEXT, points INTEGER)"); }},
+    {"a prefs table of another shape", "other columns",
+     [](const fs::path& f) { RawDb(f).exec("CREATE TABLE prefs(name TEXT, score REAL, extra BLOB)"); }},
+    {"a value that is not an integer", "32-bit integer",
+     [](const fs::path& f) {
+         RawDb raw(f);
+         raw.exec("CREATE TABLE prefs(key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL)");
+         raw.exec("INSERT INTO prefs VALUES('Cat', 1), ('Dog', 'lots')");
+     }},
+    {"a value beyond 32 bits", "32-bit integer",
+     [](const fs::path& f) {
+         RawDb raw(f);
+         raw.exec("CREATE TABLE prefs(key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL)");
+         raw.exec("INSERT INTO prefs VALUES('Cat', 1), ('Dog', 9999999999)");
+     }},
+};
+
+// What was at the path, to show that it was set aside untouched.
+std::map<std::string, std::string> snapshot(const fs::path& at) {
+    std::map<std::string, std::string> files;
+    if (fs::is_directory(at)) {
+        for (const auto& entry : fs::recursive_directory_iterator(at))
+            files[fs::relative(entry.path(), at).string()] = readBytes(entry.path());
+    } else {
+        files[""] = readBytes(at);
+    }
+    return files;
+}
+
+TEST_F(PrefsStoreTest, ABadFileIsSetAsideAndTheStoreStartsEmpty) {
+    for (const BadFileCase& c : badFileCases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir caseDir;
+        const fs::path f = caseDir.path() / "progress.sqlite3";
+        c.make(f);
+        const auto before = snapshot(f);
+        test::QuietLog caseLog;
+        {
+            PrefsStore store(f, caseLog);
+            ASSERT_EQ(caseLog.lines().size(), 1u);
+            const std::string& line = caseLog.lines().front();
+            EXPECT_NE(line.find(f.string()), std::string::npos) << line;
+            EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+            ASSERT_FALSE(store.setAside().empty());
+            EXPECT_NE(line.find(store.setAside().string()), std::string::npos) << line;
+            EXPECT_EQ(store.setAside().parent_path(), f.parent_path());
+            EXPECT_TRUE(snapshot(store.setAside()) == before)
+                << "the set-aside file differs from the bad one";
+
+            EXPECT_TRUE(store.persistent());
+            EXPECT_FALSE(store.HasKey("Cat"));
+            EXPECT_EQ(store.GetInt("a rather long picture name number 1"), 0);
+            store.SetInt("Fresh", 1);
+        }
+        // The fresh store is a good one.
+        test::QuietLog again;
+        PrefsStore reopened(f, again);
+        EXPECT_TRUE(again.lines().empty());
+        EXPECT_EQ(reopened.GetInt("Fresh"), 1);
+    }
+}
+
+TEST_F(PrefsStoreTest, TwoBadFilesInARowGetTwoNames) {
+    writeBytes(file, garbage(100));
+    fs::path first;
+    {
+        PrefsStore store(file, log);
+        first = store.setAside();
+    }
+    writeBytes(file, "second bad file");
+    PrefsStore store(file, log);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(store.setAside().empty());
+    EXPECT_NE(store.setAside(), first);
+    EXPECT_EQ(readBytes(first), garbage(100));
+    EXPECT_EQ(readBytes(store.setAside()), "second bad file");
+    EXPECT_EQ(log.lines().size(), 2u);
+}
+
+TEST_F(PrefsStoreTest, TheJournalOfABadFileMovesWithIt) {
+    writeBytes(file, garbage(4096));
+    writeBytes(file.string() + "-wal", "stale journal");
+    PrefsStore store(file, log);
+    ASSERT_FALSE(store.setAside().empty());
+    EXPECT_EQ(readBytes(store.setAside().string() + "-wal"), "stale journal");
+    store.SetInt("Fresh", 1);
+    store.flush();
+    EXPECT_EQ(store.transactions(), 1u);
+}
+
+TEST_F(PrefsStoreTest, WithNoUsableFolderItKeepsGoingInMemory) {
+    const fs::path blocker = dir.path() / "not-a-folder";
+    writeBytes(blocker, "a plain file where the data folder should be");
+    const fs::path f = blocker / "progress.sqlite3";
+    PrefsStore store(f, log);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines().front().find(f.string()), std::string::npos) << log.lines().front();
+    EXPECT_NE(log.lines().front().find("memory"), std::string::npos) << log.lines().front();
+    EXPECT_FALSE(store.persistent());
+    EXPECT_TRUE(store.setAside().empty());
+    EXPECT_EQ(readBytes(blocker), "a plain file where the data folder should be");
+
+    store.SetInt("Cat", 1);
+    store.flush();
+    EXPECT_EQ(store.GetInt("Cat"), 1);
+    EXPECT_EQ(store.pendingWrites(), 0u);
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// Files the player may not read or write. Root reads everything, so as root the
+// case runs in a child process that has given up its rights.
+std::optional<std::string> runUnprivileged(const fs::path& folder,
+                                           const std::function<std::string()>& check) {
+    if (geteuid() != 0) return check();
+    if (chown(folder.c_str(), 65534, 65534) != 0) return std::nullopt;
+    const pid_t child = fork();
+    if (child == -1) return std::nullopt;
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(77);
+        if (access(folder.c_str(), R_OK | W_OK | X_OK) != 0) _exit(77);
+        const std::string failure = check();
+        if (!failure.empty()) std::fprintf(stderr, "%s\n", failure.c_str());
+        _exit(failure.empty() ? 0 : 1);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 77)
+        return std::nullopt;
+    return WEXITSTATUS(status) == 0 ? "" : "the unprivileged check failed (see its output above)";
+}
+
+TEST_F(PrefsStoreTest, AFileWithoutPermissionIsSetAside) {
+    const struct {
+        const char* name;
+        mode_t mode;
+    } cases[] = {{"no read permission", 0000}, {"read only", 0444}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir caseDir;
+        const fs::path f = caseDir.path() / "progress.sqlite3";
+        makeStore(f, 10);
+        const std::string before = readBytes(f);
+        ASSERT_EQ(chmod(f.c_str(), c.mode), 0);
+
+        const auto result = runUnprivileged(caseDir.path(), [&]() -> std::string {
+            test::QuietLog quiet;
+            PrefsStore store(f, quiet);
+            if (quiet.lines().size() != 1)
+                return "expected one log line, got " + std::to_string(quiet.lines().size());
+            if (quiet.lines().front().find(f.string()) == std::string::npos)
+                return "the line does not name the file: " + quiet.lines().front();
+            if (store.setAside().empty() || !fs::exists(store.setAside()))
+                return "the file was not set aside";
+            if (!store.persistent() || store.HasKey("a rather long picture name number 1"))
+                return "the store did not start empty in a fresh file";
+            return "";
+        });
+        if (!result) GTEST_SKIP() << "cannot give up root's rights here";
+        EXPECT_EQ(*result, "");
+        // The original is beside the fresh file, unchanged.
+        bool found = false;
+        for (const auto& entry : fs::directory_iterator(caseDir.path())) {
+            if (entry.path().filename().string().rfind("progress.sqlite3.bad-", 0) != 0) continue;
+            if (entry.path().string().find("-wal") != std::string::npos) continue;
+            found = true;
+            EXPECT_EQ(readBytes(entry.path()), before);
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+// The default file -------------------------------------------------------
+
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(PrefsStoreDefaultFile, FollowsTheDataFolderRules) {
+    const struct {
+        const char* xdg;
+        const char* home;
+        const char* dataDir;
+        const char* expected;
+    } cases[] = {
+        {"/xdg/data", "/home/kid", "", "/xdg/data/peekapair/progress.sqlite3"},
+        {nullptr, "/home/kid", "", "/home/kid/.local/share/peekapair/progress.sqlite3"},
+        {"", "/home/kid", "", "/home/kid/.local/share/peekapair/progress.sqlite3"},
+        {"relative/data", "/home/kid", "", "/home/kid/.local/share/peekapair/progress.sqlite3"},
+        {"/xdg/data", "/home/kid", "/games/saves", "/games/saves/progress.sqlite3"},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(PrefsStore::defaultFile(c.dataDir), fs::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
+    }
+}
+
+} // namespace
+} // namespace pap
