@@ -183,8 +183,8 @@ TEST_F(CardFixture, CardsOfAnInactiveBoardDoNotTurn) {
 }
 
 TEST_F(CardFixture, DelayedNamesReachTheCard) {
-    for (const char* name : {"SendInputMainScript", "FlipCard", "EnableButton", "DisableButton", "CloseCardNow",
-                             "RestoreDefault", "DelayedFlip"})
+    for (const char* name : {"SendInputMainScript", "FlipCard", "EnableButton", "DisableButton",
+                             "CloseCardNow", "RestoreDefault", "DelayedFlip"})
         EXPECT_NE(scene.world.registry.find("CustomButton")->findMethod(name), nullptr) << name;
 }
 

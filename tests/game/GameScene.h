@@ -149,7 +149,9 @@ struct GameScene {
     }
 
     SceneObject& board(int level) const { return *main->levelModes[static_cast<std::size_t>(level - 1)]; }
-    static CustomButton& card(SceneObject& board, int i) { return board.child(i).requireComponent<CustomButton>(); }
+    static CustomButton& card(SceneObject& board, int i) {
+        return board.child(i).requireComponent<CustomButton>();
+    }
     static UiButton& button(SceneObject& board, int i) { return board.child(i).requireComponent<UiButton>(); }
     // A click as the player makes it: delivered only to a button that can receive it.
     bool click(SceneObject& board, int i) { return engine.click(button(board, i)); }

@@ -51,7 +51,8 @@ TEST_F(RestartFixture, RestartLevelDealsTheSameLevelAgainFromTheDefaultCategoryF
     // The pick list holds this start's picks from the default category after the earlier ones.
     EXPECT_EQ(main().pickList("imgCollection11_2")->count(), 10);
     int fromDefault = 0;
-    for (const auto& p : main().pickList("imgCollection11_2")->items()) fromDefault += p->name().front() == 'D';
+    for (const auto& p : main().pickList("imgCollection11_2")->items())
+        fromDefault += p->name().front() == 'D';
     EXPECT_EQ(fromDefault, 5);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
@@ -182,11 +183,28 @@ TEST_F(RestartFixture, RegisteredNamesReachTheController) {
                              "RestartLevelNextCategory", "DelayedMatchEffects", "FinishGameEffects"})
         EXPECT_NE(info->findMethod(name), nullptr) << name;
     EXPECT_TRUE(info->findMethod("StartGame")->takesText);
-    for (const char* name : {"menuUImaster", "levelText", "level1Mode", "level57Mode", "level100Mode",
-                             "winGameEffect", "categoryMaster", "pickedCat", "mediumMode", "hardMode", "sfxMatch",
-                             "sfxApplause", "starsEffect", "confettiEffect", "winSplash1", "gameOver", "mainZoom",
-                             "pinchToZoomImage", "level6_10FirstPartImageCount", "level76_100FirstPartImageCount",
-                             "rate6_10", "rate41_50"})
+    for (const char* name : {"menuUImaster",
+                             "levelText",
+                             "level1Mode",
+                             "level57Mode",
+                             "level100Mode",
+                             "winGameEffect",
+                             "categoryMaster",
+                             "pickedCat",
+                             "mediumMode",
+                             "hardMode",
+                             "sfxMatch",
+                             "sfxApplause",
+                             "starsEffect",
+                             "confettiEffect",
+                             "winSplash1",
+                             "gameOver",
+                             "mainZoom",
+                             "pinchToZoomImage",
+                             "level6_10FirstPartImageCount",
+                             "level76_100FirstPartImageCount",
+                             "rate6_10",
+                             "rate41_50"})
         EXPECT_NE(info->findField(name), nullptr) << name;
     EXPECT_EQ(info->findField("level101Mode"), nullptr);
 

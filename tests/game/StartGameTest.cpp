@@ -35,7 +35,8 @@ TEST_F(StartFixture, ModeNamesThatNameNoLevelOnlyRequestAnAdAndAreRemembered) {
     SceneObject& board7 = scene.addBoard(7, 4);
     scene.label->text = "Menu";
     scene.newLines();
-    for (const std::string mode : {"level7", "Level07", "Level 7", "Level101", "", "Level0", "Level-7", "Level7 "}) {
+    for (const std::string mode :
+         {"level7", "Level07", "Level 7", "Level101", "", "Level0", "Level-7", "Level7 "}) {
         SCOPED_TRACE("mode \"" + mode + "\"");
         const auto before = interstitials();
         scene.startGame(mode);

@@ -79,12 +79,14 @@ TEST(Shuffle, SameMillisecondSameLengthSamePermutation) {
     world.frames(3);
     auto numbers = iota(12);
     PictureList pictures;
-    for (int i = 0; i < 12; ++i) pictures.add(std::make_shared<Picture>("p" + std::to_string(i), PictureLook{}));
+    for (int i = 0; i < 12; ++i)
+        pictures.add(std::make_shared<Picture>("p" + std::to_string(i), PictureLook{}));
     const auto original = pictures.items();
     StaticScripts::Shuffle(numbers);
     StaticScripts::Shuffle(pictures);
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(pictures.items()[static_cast<std::size_t>(i)], original[static_cast<std::size_t>(numbers[i])]);
+        EXPECT_EQ(pictures.items()[static_cast<std::size_t>(i)],
+                  original[static_cast<std::size_t>(numbers[i])]);
 
     // In another millisecond the permutation is another one.
     bool differs = false;
