@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Picture.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pap {
+
+// A set of pictures as read from its file: a category of the game (its pictures
+// in the order the levels draw them, and its card back) or the scene's icons.
+// Each picture is made once and shared by every reference, since cards match by
+// the identity of their pictures.
+struct Category {
+    std::string id; // "animals", the file's name without .json; "icons" for the scene's icons
+    std::filesystem::path file;
+    std::string name; // "Animals"
+    PictureRef cardBack;
+    std::vector<PictureRef> pictures;
+
+    // A picture or the card back by its name; null when the set has none of it.
+    PictureRef find(const std::string& pictureName) const;
+};
+
+} // namespace pap

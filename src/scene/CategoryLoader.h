@@ -1,0 +1,51 @@
+#pragma once
+
+#include "scene/Category.h"
+#include "scene/JsonFile.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace pap {
+
+class EmojiFont;
+
+// Reads the picture sets of one scene: its categories from
+// <assets>/categories/<id>.json and the icons written in the scene file. Every
+// picture name must be unique across all the sets it reads (a name is the key of
+// the picture's seen flag) and must not have the form of a level key. Emoji must
+// be in the colour emoji font; image files must lie inside the assets folder.
+// Throws SceneError naming the file and the place.
+class CategoryLoader {
+  public:
+    CategoryLoader(std::filesystem::path assetsDir, std::filesystem::path fontFile);
+    ~CategoryLoader();
+
+    // A category by its id; the id has been checked to be a plain file name.
+    Category loadCategory(const std::string& id);
+    // The icons of the scene: a JSON array of pictures at place in the scene file.
+    Category loadIcons(const Json& icons, const std::filesystem::path& sceneFile, const std::string& place);
+
+    // Whether an id can name a category file: letters, digits, '-' and '_'.
+    static bool isCategoryId(const std::string& id);
+
+  private:
+    enum class Role { Picture, CardBack, Icon };
+
+    PictureRef readPicture(const Json& json, const std::filesystem::path& file, const std::string& place,
+                           Role role);
+    void claimName(const std::string& name, const std::filesystem::path& file, const std::string& place);
+    std::string checkedImage(const Json& json, const std::filesystem::path& file, const std::string& place);
+    void checkEmoji(const std::string& emoji, const std::filesystem::path& file, const std::string& place);
+    const EmojiFont& font(const std::filesystem::path& file, const std::string& place);
+
+    std::filesystem::path assetsDir_;
+    std::filesystem::path fontFile_;
+    std::unique_ptr<EmojiFont> font_;
+    // Every picture name read so far, with where it was written.
+    std::map<std::string, std::string> names_;
+};
+
+} // namespace pap

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace pap {
+
+// The colour emoji font the game draws its pictures from, opened only to ask
+// which code points it has (the frontend draws from the same file).
+class EmojiFont {
+  public:
+    static constexpr const char* defaultFile = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+
+    // Throws std::runtime_error naming the file when it cannot be opened as a font.
+    explicit EmojiFont(const std::filesystem::path& file = defaultFile);
+    ~EmojiFont();
+    EmojiFont(const EmojiFont&) = delete;
+    EmojiFont& operator=(const EmojiFont&) = delete;
+
+    bool hasGlyph(char32_t codePoint) const;
+    // The first code point of a sequence that the font lacks. The variation
+    // selector U+FE0F and the joiner U+200D only shape the glyphs around them
+    // and are passed over.
+    std::optional<char32_t> firstMissing(const std::vector<char32_t>& sequence) const;
+
+    const std::filesystem::path& file() const { return file_; }
+
+  private:
+    std::filesystem::path file_;
+    void* library_ = nullptr; // FT_Library
+    void* face_ = nullptr;    // FT_Face
+};
+
+} // namespace pap

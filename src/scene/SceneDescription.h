@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/Math.h"
+#include "platform/Registry.h"
+#include "platform/SceneObject.h"
+#include "platform/UiButton.h"
+#include "scene/Category.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pap {
+
+// A scene file as read and checked: every object, component, field value and
+// click binding resolved, so that building it into an engine cannot fail on the
+// file and takes only the time to make the objects. Objects are listed in tree
+// order (an object before its children, children in order); references are
+// indexes into that list.
+struct SceneDescription {
+    struct ComponentTarget {
+        int object = -1; // -1: none
+        int component = -1;
+    };
+
+    struct FieldSetting {
+        std::string field;
+        FieldKind kind = FieldKind::Int;
+        std::string place;
+        FieldValue scalar;                       // Int, Float, Double, Bool, Text, Picture, Sound
+        std::vector<int> objects;                // Object (one entry, -1 for none), ObjectArray
+        std::vector<ComponentTarget> components; // Component (one entry), ComponentArray
+        int category = -1;                       // PictureList: that category's list of the load, or
+        std::vector<PictureRef> pictures;        // a new list of these pictures
+    };
+
+    struct Binding {
+        ComponentTarget target;
+        ClickBinding shown; // target path, component, method and argument as the scene wrote them
+        std::string place;
+    };
+
+    struct ComponentDesc {
+        std::string className;
+        std::string place;
+        bool enabled = true;
+        std::vector<FieldSetting> fields;
+        std::vector<Binding> onClick; // UiButton only
+    };
+
+    struct ObjectDesc {
+        std::string name;
+        std::string path;
+        std::string place;
+        int parent = -1;
+        bool active = true;
+        Space space = Space::World;
+        Vec3 position{};
+        Vec2 size{1, 1};
+        std::vector<ComponentDesc> components;
+        std::vector<int> children;
+    };
+
+    std::filesystem::path file;
+    std::filesystem::path assetsDir;
+    std::vector<Category> categories; // in the order the scene lists them
+    Category icons;
+    std::vector<std::string> sounds;
+    std::vector<ObjectDesc> objects;
+
+    // Index of an object by its path; -1 when none.
+    int findObject(const std::string& path) const;
+    // Index of the first component of that class on an object; -1 when none.
+    int findComponent(int object, const std::string& className) const;
+    // The category of an id; null when the scene does not use it.
+    const Category* findCategory(const std::string& id) const;
+};
+
+} // namespace pap

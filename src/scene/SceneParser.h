@@ -1,0 +1,109 @@
+#pragma once
+
+#include "scene/JsonFile.h"
+#include "scene/SceneDescription.h"
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace pap {
+
+class CategoryLoader;
+class ClassInfo;
+class ComponentRegistry;
+struct FieldInfo;
+
+// Reads a scene file and everything it uses (its categories and icons), checks
+// every class, field, value, reference and binding against the registry, and
+// gives the resolved description. Throws SceneError at the first fault.
+//
+// The file, in brief (assets/scene.json is the full example):
+//   {"categories": ["animals", ...], "icons": [{"name": "PlayIcon", "emoji": "▶️"}],
+//    "sounds": ["match", "applause"],
+//    "objects": [{"name": "Main Camera", "space": "world", "position": [0, 0, -10],
+//                 "components": {"Camera": {"orthographicSize": 5}, "MainScript": {...}},
+//                 "children": [...]}]}
+// Object keys: name, active, space (roots only), position, size, components,
+// and one of children, grid (a template repeated in cells, optionally on pages)
+// and board (a level's cards). Paths name objects from a root ("Menu/Play"), or
+// from the object that holds the reference ("." itself, "./Child", "../Sibling").
+class SceneParser {
+  public:
+    SceneParser(std::filesystem::path file, const ComponentRegistry& registry,
+                std::filesystem::path fontFile);
+    ~SceneParser();
+
+    SceneDescription parse();
+
+  private:
+    struct Pending {
+        int object;
+        int component;
+        const Json* json;
+        const ClassInfo* info;
+        std::string note;
+    };
+    struct Vars {
+        std::optional<long> i, n, p;
+    };
+    struct CellLayout {
+        int columns = 1;
+        int rows = 1;
+        Vec2 cell{1, 1};
+        Vec2 spacing{0, 0};
+        bool centreLastRow = false;
+        bool yDown = false;
+    };
+    using Target = SceneDescription::ComponentTarget;
+
+    [[noreturn]] void fail(const std::string& place, const std::string& problem,
+                           const std::string& note = {}) const;
+
+    void readTop(const Json& top);
+    int readObject(const Json& json, const std::string& place, int parent, const std::string& note);
+    int addObject(std::string name, const std::string& place, int parent, const std::string& note);
+    void readComponents(const Json& json, const std::string& place, int object, const std::string& note);
+    void readGrid(const Json& json, const std::string& place, int owner, const std::string& note);
+    void readBoard(const Json& json, const std::string& place, int owner, const std::string& note);
+    const Json& keep(Json json);
+
+    void readComponentBody(const Pending& pending);
+    SceneDescription::FieldSetting readField(const FieldInfo& field, const Json& value,
+                                             const std::string& place, int object, const std::string& note);
+    void checkWithPrototype(const ClassInfo& info, const FieldInfo& field,
+                            const SceneDescription::FieldSetting& s, const std::string& note);
+    SceneDescription::Binding readBinding(const Json& json, const std::string& place, int object,
+                                          const std::string& note);
+
+    int resolvePath(const Json& json, const std::string& place, int from, const std::string& note) const;
+    Target resolveComponent(const FieldInfo& field, const Json& json, const std::string& place, int from,
+                            const std::string& note);
+    Target componentOn(const FieldInfo& field, int object, const std::string* className,
+                       const std::string& place, const std::string& note, bool required);
+    std::vector<int> objectsOf(const Json& json, const std::string& place, int from, const std::string& note,
+                               bool& descendants);
+    PictureRef readPicture(const Json& json, const std::string& place, const std::string& note) const;
+    const Category& categoryOf(const Json& json, const std::string& place, const std::string& note) const;
+    int categoryIndex(const std::string& id) const;
+
+    Component& prototype(const ClassInfo& info);
+    const ClassInfo& classNamed(const std::string& name, const std::string& place,
+                                const std::string& note) const;
+
+    std::filesystem::path file_;
+    const ComponentRegistry& registry_;
+    std::unique_ptr<CategoryLoader> categories_;
+    SceneDescription scene_;
+    std::unordered_map<std::string, int> byPath_;
+    std::vector<Pending> pending_;
+    std::deque<Json> kept_; // the expanded copies of templates, which pending_ points into
+    std::map<std::string, std::unique_ptr<Component>> prototypes_;
+};
+
+} // namespace pap
