@@ -1,6 +1,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/ParticleEffect.h"
+#include "platform/ShowHide.h"
 #include "platform/UiButton.h"
 
 #include <cstdio>
@@ -48,6 +49,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
         .field("playOnStart", &ParticleEffect::playOnStart)
         .field("destroyWhenDone", &ParticleEffect::destroyWhenDone);
     registry.add<Animator>("Animator");
+    registry.add<ShowHide>("ShowHide").method("Show", &ShowHide::Show).method("Hide", &ShowHide::Hide);
 }
 
 } // namespace pap

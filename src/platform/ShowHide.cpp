@@ -1,0 +1,11 @@
+#include "platform/ShowHide.h"
+
+#include "platform/SceneObject.h"
+
+namespace pap {
+
+void ShowHide::Show() { object().SetActive(true); }
+
+void ShowHide::Hide() { object().SetActive(false); }
+
+} // namespace pap
