@@ -9,6 +9,9 @@ namespace {
 
 using Ad = SimulatedAdClient::Ad;
 
+// Clock readings are sums of frame times: a load is due within this of its time.
+constexpr double timeTolerance = 1e-9;
+
 template <class Base>
 class SimulatedAd : public Base, public Ad, public std::enable_shared_from_this<SimulatedAd<Base>> {
   public:
@@ -103,7 +106,7 @@ void SimulatedAdClient::Update(double nowSeconds) {
     now_ = nowSeconds;
     std::vector<std::shared_ptr<Ad>> done;
     std::erase_if(loading_, [&](const std::shared_ptr<Ad>& ad) {
-        if (ad->readyAt > now_) return false;
+        if (ad->readyAt > now_ + timeTolerance) return false;
         done.push_back(ad);
         return true;
     });

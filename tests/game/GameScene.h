@@ -37,8 +37,10 @@ inline PictureListRef pictures(const std::string& prefix, int count) {
     return list;
 }
 
-struct GameScene {
-    TestWorld world;
+// World: TestWorld, or any world of the same members with another advertising client.
+template <class World = TestWorld>
+struct BasicGameScene {
+    World world;
     Engine& engine = world.engine;
 
     SceneObject* cameraObject = nullptr;
@@ -60,7 +62,7 @@ struct GameScene {
 
     // defaultPictures: the default category's size; categoryCount categories under
     // categoryMaster, named CatA, CatB, ... with pictures A0.., B0.., ...
-    explicit GameScene(int defaultPictures = 12, int categoryCount = 3, int categoryPictures = 12) {
+    explicit BasicGameScene(int defaultPictures = 12, int categoryCount = 3, int categoryPictures = 12) {
         registerAllComponents(world.registry);
 
         cameraObject = &engine.createRoot("Main Camera");
@@ -193,5 +195,7 @@ struct GameScene {
                                               [&](const auto& r) { return r->name() == name; }));
     }
 };
+
+using GameScene = BasicGameScene<>;
 
 } // namespace pap::test
