@@ -124,7 +124,8 @@ TEST_F(SystemLinkOpenerTest, LinksThatCouldMisleadTheOpenerAreRefusedWithoutStar
 }
 
 TEST_F(SystemLinkOpenerTest, AnOpenerThatKeepsRunningDoesNotHoldTheGameUp) {
-    fakeOpener("0", "/bin/sleep 5\n");
+    // Its output goes nowhere, so that a test runner reading ours does not wait for it.
+    fakeOpener("0", "exec /bin/sleep 2 2>/dev/null\n");
     SystemLinkOpener opener("xdg-open", std::chrono::milliseconds(200));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(opener.open("https://example.org/"));
