@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace pap {
 
@@ -187,18 +188,17 @@ int MainScript::UniqueRandomInt(int min, int max) {
 
 void MainScript::markSeen(const PictureList& round) {
     PrefsStore& prefs = engine().prefs();
-    std::vector<const Picture*> refused;
+    // A pick list holds each picture many times over; storing 1 again under the
+    // same name changes nothing, so each picture is looked up in the store once.
+    std::unordered_set<const Picture*> marked;
+    marked.reserve(256);
     for (const PictureRef& picture : round.items()) {
-        if (!picture)
-            throw std::runtime_error("MainScript: the pictures of " + lastMode + " hold an empty entry");
+        if (!picture) throw std::runtime_error("MainScript: the pictures of " + lastMode + " hold an empty entry");
+        if (!marked.insert(picture.get()).second) continue;
         const std::string& name = picture->name();
         if (isLevelKeyForm(name)) {
             // Marking it would store a level's key and unlock that level.
-            if (std::find(refused.begin(), refused.end(), picture.get()) == refused.end()) {
-                refused.push_back(picture.get());
-                engine().log().write("picture \"" + name +
-                                     "\" is not marked as seen: its name is a level key");
-            }
+            engine().log().write("picture \"" + name + "\" is not marked as seen: its name is a level key");
             continue;
         }
         prefs.SetInt(name, flagSet);
