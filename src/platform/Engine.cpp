@@ -26,6 +26,17 @@ void forEachInTree(const std::vector<std::unique_ptr<SceneObject>>& level, bool 
     }
 }
 
+// The first active object, in tree order, for which match gives a result.
+template <class R, class F>
+R* findInTree(const std::vector<std::unique_ptr<SceneObject>>& level, F&& match) {
+    for (const auto& object : level) {
+        if (!object->activeSelf()) continue;
+        if (R* found = match(*object)) return found;
+        if (R* found = findInTree<R>(object->children(), match)) return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 Engine::Engine(ComponentRegistry& registry, EngineServices services)
@@ -75,20 +86,14 @@ SceneObject* Engine::findPath(const std::string& path) const {
 }
 
 SceneObject* Engine::Find(const std::string& name) const {
-    SceneObject* found = nullptr;
-    forEachInTree(roots_, true, [&](SceneObject& o) {
-        if (!found && o.name() == name) found = &o;
-    });
-    return found;
+    return findInTree<SceneObject>(roots_, [&](SceneObject& o) { return o.name() == name ? &o : nullptr; });
 }
 
 Camera* Engine::mainCamera() const {
-    Camera* found = nullptr;
-    forEachInTree(roots_, true, [&](SceneObject& o) {
-        if (found) return;
-        if (auto* cam = o.getComponent<Camera>(); cam && cam->enabled() && cam->isMain) found = cam;
+    return findInTree<Camera>(roots_, [](SceneObject& o) -> Camera* {
+        auto* cam = o.getComponent<Camera>();
+        return cam && cam->enabled() && cam->isMain ? cam : nullptr;
     });
-    return found;
 }
 
 Camera& Engine::requireMainCamera() const {
