@@ -24,7 +24,7 @@ namespace pap {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // A day of play: more frames than any script needs, few enough that a typing
 // slip cannot hang the console for hours.

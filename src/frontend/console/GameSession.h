@@ -76,7 +76,8 @@ class GameSession {
 
   private:
     Log log_;
-    std::filesystem::path sceneFile_; // checked before the store is opened
+    std::filesystem::path sceneFile_;
+    SceneFactory sceneFactory_; // the scene file read and checked, before the store is opened
     Settings settings_;
     std::unique_ptr<PrefsStore> prefs_;
     std::uint32_t seed_;

@@ -19,7 +19,7 @@ namespace pap {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // The pick lists whose lengths the state shows, one per level group.
 constexpr const char* pickListNames[] = {"imgCollection6_2",  "imgCollection11_2", "imgCollection16_2",

@@ -11,11 +11,11 @@ class SceneObject;
 // What the console's state command prints: the clock, the level in play and its
 // board card by card, the panels on screen, the camera, the pick lists, the
 // advertisements and the links asked for.
-nlohmann::json stateJson(const GameSession& session);
+nlohmann::ordered_json stateJson(const GameSession& session);
 
 // What the objects command prints: every object of the scene, or those at and
 // below one object, in tree order, with their components, labels, images and
 // click bindings.
-nlohmann::json objectsJson(const Engine& engine, const SceneObject* under = nullptr);
+nlohmann::ordered_json objectsJson(const Engine& engine, const SceneObject* under = nullptr);
 
 } // namespace pap

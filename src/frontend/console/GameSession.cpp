@@ -1,0 +1,86 @@
+#include "frontend/console/GameSession.h"
+
+#include "collections/PrefKeys.h"
+#include "game/MainScript.h"
+#include "game/RegisterComponents.h"
+#include "platform/Camera.h"
+#include "platform/PrefsStore.h"
+#include "platform/SimulatedAdClient.h"
+#include "scene/SceneLoader.h"
+#include "scene/SettingsFile.h"
+
+#include <stdexcept>
+
+namespace pap {
+
+namespace {
+
+std::filesystem::path sceneOrDefault(const std::filesystem::path& file) {
+    return file.empty() ? std::filesystem::path(PEEKAPAIR_ASSETS_DIR) / "scene.json" : file;
+}
+
+// Checks the whole scene file before anything else is made; throws the loader's
+// error.
+std::filesystem::path checkedScene(const std::filesystem::path& file) {
+    validateSceneFile(file);
+    return file;
+}
+
+Settings settingsFor(const SessionOptions& options, Log& log) {
+    Settings settings =
+        loadSettings(options.settingsFile.empty() ? defaultSettingsFile() : options.settingsFile, log);
+    if (options.mute) settings.sound = false;
+    if (options.fullscreen) settings.fullscreen = true;
+    return settings;
+}
+
+Log echoing(bool echo) {
+    Log log;
+    log.setEchoToStderr(echo);
+    return log;
+}
+
+} // namespace
+
+GameSession::GameSession(SessionOptions options)
+    : log_(echoing(options.echoLog)), sceneFile_(checkedScene(sceneOrDefault(options.sceneFile))),
+      settings_(settingsFor(options, log_)),
+      prefs_(std::make_unique<PrefsStore>(PrefsStore::defaultFile(options.dataDir), log_)),
+      seed_(options.seed), random_(options.seed),
+      ads_(std::make_unique<SimulatedAdClient>(settings_, options.seed)) {
+    registerAllComponents(registry_);
+    engine_ = std::make_unique<Engine>(
+        registry_, EngineServices{log_, *prefs_, random_, sounds_, links_, *ads_, settings_});
+    engine_->setSceneFactory(makeSceneFactory(sceneFile_));
+    engine_->loadSceneNow(0);
+    engine_->step(); // the scene's start frame: every component of the loaded
+                     // scene starts
+}
+
+GameSession::~GameSession() {
+    // The engine's objects hold advertisements of the client and use the store:
+    // they go first.
+    engine_.reset();
+}
+
+MainScript* GameSession::mainScript() const {
+    const Camera* camera = engine_->mainCamera();
+    return camera ? camera->object().getComponent<MainScript>() : nullptr;
+}
+
+void GameSession::startLevel(int level) {
+    if (level < firstLevel || level > lastLevel)
+        throw std::out_of_range("there is no level " + std::to_string(level) + " (levels are " +
+                                std::to_string(firstLevel) + " to " + std::to_string(lastLevel) + ")");
+    MainScript* main = mainScript();
+    if (!main) throw std::runtime_error("the scene has no MainScript on its main camera to start a level");
+    engine_->event("start of " + modeName(level),
+                   [&] { engine_->callMethod(*main, "StartGame", modeName(level)); });
+}
+
+void GameSession::reload() {
+    engine_->LoadScene(0); // outside an event the load happens at once
+    engine_->step();
+}
+
+} // namespace pap
