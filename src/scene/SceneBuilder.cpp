@@ -27,7 +27,7 @@ class Builder {
                 Component& component = *components_[o][c];
                 const ClassInfo& info = *classes_[o][c];
                 for (const auto& field : desc.components[c].fields) setField(component, info, field);
-                for (const auto& binding : desc.components[c].onClick) bind(component, binding);
+                for (const auto& binding : desc.components[c].onClick) bind(component, binding, o);
             }
         }
     }
@@ -46,11 +46,15 @@ class Builder {
         }
     }
 
-    const ClassInfo& classOf(const Desc::ComponentDesc& desc) {
+    std::string placeOf(const std::string& place, std::size_t object) const {
+        return place.empty() ? scene_.placeOf(static_cast<int>(object)) : place;
+    }
+
+    const ClassInfo& classOf(const Desc::ComponentDesc& desc, std::size_t object) {
         auto [it, fresh] = byName_.emplace(desc.className, nullptr);
         if (fresh) it->second = engine_.registry().find(desc.className);
         if (!it->second)
-            throw SceneError(scene_.file, desc.place,
+            throw SceneError(scene_.file, placeOf(desc.place, object),
                              "this program has no component class \"" + desc.className + "\"");
         return *it->second;
     }
@@ -60,7 +64,7 @@ class Builder {
         classes_.resize(scene_.objects.size());
         for (std::size_t o = 0; o < scene_.objects.size(); ++o) {
             for (const auto& desc : scene_.objects[o].components) {
-                const ClassInfo& info = classOf(desc);
+                const ClassInfo& info = classOf(desc, o);
                 auto component = info.create();
                 component->setEnabled(desc.enabled);
                 components_[o].push_back(&objects_[o]->attach(std::move(component)));
@@ -115,13 +119,13 @@ class Builder {
         }
     }
 
-    void bind(Component& component, const Desc::Binding& b) {
+    void bind(Component& component, const Desc::Binding& b, std::size_t object) {
         auto* button = dynamic_cast<UiButton*>(&component);
         Component* target = componentAt(b.target);
         const ClassInfo* info = engine_.registry().find(*target);
         const MethodInfo* method = info ? info->findMethod(b.shown.method) : nullptr;
         if (!button || !method)
-            throw SceneError(scene_.file, b.place,
+            throw SceneError(scene_.file, placeOf(b.place, object),
                              "this program cannot make the binding to " + b.shown.method);
         Engine& engine = engine_;
         button->addListener(b.shown, [&engine, target, method = b.shown.method, arg = b.shown.arg] {

@@ -16,6 +16,15 @@ int SceneDescription::findComponent(int object, const std::string& className) co
     return -1;
 }
 
+std::string SceneDescription::placeOf(int object) const {
+    for (int o = object; o >= 0; o = objects[static_cast<std::size_t>(o)].parent) {
+        const auto& desc = objects[static_cast<std::size_t>(o)];
+        if (desc.place.empty()) continue;
+        return o == object ? desc.place : desc.place + "/board";
+    }
+    return "";
+}
+
 const Category* SceneDescription::findCategory(const std::string& id) const {
     for (const auto& c : categories)
         if (c.id == id) return &c;

@@ -42,7 +42,7 @@ struct SceneDescription {
 
     struct ComponentDesc {
         std::string className;
-        std::string place;
+        std::string place; // empty for a board's cards
         bool enabled = true;
         std::vector<FieldSetting> fields;
         std::vector<Binding> onClick; // UiButton only
@@ -72,6 +72,9 @@ struct SceneDescription {
     int findObject(const std::string& path) const;
     // Index of the first component of that class on an object; -1 when none.
     int findComponent(int object, const std::string& className) const;
+    // The place in the file of an object: its own, or for the cards of a board,
+    // which have none of their own, the board's.
+    std::string placeOf(int object) const;
     // The category of an id; null when the scene does not use it.
     const Category* findCategory(const std::string& id) const;
 };

@@ -202,15 +202,18 @@ Vec2 readPair(const Json& json, const char* what, bool positive,
 } // namespace
 
 int SceneParser::addObject(std::string name, const std::string& place, int parent, const std::string& note) {
-    const std::string namePlace = jsonPlace(place, "name");
-    if (name.empty()) fail(namePlace, "an object needs a name", note);
+    // Board cards have no place of their own: their board's place stands for them.
+    auto namePlace = [&] {
+        return place.empty() ? jsonPlace(scene_.placeOf(parent), "board") : jsonPlace(place, "name");
+    };
+    if (name.empty()) fail(namePlace(), "an object needs a name", note);
     if (name.find('/') != std::string::npos)
-        fail(namePlace, "an object name may not hold '/', which joins the names of a path", note);
+        fail(namePlace(), "an object name may not hold '/', which joins the names of a path", note);
     const std::string path =
         parent < 0 ? name : scene_.objects[static_cast<std::size_t>(parent)].path + "/" + name;
     const int index = static_cast<int>(scene_.objects.size());
     if (!byPath_.emplace(path, index).second)
-        fail(namePlace,
+        fail(namePlace(),
              parent < 0 ? "another root object is named \"" + name + "\""
                         : "another child of " + scene_.objects[static_cast<std::size_t>(parent)].path +
                               " is named \"" + name + "\"",
@@ -483,24 +486,19 @@ void SceneParser::readBoard(const Json& json, const std::string& place, int owne
     (void)button;
 
     const bool yDown = scene_.objects[static_cast<std::size_t>(owner)].space == Space::Screen;
+    // Thousands of cards: their places are left empty and stand for the board's.
     for (int i = 0; i < cards; ++i) {
-        const int index = addObject("Card" + std::to_string(i), place, owner, note);
+        const int index = addObject("Card" + std::to_string(i), "", owner, note);
         auto& desc = scene_.objects[static_cast<std::size_t>(index)];
         desc.size = cardSize;
         desc.position = cellCentre(i, cards, columns, rows, cardSize, spacing, true, yDown);
-        SceneDescription::ComponentDesc uiButton;
+        desc.components.resize(2);
+        auto& uiButton = desc.components[0];
         uiButton.className = buttonClass;
-        uiButton.place = place;
-        SceneDescription::Binding binding;
+        auto& binding = uiButton.onClick.emplace_back();
         binding.target = {index, 1};
         binding.shown = ClickBinding{desc.path, cardClass, cardClick, ""};
-        binding.place = place;
-        uiButton.onClick.push_back(std::move(binding));
-        SceneDescription::ComponentDesc customButton;
-        customButton.className = cardClass;
-        customButton.place = place;
-        desc.components.push_back(std::move(uiButton));
-        desc.components.push_back(std::move(customButton));
+        desc.components[1].className = cardClass;
     }
 }
 
