@@ -193,7 +193,8 @@ void MainScript::markSeen(const PictureList& round) {
     std::unordered_set<const Picture*> marked;
     marked.reserve(256);
     for (const PictureRef& picture : round.items()) {
-        if (!picture) throw std::runtime_error("MainScript: the pictures of " + lastMode + " hold an empty entry");
+        if (!picture)
+            throw std::runtime_error("MainScript: the pictures of " + lastMode + " hold an empty entry");
         if (!marked.insert(picture.get()).second) continue;
         const std::string& name = picture->name();
         if (isLevelKeyForm(name)) {

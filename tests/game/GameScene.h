@@ -38,8 +38,7 @@ inline PictureListRef pictures(const std::string& prefix, int count) {
 }
 
 // World: TestWorld, or any world of the same members with another advertising client.
-template <class World = TestWorld>
-struct BasicGameScene {
+template <class World = TestWorld> struct BasicGameScene {
     World world;
     Engine& engine = world.engine;
 
