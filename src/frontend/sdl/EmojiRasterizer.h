@@ -1,0 +1,37 @@
+#pragma once
+
+#include "frontend/sdl/RgbaImage.h"
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+namespace pap {
+
+// Draws emoji sequences from a colour bitmap font (Noto Color Emoji) into
+// pixels: HarfBuzz turns the sequence into the font's glyphs (so that joined
+// sequences, flags and skin tones come out as one picture), FreeType decodes
+// the glyphs' colour bitmaps at the font's own bitmap size.
+class EmojiRasterizer {
+  public:
+    // Throws std::runtime_error naming the file when it is not a usable colour font.
+    explicit EmojiRasterizer(const std::filesystem::path& fontFile);
+    ~EmojiRasterizer();
+    EmojiRasterizer(const EmojiRasterizer&) = delete;
+    EmojiRasterizer& operator=(const EmojiRasterizer&) = delete;
+
+    // The picture of an emoji sequence given in UTF-8, tightly cropped to what it
+    // covers; an empty image when the font has nothing to show for it.
+    RgbaImage render(std::string_view utf8) const;
+
+    // The font's bitmap size in pixels (109 for Noto Color Emoji).
+    int pixelSize() const;
+
+    static std::filesystem::path defaultFontFile();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace pap

@@ -1,0 +1,145 @@
+#include "frontend/sdl/GameWindow.h"
+
+#include "frontend/console/GameSession.h"
+#include "platform/Engine.h"
+#include "platform/SimulatedAdClient.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace pap {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto logicFrame = std::chrono::nanoseconds(1'000'000'000 / Engine::framesPerSecond);
+// After a stall (the window dragged, the machine busy) at most this many frames
+// are caught up at once; the rest of the lost time is let go.
+constexpr int mostFramesAtOnce = 6;
+// The window's icon: the monkey that peeks.
+constexpr const char* iconEmoji = "🙈";
+
+} // namespace
+
+GameWindow::GameWindow(GameSession& session, const Setup& setup)
+    : session_(session), setup_(setup), window_({setup.width, setup.height, setup.fullscreen, "Peek-a-Pair"}),
+      emoji_(EmojiRasterizer::defaultFontFile()), pictures_(window_.renderer(), emoji_, session.log()),
+      text_(window_.renderer(), TextRenderer::defaultFontFile()),
+      renderer_(window_.renderer(), pictures_, text_), overlay_(session.ads()) {
+    input_.setViewport(window_.viewport());
+    RgbaImage icon = emoji_.render(iconEmoji);
+    if (!icon.empty()) {
+        SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height,
+                                                                 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32));
+        if (surface) window_.setIcon(*surface);
+    }
+    snapshot_.capture(session_.engine());
+}
+
+GameWindow::~GameWindow() {
+    if (audio_) session_.setAudioOutput(nullptr);
+}
+
+void GameWindow::startSound() {
+    if (audio_) return;
+    audio_ = std::make_unique<SdlAudio>(session_.log(), setup_.soundOn);
+    session_.setAudioOutput(audio_.get());
+}
+
+void GameWindow::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+}
+
+void GameWindow::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        closed_ = true;
+        return;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+        if (window_.refreshViewport()) input_.setViewport(window_.viewport());
+        // Resized, shown again, uncovered: what was on the window may be gone.
+        windowChanged_ = true;
+        return;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        windowChanged_ = true;
+        return;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+            window_.toggleFullscreen();
+            input_.setViewport(window_.viewport());
+            windowChanged_ = true;
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    input_.handle(e);
+}
+
+void GameWindow::stepFrame() {
+    Engine& engine = session_.engine();
+    engine.step(overlay_.filter(input_.takeFrame()));
+    snapshot_.capture(engine);
+    const int turns = turns_.turnsBegun(snapshot_);
+    if (turns > 0 && audio_) audio_->play(Sound{"turn"});
+}
+
+bool GameWindow::drawIfChanged() {
+    const bool overlayChanged =
+        overlay_.bannerShown() != overlayBanner_ || overlay_.interstitialShown() != overlayInterstitial_;
+    const bool changed = windowChanged_ || overlayChanged || drawnSignature_ != snapshot_.signature();
+    if (!changed) return false;
+    if (SDL_GetWindowFlags(&window_.window()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return false;
+    drawNow();
+    renderer_.present();
+    if (framesDrawn_ == 1) timer_.firstFramePresented();
+    return true;
+}
+
+void GameWindow::drawNow() {
+    renderer_.draw(snapshot_, &overlay_, window_.viewport());
+    drawnSignature_ = snapshot_.signature();
+    overlayBanner_ = overlay_.bannerShown();
+    overlayInterstitial_ = overlay_.interstitialShown();
+    windowChanged_ = false;
+    ++framesDrawn_;
+}
+
+std::optional<std::string> GameWindow::screenshot(const std::filesystem::path& file) {
+    drawNow();
+    auto error = renderer_.writePng(file);
+    renderer_.present();
+    return error;
+}
+
+void GameWindow::run() {
+    Engine& engine = session_.engine();
+    timer_.frameBegins();
+    timer_.frameEnds(drawIfChanged());
+    startSound();
+    auto due = Clock::now() + logicFrame;
+    while (!closed_ && !engine.quitRequested()) {
+        pumpEvents();
+        if (closed_) break;
+        const auto now = Clock::now();
+        if (now < due) {
+            // Sleep until the next frame is due or the player does something.
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now);
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count()));
+            continue;
+        }
+        timer_.frameBegins();
+        for (int steps = 0; steps < mostFramesAtOnce && Clock::now() >= due; ++steps) {
+            stepFrame();
+            due += logicFrame;
+        }
+        if (Clock::now() >= due) due = Clock::now() + logicFrame;
+        timer_.frameEnds(drawIfChanged());
+    }
+}
+
+} // namespace pap

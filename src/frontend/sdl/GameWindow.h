@@ -1,0 +1,93 @@
+#pragma once
+
+#include "frontend/sdl/AdOverlay.h"
+#include "frontend/sdl/EmojiRasterizer.h"
+#include "frontend/sdl/FrameTimer.h"
+#include "frontend/sdl/InputTranslator.h"
+#include "frontend/sdl/PictureTextures.h"
+#include "frontend/sdl/Renderer.h"
+#include "frontend/sdl/SceneSnapshot.h"
+#include "frontend/sdl/SdlAudio.h"
+#include "frontend/sdl/SdlSystem.h"
+#include "frontend/sdl/SdlWindow.h"
+#include "frontend/sdl/TextRenderer.h"
+#include "frontend/sdl/TurnSounds.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace pap {
+
+class GameSession;
+
+// The game in a window: SDL's events become the game's input, the engine
+// advances one fixed 60 Hz frame at a time, and the window is drawn again only
+// when what it shows has changed.
+class GameWindow {
+  public:
+    struct Setup {
+        int width = 1280;
+        int height = 800;
+        bool fullscreen = false;
+        bool soundOn = true;
+    };
+    // Throws NoDisplayError without a display, std::runtime_error when a font is missing.
+    GameWindow(GameSession& session, const Setup& setup);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Plays until the window is closed or the game quits, logic at 60 frames per
+    // second of real time, sleeping while nothing is due.
+    void run();
+
+    // The parts of a frame, for whoever drives the window frame by frame (scripts).
+    void pumpEvents();
+    void stepFrame();
+    // Draws and presents when the picture changed; returns whether it did.
+    bool drawIfChanged();
+    // Draws the current frame and writes it as a PNG; an error text when it cannot.
+    std::optional<std::string> screenshot(const std::filesystem::path& file);
+
+    // Sound starts after the first frame is on screen, so that the window comes up at once.
+    void startSound();
+
+    bool closed() const { return closed_; }
+    const Viewport& viewport() const { return window_.viewport(); }
+    Uint32 windowId() const { return window_.id(); }
+    const SceneSnapshot& snapshot() const { return snapshot_; }
+    GameSession& session() { return session_; }
+    SdlAudio* audio() { return audio_.get(); }
+    long long framesDrawn() const { return framesDrawn_; }
+    std::string rendererName() const { return window_.rendererName(); }
+
+  private:
+    void handle(const SDL_Event& event);
+    void drawNow();
+
+    GameSession& session_;
+    Setup setup_;
+    FrameTimer timer_;
+    SdlSystem system_;
+    SdlWindow window_;
+    EmojiRasterizer emoji_;
+    PictureTextures pictures_;
+    TextRenderer text_;
+    Renderer renderer_;
+    std::unique_ptr<SdlAudio> audio_;
+    InputTranslator input_;
+    AdOverlay overlay_;
+    SceneSnapshot snapshot_;
+    TurnSounds turns_;
+    std::optional<std::uint64_t> drawnSignature_;
+    bool overlayBanner_ = false;
+    bool overlayInterstitial_ = false;
+    bool windowChanged_ = true;
+    bool closed_ = false;
+    long long framesDrawn_ = 0;
+};
+
+} // namespace pap

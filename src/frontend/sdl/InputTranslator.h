@@ -1,0 +1,63 @@
+#pragma once
+
+#include "frontend/sdl/Viewport.h"
+#include "platform/Input.h"
+
+#include <SDL.h>
+
+#include <deque>
+#include <vector>
+
+namespace pap {
+
+// Turns SDL's events into the game's input, one FrameInput per logic frame:
+// the left mouse button as mouse button 0, the wheel as the wheel axis, a
+// single finger as mouse button 0 (tap and drag), two or more fingers as
+// touches with their movement since the previous frame, Escape and the system
+// back key as the back key. Positions become canvas pixels.
+//
+// A press that comes after a release in the same frame waits for the next
+// frame, so that quick clicks are neither lost nor merged.
+class InputTranslator {
+  public:
+    // Wheel axis per notch of the wheel: a notch zooms by a tenth of the usual view.
+    static constexpr float wheelPerNotch = 0.5f;
+
+    void setViewport(const Viewport& viewport) { viewport_ = viewport; }
+
+    // Returns whether the event was the player's input.
+    bool handle(const SDL_Event& event);
+
+    // The input of the next logic frame.
+    FrameInput takeFrame();
+
+    // Whether input is held or waiting (a button or finger down, a frame queued).
+    bool busy() const;
+
+  private:
+    struct Finger {
+        SDL_FingerID id;
+        Vec2 position;
+        Vec2 reported; // where the previous frame saw it
+    };
+    enum class FingerMode { None, Mouse, Gesture };
+
+    void press(Vec2 at);
+    void release(Vec2 at);
+    void seal();
+    Vec2 fingerPoint(float x, float y) const;
+    Finger* finger(SDL_FingerID id);
+
+    Viewport viewport_;
+    std::deque<FrameInput> sealed_;
+    FrameInput building_;
+    bool mouseHeld_ = false;
+    Vec2 pointer_;
+    std::vector<Finger> fingers_;
+    FingerMode fingerMode_ = FingerMode::None;
+    SDL_FingerID mouseFinger_ = 0;
+    bool escapeHeld_ = false;
+    bool systemBackHeld_ = false;
+};
+
+} // namespace pap

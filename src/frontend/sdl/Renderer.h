@@ -1,0 +1,72 @@
+#pragma once
+
+#include "frontend/sdl/Particles.h"
+#include "frontend/sdl/RgbaImage.h"
+#include "frontend/sdl/SdlHandles.h"
+#include "frontend/sdl/Viewport.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pap {
+
+class AdOverlay;
+class PictureTextures;
+class SceneSnapshot;
+class TextRenderer;
+struct DrawItem;
+
+// Draws a snapshot of the scene into the window, scaled from the canvas to the
+// window's drawable pixels: pictures on rounded tiles of their background
+// colour (a card turned by an angle drawn narrower about its centre line, never
+// mirrored), tints (black makes a silhouette), text, particle effects, and the
+// advertisement overlay above everything.
+class Renderer {
+  public:
+    Renderer(SDL_Renderer& renderer, PictureTextures& pictures, TextRenderer& text);
+
+    void draw(const SceneSnapshot& scene, const AdOverlay* overlay, const Viewport& viewport);
+    void present();
+
+    // The frame last drawn (and not yet presented), in drawable pixels; empty when it cannot be read.
+    RgbaImage readPixels();
+    // The same as a PNG file; an error text when it cannot.
+    std::optional<std::string> writePng(const std::filesystem::path& file);
+
+    // Background colours: the bars beside the canvas and the canvas under the scene.
+    static constexpr SDL_Color barColour{46, 52, 74, 255};
+    static constexpr SDL_Color canvasColour{255, 248, 231, 255};
+
+  private:
+    void drawItem(const DrawItem& item);
+    void drawPicture(const DrawItem& item);
+    void drawText(const DrawItem& item);
+    void drawEffect(const DrawItem& item);
+    void drawOverlay(const AdOverlay& overlay);
+
+    // Primitives, in drawable pixels.
+    void tile(Vec2 centre, Vec2 size, float radius, float angle, SDL_Color colour);
+    void texture(SDL_Texture* texture, Vec2 centre, Vec2 size, float angle, SDL_Color colour);
+    void star(Vec2 centre, float radius, float angle, SDL_Color colour);
+    void paper(Vec2 centre, Vec2 size, float angle, SDL_Color colour);
+    void cross(Vec2 centre, float size, float thickness, SDL_Color colour);
+    void label(const std::string& text, Vec2 canvasCentre, float canvasSize, SDL_Color colour,
+               float wrap = 0);
+    void emoji(const std::string& emoji, Vec2 canvasCentre, float canvasSize);
+
+    Vec2 toDrawable(Vec2 canvas) const { return viewport_.canvasToDrawable(canvas); }
+    float scale() const { return viewport_.scale(); }
+
+    SDL_Renderer& renderer_;
+    PictureTextures& pictures_;
+    TextRenderer& text_;
+    TextureHandle rounded_; // a white rounded square, drawn in nine parts at any size
+    Viewport viewport_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<ParticleSprite> sprites_;
+};
+
+} // namespace pap

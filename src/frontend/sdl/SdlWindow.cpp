@@ -1,0 +1,51 @@
+#include "frontend/sdl/SdlWindow.h"
+
+#include "frontend/sdl/SdlSystem.h"
+
+#include <algorithm>
+
+namespace pap {
+
+SdlWindow::SdlWindow(const Setup& setup) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (setup.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_.reset(SDL_CreateWindow(setup.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(setup.width, 1), std::max(setup.height, 1), flags));
+    if (!window_) throw NoDisplayError(SDL_GetError());
+    SDL_SetWindowMinimumSize(window_.get(), 320, 200);
+    // Drawing waits for the screen's refresh, so a turning card never tears.
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (!renderer_) throw NoDisplayError(std::string("the window cannot be drawn in: ") + SDL_GetError());
+    refreshViewport();
+}
+
+std::string SdlWindow::rendererName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_.get(), &info) != 0 || !info.name) return "unknown";
+    return info.name;
+}
+
+bool SdlWindow::refreshViewport() {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    if (SDL_GetRendererOutputSize(renderer_.get(), &dw, &dh) != 0) {
+        dw = ww;
+        dh = wh;
+    }
+    const Viewport next(ww, wh, dw, dh);
+    if (next == viewport_) return false;
+    viewport_ = next;
+    return true;
+}
+
+bool SdlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlWindow::setFullscreen(bool on) {
+    SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    refreshViewport();
+}
+
+} // namespace pap

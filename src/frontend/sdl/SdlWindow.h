@@ -1,0 +1,45 @@
+#pragma once
+
+#include "frontend/sdl/SdlHandles.h"
+#include "frontend/sdl/Viewport.h"
+
+#include <string>
+
+namespace pap {
+
+// The game's window and its renderer: resizable, high-density aware (drawing
+// happens in drawable pixels), in a window or on the full screen.
+class SdlWindow {
+  public:
+    struct Setup {
+        int width = 1280;
+        int height = 800;
+        bool fullscreen = false;
+        std::string title = "Peek-a-Pair";
+    };
+    // Throws NoDisplayError when no window can be opened.
+    explicit SdlWindow(const Setup& setup);
+
+    SDL_Window& window() const { return *window_; }
+    SDL_Renderer& renderer() const { return *renderer_; }
+    Uint32 id() const { return SDL_GetWindowID(window_.get()); }
+    // The renderer SDL chose ("opengl", "software", ...).
+    std::string rendererName() const;
+
+    const Viewport& viewport() const { return viewport_; }
+    // Reads the window's sizes again; true when the mapping changed.
+    bool refreshViewport();
+
+    bool fullscreen() const;
+    void setFullscreen(bool on);
+    void toggleFullscreen() { setFullscreen(!fullscreen()); }
+
+    void setIcon(SDL_Surface& icon) { SDL_SetWindowIcon(window_.get(), &icon); }
+
+  private:
+    WindowHandle window_;
+    RendererHandle renderer_;
+    Viewport viewport_;
+};
+
+} // namespace pap

@@ -1,0 +1,168 @@
+#include "frontend/sdl/SoundSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace pap {
+
+namespace {
+
+constexpr double twoPi = 2 * std::numbers::pi;
+
+// Scales the samples so that the loudest one reaches peak.
+void normalise(std::vector<float>& samples, float peak) {
+    float loudest = 0;
+    for (float s : samples) loudest = std::max(loudest, std::abs(s));
+    if (loudest <= 0) return;
+    const float gain = peak / loudest;
+    for (float& s : samples) s *= gain;
+}
+
+// A short fade at both ends, so that no sound starts or stops with a click.
+void softenEnds(std::vector<float>& samples, int rate) {
+    const std::size_t n = std::min(samples.size() / 2, static_cast<std::size_t>(rate / 200));
+    for (std::size_t i = 0; i < n; ++i) {
+        const float g = static_cast<float>(i) / static_cast<float>(n);
+        samples[i] *= g;
+        samples[samples.size() - 1 - i] *= g;
+    }
+}
+
+// A two-pole band-pass filter (constant peak gain), for shaping noise.
+class BandPass {
+  public:
+    BandPass(double centreHz, double q, int rate) { tune(centreHz, q, rate); }
+    // New settings, keeping what the filter holds, for a sweeping tone.
+    void tune(double centreHz, double q, int rate) {
+        const double w = twoPi * centreHz / rate;
+        const double alpha = std::sin(w) / (2 * q);
+        const double a0 = 1 + alpha;
+        b0_ = alpha / a0;
+        b2_ = -alpha / a0;
+        a1_ = -2 * std::cos(w) / a0;
+        a2_ = (1 - alpha) / a0;
+    }
+    double operator()(double x) {
+        const double y = b0_ * x + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = y1_;
+        y1_ = y;
+        return y;
+    }
+
+  private:
+    double b0_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
+    double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+};
+
+} // namespace
+
+std::vector<float> SoundSynth::matchChime() const {
+    // C6, E6, G6, C7: a rising major chord, one note after another.
+    const double notes[] = {1046.50, 1318.51, 1567.98, 2093.00};
+    const double noteGap = 0.075;
+    const double length = 1.2;
+    std::vector<float> out(static_cast<std::size_t>(length * rate_), 0.f);
+    for (int n = 0; n < 4; ++n) {
+        const double f = notes[n];
+        const auto start = static_cast<std::size_t>(n * noteGap * rate_);
+        const double level = n == 3 ? 1.0 : 0.8;
+        for (std::size_t i = start; i < out.size(); ++i) {
+            const double t = static_cast<double>(i - start) / rate_;
+            const double attack = std::min(1.0, t / 0.004);
+            // A bell: the tone and two harmonics ring on, a bright partial dies fast.
+            const double body = std::sin(twoPi * f * t) + 0.3 * std::sin(twoPi * 2 * f * t) +
+                                0.08 * std::sin(twoPi * 3 * f * t);
+            const double shimmer = 0.25 * std::sin(twoPi * 2.76 * f * t) * std::exp(-t / 0.06);
+            out[i] += static_cast<float>(level * attack * (body * std::exp(-t / 0.32) + shimmer));
+        }
+    }
+    normalise(out, 0.6f);
+    softenEnds(out, rate_);
+    return out;
+}
+
+std::vector<float> SoundSynth::applause() const {
+    const double length = 2.8;
+    const int claps = 420;
+    const double clapLength = 0.07;
+    std::vector<float> out(static_cast<std::size_t>(length * rate_), 0.f);
+    std::mt19937 random(20240611u);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const auto clapSamples = static_cast<std::size_t>(clapLength * rate_);
+    for (int c = 0; c < claps; ++c) {
+        // Claps come densest in the middle: the crowd joins in, then stops one by one.
+        double at = 0;
+        do at = unit(random) * (length - clapLength);
+        while (unit(random) > std::min({1.0, at / 0.25, (length - clapLength - at) / 0.9}));
+        const auto start = static_cast<std::size_t>(at * rate_);
+        BandPass tone(700 + 1800 * unit(random), 1.2 + unit(random), rate_);
+        const double loudness = 0.35 + 0.65 * unit(random);
+        const double decay = 0.006 + 0.010 * unit(random);
+        for (std::size_t i = 0; i < clapSamples && start + i < out.size(); ++i) {
+            const double t = static_cast<double>(i) / rate_;
+            const double envelope = std::min(1.0, t / 0.0008) * std::exp(-t / decay);
+            out[start + i] += static_cast<float>(loudness * envelope * tone(2 * unit(random) - 1));
+        }
+    }
+    normalise(out, 0.55f);
+    softenEnds(out, rate_);
+    return out;
+}
+
+std::vector<float> SoundSynth::turn() const {
+    const double length = 0.12;
+    std::vector<float> out(static_cast<std::size_t>(length * rate_), 0.f);
+    std::mt19937 random(7u);
+    std::uniform_real_distribution<double> noise(-1, 1);
+    BandPass band(500, 2.0, rate_);
+    double soft = 0; // the noise, gently low-passed so the swish is not hissy
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / rate_;
+        const double p = t / length;
+        // A swish whose pitch rises as the card turns, with a soft round tick under it.
+        band.tune(500 + 1500 * p, 2.0, rate_);
+        soft = 0.6 * soft + 0.4 * noise(random);
+        const double swish = band(soft) * std::sin(std::numbers::pi * p);
+        const double tick = 0.5 * std::sin(twoPi * 660 * t) * std::exp(-t / 0.015);
+        out[i] = static_cast<float>(swish * 4 + tick);
+    }
+    normalise(out, 0.22f);
+    softenEnds(out, rate_);
+    return out;
+}
+
+std::vector<std::uint8_t> SoundSynth::toWav(const std::vector<float>& samples, int sampleRate) {
+    std::vector<std::uint8_t> wav;
+    const auto put = [&wav](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    const auto tag = [&wav](const char* t) {
+        for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(t[i]));
+    };
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    wav.reserve(44 + dataBytes);
+    tag("RIFF");
+    put(36 + dataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2); // PCM
+    put(1, 2); // mono
+    put(static_cast<std::uint32_t>(sampleRate), 4);
+    put(static_cast<std::uint32_t>(sampleRate * 2), 4);
+    put(2, 2);
+    put(16, 2);
+    tag("data");
+    put(dataBytes, 4);
+    for (float s : samples) {
+        const auto v = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.f, 1.f) * 32767));
+        put(static_cast<std::uint16_t>(v), 2);
+    }
+    return wav;
+}
+
+} // namespace pap

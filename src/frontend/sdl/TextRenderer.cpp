@@ -1,0 +1,71 @@
+#include "frontend/sdl/TextRenderer.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <system_error>
+
+namespace pap {
+
+namespace {
+
+constexpr std::size_t keepAtLeast = 128;    // textures kept whatever their age
+constexpr std::uint64_t unusedFrames = 600; // drawn frames after which an unused one goes
+
+} // namespace
+
+TextRenderer::TextRenderer(SDL_Renderer& renderer, std::filesystem::path fontFile)
+    : renderer_(renderer), fontFile_(std::move(fontFile)) {
+    if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("text: ") + TTF_GetError());
+    font(48); // fail now, not at the first label, when the font is missing
+}
+
+std::filesystem::path TextRenderer::defaultFontFile() {
+    const std::filesystem::path folder = "/usr/share/fonts/truetype/andika";
+    const auto regular = folder / "Andika-Regular.ttf";
+    std::error_code ec;
+    if (std::filesystem::exists(regular, ec)) return regular;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".ttf") return entry.path();
+    return regular; // missing: opening it says so
+}
+
+TTF_Font* TextRenderer::font(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 4, 1024);
+    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second.get();
+    FontHandle f(TTF_OpenFont(fontFile_.c_str(), pixelSize));
+    if (!f)
+        throw std::runtime_error("the game's font " + fontFile_.string() + " cannot be opened: " +
+                                 TTF_GetError() + " (it comes with the package fonts-sil-andika)");
+    TTF_SetFontHinting(f.get(), TTF_HINTING_LIGHT);
+    TTF_SetFontWrappedAlign(f.get(), TTF_WRAPPED_ALIGN_CENTER);
+    return fonts_.emplace(pixelSize, std::move(f)).first->second.get();
+}
+
+TextRenderer::Text TextRenderer::render(const std::string& text, int pixelSize, int wrapWidth) {
+    if (text.empty()) return {};
+    const std::string key = std::to_string(pixelSize) + '/' + std::to_string(wrapWidth) + '/' + text;
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        it->second.lastUsed = frame_;
+        return {it->second.texture.get(), it->second.width, it->second.height};
+    }
+    TTF_Font* f = font(pixelSize);
+    const SDL_Color white{255, 255, 255, 255};
+    SurfaceHandle surface(wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, wrapWidth)
+                                        : TTF_RenderUTF8_Blended(f, text.c_str(), white));
+    if (!surface) return {};
+    TextureHandle texture(SDL_CreateTextureFromSurface(&renderer_, surface.get()));
+    if (!texture) return {};
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    Entry entry{std::move(texture), surface->w, surface->h, frame_};
+    const Text out{entry.texture.get(), entry.width, entry.height};
+    cache_.emplace(key, std::move(entry));
+    return out;
+}
+
+void TextRenderer::endFrame() {
+    ++frame_;
+    if (cache_.size() <= keepAtLeast) return;
+    std::erase_if(cache_, [this](const auto& item) { return item.second.lastUsed + unusedFrames < frame_; });
+}
+
+} // namespace pap
