@@ -12,8 +12,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <spawn.h>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
@@ -49,9 +49,9 @@ struct ProcessResult {
     double peakMegabytes = 0;
 
     // Each line of standard output as JSON; throws when one is not.
-    std::vector<nlohmann::json> json() const {
-        std::vector<nlohmann::json> out;
-        for (const auto& line : lines) out.push_back(nlohmann::json::parse(line));
+    std::vector<nlohmann::ordered_json> json() const {
+        std::vector<nlohmann::ordered_json> out;
+        for (const auto& line : lines) out.push_back(nlohmann::ordered_json::parse(line));
         return out;
     }
 };
@@ -68,7 +68,8 @@ inline void finishResult(pid_t pid, ProcessResult& result) {
     int status = 0;
     rusage usage{};
     while (wait4(pid, &status, 0, &usage) < 0)
-        if (errno != EINTR) throw std::runtime_error(std::string("waiting for the program: ") + std::strerror(errno));
+        if (errno != EINTR)
+            throw std::runtime_error(std::string("waiting for the program: ") + std::strerror(errno));
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     const auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
@@ -77,8 +78,8 @@ inline void finishResult(pid_t pid, ProcessResult& result) {
 
 // Runs program with args, input as its standard input; files for the streams go
 // into workDir.
-inline ProcessResult runProgram(const std::string& program, std::vector<std::string> args, const std::string& input,
-                                const std::filesystem::path& workDir) {
+inline ProcessResult runProgram(const std::string& program, std::vector<std::string> args,
+                                const std::string& input, const std::filesystem::path& workDir) {
     const auto in = workDir / "stdin.txt", out = workDir / "stdout.txt", err = workDir / "stderr.txt";
     std::ofstream(in, std::ios::binary) << input;
     posix_spawn_file_actions_t actions;
@@ -101,8 +102,9 @@ inline ProcessResult runProgram(const std::string& program, std::vector<std::str
 // The console driven through pipes, one command at a time, as another program
 // would drive it: commands that print are answered by exactly one line.
 class ConsoleDriver {
-public:
-    ConsoleDriver(const std::string& program, std::vector<std::string> args, const std::filesystem::path& errorFile) {
+  public:
+    ConsoleDriver(const std::string& program, std::vector<std::string> args,
+                  const std::filesystem::path& errorFile) {
         int toChild[2], fromChild[2];
         if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0)
             throw std::runtime_error("cannot make pipes");
@@ -133,7 +135,7 @@ public:
         std::fflush(in_);
     }
     // A command that prints: its one line, as JSON.
-    nlohmann::json ask(const std::string& command) {
+    nlohmann::ordered_json ask(const std::string& command) {
         send(command);
         char* line = nullptr;
         std::size_t capacity = 0;
@@ -141,7 +143,7 @@ public:
         std::string text = n > 0 ? std::string(line, static_cast<std::size_t>(n)) : std::string{};
         std::free(line);
         if (n <= 0) throw std::runtime_error("the console ended before answering " + command);
-        return nlohmann::json::parse(text);
+        return nlohmann::ordered_json::parse(text);
     }
     // Ends the input and waits for the program.
     ProcessResult finish() {
@@ -156,7 +158,7 @@ public:
     // Every command sent so far, in order: a script that repeats the run.
     const std::vector<std::string>& sent() const { return sent_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     FILE* in_ = nullptr;
     FILE* out_ = nullptr;
