@@ -1,0 +1,529 @@
+#!/usr/bin/env python3
+"""Writes the game's default scene, assets/scene.json.
+
+The scene is data: a designer may edit scene.json by hand. This script is how
+its regular parts were made and can be made again: the 100 boards with their
+card counts and layouts, the level-select pages, and one picker button and one
+gallery per category found in assets/categories/.
+
+Usage: make_scene.py [--assets DIR] [--check]
+  --check  write nothing; exit 1 when scene.json differs from what would be written.
+
+Standard library only.
+"""
+
+import argparse
+import json
+import math
+import sys
+from pathlib import Path
+
+ASSETS = Path(__file__).resolve().parent.parent / "assets"
+
+# Categories a young child knows, most familiar first; the first is the default
+# category, which the game deals from when a scene loads. Files in
+# assets/categories/ that are not named here follow in alphabetical order.
+PREFERRED_ORDER = ["animals", "food", "toys", "outdoors", "home"]
+
+# ---- the board layouts ---------------------------------------------------------
+
+# The canvas is 1280 x 800 pixels; the camera's orthographic size 5 shows 10 world
+# units of height, so 80 pixels a unit. The top bar (home, label, hint) takes the
+# top 120 pixels and the advertising banner the bottom 64.
+PIXELS_PER_UNIT = 80
+SPACING = 0.2  # the gap between cards, as a part of a card's size
+
+# Levels 1 to 50 lie wholly in the first view: x within +-7.2, y from -4.1 to 3.3.
+SMALL_AREA = {"width": 14.4, "height": 7.4, "centre": (0.0, -0.4), "largest": 2.6}
+# Levels 51 to 100 are larger than the view. The camera pans its centre within
+# x -2..2, y -3.5..3, and zooms out to a size of 8, which shows the whole board
+# (x within +-9.6, y from -6.6 to 5.5) below the top bar and above the banner.
+LARGE_AREA = {"width": 19.2, "height": 12.1, "centre": (0.0, -0.55), "largest": 2.0}
+
+
+def pairs_of_level(level):
+    """The number of pairs of a level's board, growing with a child's skill.
+
+    Levels 1 to 5 draw from the category's first 2 (level 1) and 9 pictures.
+    From level 6 a start picks 4, 5, 6, 8, 9 or 10 pictures by level group
+    (10 and 16 from level 51); a board of about that many pairs shows mostly
+    different pictures at the first start of its group and repeats a few later.
+    """
+    if level <= 5:
+        return [2, 3, 3, 4, 4][level - 1]
+    if level <= 50:
+        return 4 + (level - 4) // 4  # 4 pairs at level 6, 15 at level 50
+    return 16 + math.floor((level - 51) * 14 / 49 + 0.5)  # 16 at level 51, 30 at level 100
+
+
+def board_layout(cards, area):
+    """Columns and card size that give the largest cards in the area; among
+    equal sizes the fewest empty places in the last row, then the block whose
+    shape is closest to the area's."""
+    best = None
+    for columns in range(1, cards + 1):
+        rows = math.ceil(cards / columns)
+        if (rows - 1) * columns >= cards:
+            continue  # an empty last row
+        size = min(area["width"] / (columns + (columns - 1) * SPACING),
+                   area["height"] / (rows + (rows - 1) * SPACING), area["largest"])
+        size = math.floor(size * 100) / 100
+        block = (columns + (columns - 1) * SPACING) / (rows + (rows - 1) * SPACING)
+        shape = abs(math.log(block / (area["width"] / area["height"])))
+        key = (size, -(rows * columns - cards), -shape)
+        if best is None or key > best[0]:
+            best = (key, columns, size)
+    return best[1], best[2]
+
+
+def board(level):
+    cards = 2 * pairs_of_level(level)
+    area = SMALL_AREA if level <= 50 else LARGE_AREA
+    columns, size = board_layout(cards, area)
+    gap = round(size * SPACING, 2)
+    return {
+        "name": f"Level{level}Mode",
+        "active": False,
+        "position": list(area["centre"]),
+        "board": {"cards": cards, "columns": columns, "cardSize": [size, size], "spacing": [gap, gap]},
+    }
+
+
+# ---- pictures and controls -------------------------------------------------------
+
+ICONS = [
+    {"name": "PlayIcon", "emoji": "▶️", "background": "#7ED957"},
+    {"name": "CardsIcon", "emoji": "🎴", "background": "#FFB3C6"},
+    {"name": "GalleryIcon", "emoji": "🖼️", "background": "#B5EAD7"},
+    {"name": "GrownUpsIcon", "emoji": "👪", "background": "#E2E2E2"},
+    {"name": "HomeIcon", "emoji": "🏠", "background": "#FFD166"},
+    {"name": "HintIcon", "emoji": "💡", "background": "#FFF3B0"},
+    {"name": "ReplayIcon", "emoji": "🔁", "background": "#8EC5FF"},
+    {"name": "NextIcon", "emoji": "⏭️", "background": "#7ED957"},
+    {"name": "PreviousPageIcon", "emoji": "◀️", "background": "#FFFFFF"},
+    {"name": "NextPageIcon", "emoji": "▶️", "background": "#FFFFFF"},
+    {"name": "CloseIcon", "emoji": "✖️", "background": "#FFFFFF"},
+    {"name": "TrophyIcon", "emoji": "🏆"},
+    {"name": "PartyIcon", "emoji": "🎉"},
+    {"name": "StarsIcon", "emoji": "🌟"},
+    {"name": "TapIcon", "emoji": "👆"},
+    {"name": "PinchIcon", "emoji": "🤏", "background": "#FFFFFFCC"},
+    {"name": "EyesIcon", "emoji": "👀"},
+    {"name": "EnvelopeIcon", "emoji": "💌", "background": "#FFE5EC"},
+    {"name": "TamborilIcon", "emoji": "🥁", "background": "#FFD6A5"},
+    {"name": "QuenlowIcon", "emoji": "🦉", "background": "#CAFFBF"},
+    {"name": "BrisvaneIcon", "emoji": "⛵", "background": "#9BF6FF"},
+    {"name": "OmbricalIcon", "emoji": "☂️", "background": "#BDB2FF"},
+    {"name": "GiftIcon", "emoji": "🎁", "background": "#FFFFFF"},
+    {"name": "OopsIcon", "emoji": "🙈", "background": "#FFFFFF"},
+    {"name": "MenuBackdrop", "background": "#FFF6E0"},
+    {"name": "DimBackdrop", "background": "#1E1E3CB4"},
+    {"name": "PanelBackdrop", "background": "#FFFFFF"},
+    {"name": "DigitTile", "background": "#E8EEF7"},
+] + [{"name": f"LevelTile{p}", "background": colour}
+     for p, colour in enumerate(["#A0E7A0", "#9AD0F5", "#FFD59A", "#F5A8C8", "#C7B8F5"], start=1)]
+
+SOUNDS = ["match", "applause", "turn"]
+
+MAIN = "Main Camera"
+MENU = "Menu"
+
+
+def icon(name):
+    return {"icon": name}
+
+
+def call(target, component, method, arg=None):
+    binding = {"target": target, "component": component, "method": method}
+    if arg is not None:
+        binding["arg"] = arg
+    return binding
+
+
+def show(path):
+    return call(path, "ShowHide", "Show")
+
+
+def hide(path):
+    return call(path, "ShowHide", "Hide")
+
+
+def button(name, position, size, picture, on_click, extra=None, children=None):
+    obj = {"name": name, "position": position, "size": [size, size] if isinstance(size, (int, float)) else size,
+           "components": {"UiButton": {"picture": picture, "onClick": on_click}}}
+    if extra:
+        obj["components"].update(extra)
+    if children:
+        obj["children"] = children
+    return obj
+
+
+def image(name, position, size, picture, blocks=False, extra=None):
+    obj = {"name": name, "position": position, "size": size,
+           "components": {"UiImage": {"picture": picture, "blocksInput": blocks}}}
+    if extra:
+        obj["components"].update(extra)
+    return obj
+
+
+def text(name, position, size, words, font_size, colour="#3A3A3A"):
+    return {"name": name, "position": position, "size": size,
+            "components": {"UiText": {"text": words, "fontSize": font_size, "color": colour}}}
+
+
+def home_button(screen):
+    """The top-left house of every menu screen: back to the main menu."""
+    return button("Home", [-570, -330], 100, icon("HomeIcon"), [hide(screen), show(f"{MENU}/MainMenu")])
+
+
+def screen(name, active, components, children):
+    return {"name": name, "active": active, "size": [1280, 800],
+            "components": {"ShowHide": {}, **components}, "children": children}
+
+
+# ---- categories ----------------------------------------------------------------------
+
+def find_categories(assets):
+    folder = assets / "categories"
+    ids = sorted(p.stem for p in folder.glob("*.json"))
+    ordered = [i for i in PREFERRED_ORDER if i in ids] + [i for i in ids if i not in PREFERRED_ORDER]
+    if not ordered:
+        sys.exit(f"make_scene.py: no category files in {folder}")
+    return ordered
+
+
+def object_name(category_id):
+    return "".join(part.capitalize() for part in category_id.replace("-", "_").split("_"))
+
+
+def gallery_path(category_id):
+    return f"{MENU}/{object_name(category_id)}Gallery"
+
+
+def category_fields(category_id):
+    return {"categoryImages": {"category": category_id},
+            "closedCardLooks": {"category": category_id, "cardBack": True},
+            "pages": gallery_path(category_id)}
+
+
+def row_positions(count, step, y):
+    return [[round((i - (count - 1) / 2) * step), y] for i in range(count)]
+
+
+def categories_screen(ids):
+    path = f"{MENU}/Categories"
+    choices = []
+    for (cid, pos) in zip(ids, row_positions(len(ids), 230, 0)):
+        me = f"{path}/Choices/{object_name(cid)}"
+        choices.append(button(object_name(cid), pos, 200, {"category": cid, "cardBack": True},
+                              [call(me, "CatCollection", "PickThisCategory"), hide(path),
+                               show(f"{MENU}/LevelSelect")],
+                              extra={"CatCollection": category_fields(cid)}))
+    return screen("Categories", False, {}, [
+        home_button(path),
+        image("Cards", [0, -230], [160, 160], icon("CardsIcon")),
+        {"name": "Choices", "position": [0, 60], "children": choices},
+    ])
+
+
+def galleries_screen(ids):
+    path = f"{MENU}/Galleries"
+    choices = []
+    for (cid, pos) in zip(ids, row_positions(len(ids), 230, 0)):
+        category = f"{MENU}/Categories/Choices/{object_name(cid)}"
+        choices.append(button(object_name(cid), pos, 200, {"category": cid, "cardBack": True},
+                              [call(category, "CatCollection", "PickThisCategory"), hide(path),
+                               show(gallery_path(cid))]))
+    return screen("Galleries", False, {}, [
+        home_button(path),
+        image("Gallery", [0, -230], [160, 160], icon("GalleryIcon")),
+        {"name": "Choices", "position": [0, 60], "children": choices},
+    ])
+
+
+def gallery(cid):
+    path = gallery_path(cid)
+    pages = {"childrenOf": "./Pages"}
+    return screen(f"{object_name(cid)}Gallery", False, {
+        "ImageEnable": {"pickMenus": pages, "popupWindow": "./Popup", "popupImage": "./Popup/Picture"},
+        "CollectionMenuController": {"pages": pages, "pages1": pages},
+    }, [
+        home_button(path),
+        image("Category", [0, -330], [100, 100], {"category": cid, "cardBack": True}),
+        {"name": "Pages", "position": [0, 40], "grid": {
+            "count": {"picturesOf": cid}, "columns": 8, "perPage": 32, "cellSize": [116, 116], "spacing": [18, 18],
+            "page": {"name": "Page{p}"},
+            "template": {"name": "Picture{n}", "components": {"UiButton": {}}},
+        }},
+        button("PreviousPage", [-585, 40], 90, icon("PreviousPageIcon"),
+               [call(path, "CollectionMenuController", "PreviousPage")]),
+        button("NextPage", [585, 40], 90, icon("NextPageIcon"), [call(path, "CollectionMenuController", "NextPage")]),
+        {"name": "Popup", "active": False, "size": [1280, 800],
+         "components": {"UiButton": {"picture": icon("DimBackdrop"),
+                                     "onClick": [call(path, "ImageEnable", "closePopup")]}},
+         "children": [
+             image("Frame", [0, 0], [560, 560], icon("PanelBackdrop"), blocks=True),
+             image("Picture", [0, 0], [500, 500], None, blocks=True),
+             button("Close", [250, -250], 100, icon("CloseIcon"), [call(path, "ImageEnable", "closePopup")]),
+         ]},
+    ])
+
+
+# ---- screens ---------------------------------------------------------------------------
+
+def main_menu():
+    path = f"{MENU}/MainMenu"
+    return screen("MainMenu", True, {}, [
+        image("Eyes", [-250, -270], [120, 120], icon("EyesIcon")),
+        text("Title", [60, -270], [560, 120], "Peek-a-Pair", 88),
+        button("Play", [0, -10], 260, icon("PlayIcon"), [hide(path), show(f"{MENU}/LevelSelect")]),
+        button("Categories", [-360, 220], 170, icon("CardsIcon"), [hide(path), show(f"{MENU}/Categories")]),
+        button("Gallery", [360, 220], 170, icon("GalleryIcon"), [hide(path), show(f"{MENU}/Galleries")]),
+        button("GrownUps", [570, -330], 90, icon("GrownUpsIcon"), [call(f"{MENU}/ParentalGate", "ParentalGate", "Open")]),
+    ])
+
+
+def level_select():
+    path = f"{MENU}/LevelSelect"
+    pages = {"childrenOf": "./Pages"}
+    return screen("LevelSelect", False, {
+        "LevelManager": {"buttons": {"descendantsOf": "./Pages", "component": "UiButton"}},
+        "CollectionMenuController": {"pages": pages, "pages1": pages},
+    }, [
+        home_button(path),
+        {"name": "Pages", "position": [0, 40], "grid": {
+            "count": 100, "columns": 5, "perPage": 20, "cellSize": [170, 120], "spacing": [30, 24], "first": 1,
+            "page": {"name": "Page{p}"},
+            "template": {"name": "Level{n}Button", "components": {"UiButton": {
+                "picture": {"icon": "LevelTile{p}"},
+                "onClick": [call(MAIN, "MainScript", "StartGame", "Level{n}")]}},
+                "children": [text("Number", [0, 0], [150, 100], "{n}", 60)]},
+        }},
+        button("PreviousPage", [-585, 40], 100, icon("PreviousPageIcon"),
+               [call(path, "CollectionMenuController", "PreviousPage")]),
+        button("NextPage", [585, 40], 100, icon("NextPageIcon"), [call(path, "CollectionMenuController", "NextPage")]),
+    ])
+
+
+def parental_gate():
+    path = f"{MENU}/ParentalGate"
+    return {"name": "ParentalGate", "active": False, "size": [1280, 800], "components": {
+        "UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True},
+        "ParentalGate": {"gateWindow": ".", "promoPanel": f"{MENU}/Promotion", "questionText": "./Question"},
+    }, "children": [
+        image("Panel", [0, 0], [900, 620], icon("PanelBackdrop"), blocks=True),
+        text("Question", [0, -220], [820, 90], "", 40),
+        {"name": "Digits", "position": [0, 40], "grid": {
+            "count": 10, "columns": 5, "cellSize": [130, 110], "spacing": [26, 26], "first": 0,
+            "template": {"name": "Digit{n}", "components": {"UiButton": {
+                "picture": icon("DigitTile"), "onClick": [call(path, "ParentalGate", "Press", "{n}")]}},
+                "children": [text("Label", [0, 0], [110, 90], "{n}", 56)]},
+        }},
+        button("Close", [400, -260], 90, icon("CloseIcon"), [call(path, "ParentalGate", "Close")]),
+    ]}
+
+
+def promotion():
+    path = f"{MENU}/Promotion"
+    games = [("Tamboril", "goToTamboril"), ("Quenlow", "goToQuenlow"), ("Brisvane", "goToBrisvane"),
+             ("Ombrical", "goToOmbrical")]
+    return {"name": "Promotion", "active": False, "size": [1280, 800], "components": {
+        "UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True},
+        "ShowHide": {},
+        "LinkScript": {"envelopeButton": "./Envelope"},
+    }, "children": [
+        image("Panel", [0, 0], [1000, 620], icon("PanelBackdrop"), blocks=True),
+        button("Envelope", [0, -150], 200, icon("EnvelopeIcon"), [call(path, "LinkScript", "continueAnim")],
+               extra={"Animator": {}}),
+        *[button(name, pos, 170, icon(f"{name}Icon"), [call(path, "LinkScript", method)])
+          for (name, method), pos in zip(games, row_positions(4, 220, 130))],
+        button("Close", [450, -260], 90, icon("CloseIcon"), [hide(path)]),
+    ]}
+
+
+def menu(ids):
+    return {"name": MENU, "space": "screen", "position": [640, 400], "size": [1280, 800],
+            "comment": "menuUImaster: every screen before a level; the deal hides it all",
+            "components": {"UiImage": {"picture": icon("MenuBackdrop"), "blocksInput": True}},
+            "children": [main_menu(), level_select(), categories_screen(ids), galleries_screen(ids),
+                         *[gallery(cid) for cid in ids], parental_gate(), promotion()]}
+
+
+def hud():
+    return {"name": "HUD", "space": "screen", "comment": "during play: home, the level label and the hint",
+            "children": [
+                button("Home", [70, 62], 100, icon("HomeIcon"), [call(MAIN, "MainScript", "RestartGame")]),
+                text("LevelLabel", [640, 62], [440, 90], "", 52),
+                button("Hint", [1210, 62], 100, icon("HintIcon"), [call(MAIN, "MainScript", "Hint")]),
+                {"name": "PinchHint", "active": False, "position": [640, 430], "size": [300, 300],
+                 "components": {"UiImage": {"picture": icon("PinchIcon"), "blocksInput": False}}},
+            ]}
+
+
+def win_splash():
+    return {"name": "WinSplash", "space": "screen", "active": False, "position": [640, 400], "size": [1280, 800],
+            "comment": "winSplash1: a tap anywhere goes on (passCongrats)",
+            "components": {"UiButton": {"picture": icon("DimBackdrop"),
+                                        "onClick": [call(MAIN, "MainScript", "passCongrats")]}},
+            "children": [
+                {"name": "Confetti", "size": [1280, 800],
+                 "components": {"ParticleEffect": {"kind": "confetti", "duration": 3.0, "loop": True}}},
+                image("Trophy", [0, -40], [360, 360], icon("TrophyIcon")),
+                image("Party", [-300, -160], [160, 160], icon("PartyIcon")),
+                image("Stars", [300, -160], [160, 160], icon("StarsIcon")),
+                image("Tap", [0, 270], [120, 120], icon("TapIcon")),
+            ]}
+
+
+def win_panel():
+    return {"name": "WinPanel", "space": "screen", "active": False, "position": [640, 400], "size": [1280, 800],
+            "comment": "winGameEffect: comes up when the advertisement closes",
+            "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}},
+            "children": [
+                image("Panel", [0, 20], [940, 520], icon("PanelBackdrop"), blocks=True),
+                image("Stars", [0, -160], [160, 160], icon("StarsIcon")),
+                button("Home", [-300, 80], 170, icon("HomeIcon"), [call(MAIN, "MainScript", "RestartGame")]),
+                button("PlayAgain", [0, 80], 170, icon("ReplayIcon"), [call(MAIN, "MainScript", "RestartLevel")]),
+                button("Next", [300, 80], 210, icon("NextIcon"),
+                       [call(MAIN, "MainScript", "RestartLevelNextCategory")]),
+            ]}
+
+
+def game_over():
+    return {"name": "GameOver", "space": "screen", "active": False, "position": [640, 400], "size": [1280, 800],
+            "comment": "gameOver: every level won; play the last again or go home",
+            "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}},
+            "children": [
+                image("Panel", [0, 20], [940, 600], icon("PanelBackdrop"), blocks=True),
+                image("Trophy", [0, -120], [280, 280], icon("TrophyIcon")),
+                image("Party", [-280, -150], [150, 150], icon("PartyIcon")),
+                image("Stars", [280, -150], [150, 150], icon("StarsIcon")),
+                button("Home", [-150, 180], 170, icon("HomeIcon"), [call(MAIN, "MainScript", "RestartGame")]),
+                button("PlayAgain", [150, 180], 170, icon("ReplayIcon"), [call(MAIN, "MainScript", "RestartLevel")]),
+            ]}
+
+
+def reward_panel(name, picture):
+    path = name
+    return {"name": name, "space": "screen", "active": False, "position": [640, 400], "size": [1280, 800],
+            "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}, "ShowHide": {}},
+            "children": [
+                image("Panel", [0, 0], [600, 420], icon("PanelBackdrop"), blocks=True),
+                image("Picture", [0, -40], [220, 220], icon(picture)),
+                button("Close", [0, 140], 100, icon("CloseIcon"), [hide(path)]),
+            ]}
+
+
+# ---- the main camera -------------------------------------------------------------------
+
+def main_script(ids):
+    fields = {"menuUImaster": MENU, "levelText": "HUD/LevelLabel"}
+    for level in range(1, 101):
+        group = "Easy" if level <= 50 else "Medium" if level <= 75 else "Hard"
+        fields[f"level{level}Mode"] = f"Boards/{group}/Level{level}Mode"
+    fields["winGameEffect"] = "WinPanel"
+    # The picture selection of levels 6 to 100, as the game's design has it.
+    counts = [("6_10", 9, 25), ("11_15", 25, 25), ("16_20", 50, 25), ("21_30", 75, 25), ("31_40", 75, 34),
+              ("41_50", 50, 59)]
+    for group, first, last in counts:
+        fields[f"level{group}FirstPartImageCount"] = first
+        fields[f"level{group}LastPartImageCount"] = last
+    fields["level51_75FirstPartImageCount"] = 154
+    fields["level76_100FirstPartImageCount"] = 154
+    for group, _, _ in counts:
+        fields[f"rate{group}"] = 0.3
+    fields.update({
+        "sfxMatch": "match",
+        "starsEffect": "Templates/Stars",
+        "sfxApplause": "applause",
+        "confettiEffect": "WinSplash/Confetti",
+        "winSplash1": "WinSplash",
+        "gameOver": "GameOver",
+        "mainZoom": MAIN,
+        "categoryMaster": f"{MENU}/Categories/Choices",
+        "pickedCat": MAIN,
+        "mediumMode": "Boards/Medium",
+        "hardMode": "Boards/Hard",
+        "pinchToZoomImage": "HUD/PinchHint",
+    })
+    return fields
+
+
+def main_camera(ids):
+    return {"name": MAIN, "space": "world", "position": [0, 0, -10],
+            "comment": "the game controller, the advertisements and the default category",
+            "components": {
+                "Camera": {"orthographicSize": 5, "isMain": True},
+                "ScriptForADS": {"noRewardedPanel": "NoRewardPanel", "RewardedPanel": "RewardPanel"},
+                "MainScript": main_script(ids),
+                "CatCollection": category_fields(ids[0]),
+                "ZoomInZoomOut": {"enabled": False, "zoomOutMin": 1, "zoomOutMax": 8},
+            }}
+
+
+def boards():
+    groups = [("Easy", 1, 50), ("Medium", 51, 75), ("Hard", 76, 100)]
+    return {"name": "Boards", "space": "world",
+            "comment": "one board per level, hidden until its level starts",
+            "children": [{"name": name, "children": [board(level) for level in range(first, last + 1)]}
+                         for name, first, last in groups]}
+
+
+def templates():
+    return {"name": "Templates", "space": "world", "active": False,
+            "comment": "copied by the game; hidden here, so the originals never play",
+            "children": [{"name": "Stars", "size": [2.4, 2.4], "components": {"ParticleEffect": {
+                "kind": "stars", "duration": 1.0, "playOnStart": True, "destroyWhenDone": True}}}]}
+
+
+def scene(ids):
+    return {
+        "comment": "The default scene of Peek-a-Pair, made by tools/make_scene.py",
+        "categories": ids,
+        "icons": ICONS,
+        "sounds": SOUNDS,
+        "objects": [main_camera(ids), boards(), templates(), hud(), menu(ids), win_splash(), win_panel(),
+                    game_over(), reward_panel("RewardPanel", "GiftIcon"), reward_panel("NoRewardPanel", "OopsIcon")],
+    }
+
+
+# ---- writing -------------------------------------------------------------------------------
+
+def dumps(value, indent=0, width=170):
+    """JSON with short arrays and objects on one line, the rest one entry a line;
+    an object's comment follows its name."""
+    if isinstance(value, dict) and "comment" in value:
+        first = [k for k in ("name", "comment") if k in value]
+        value = {k: value[k] for k in first + [k for k in value if k not in first]}
+    flat = json.dumps(value, ensure_ascii=False)
+    if len(flat) + indent <= width or not isinstance(value, (list, dict)) or not value:
+        return flat
+    pad = " " * (indent + 2)
+    if isinstance(value, list):
+        items = [pad + dumps(v, indent + 2, width) for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+    items = [pad + json.dumps(k, ensure_ascii=False) + ": " + dumps(v, indent + 2, width).lstrip()
+             for k, v in value.items()]
+    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--assets", type=Path, default=ASSETS)
+    parser.add_argument("--check", action="store_true")
+    args = parser.parse_args()
+    text = dumps(scene(find_categories(args.assets))) + "\n"
+    target = args.assets / "scene.json"
+    if args.check:
+        current = target.read_text(encoding="utf-8") if target.exists() else ""
+        if current != text:
+            print(f"{target} is not what make_scene.py writes; run tools/make_scene.py", file=sys.stderr)
+            return 1
+        return 0
+    target.write_text(text, encoding="utf-8")
+    print(f"wrote {target}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
