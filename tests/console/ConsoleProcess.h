@@ -143,6 +143,8 @@ class ConsoleDriver {
         std::string text = n > 0 ? std::string(line, static_cast<std::size_t>(n)) : std::string{};
         std::free(line);
         if (n <= 0) throw std::runtime_error("the console ended before answering " + command);
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        received_.push_back(text);
         return nlohmann::ordered_json::parse(text);
     }
     // Ends the input and waits for the program.
@@ -150,6 +152,8 @@ class ConsoleDriver {
         ProcessResult result;
         std::fclose(in_);
         for (char buffer[4096]; std::fgets(buffer, sizeof buffer, out_);) result.lines.emplace_back(buffer);
+        for (auto& line : result.lines)
+            if (!line.empty() && line.back() == '\n') line.pop_back();
         std::fclose(out_);
         finishResult(pid_, result);
         pid_ = -1;
@@ -157,12 +161,15 @@ class ConsoleDriver {
     }
     // Every command sent so far, in order: a script that repeats the run.
     const std::vector<std::string>& sent() const { return sent_; }
+    // Every line the console answered, in order.
+    const std::vector<std::string>& received() const { return received_; }
 
   private:
     pid_t pid_ = -1;
     FILE* in_ = nullptr;
     FILE* out_ = nullptr;
     std::vector<std::string> sent_;
+    std::vector<std::string> received_;
 };
 
 } // namespace pap::test
