@@ -1,0 +1,143 @@
+#include "OffscreenView.h"
+
+#include "frontend/sdl/SdlAudio.h"
+
+#include <gtest/gtest.h>
+
+namespace pap::test {
+namespace {
+
+struct Coverage {
+    int opaque = 0;
+    int colourful = 0;
+};
+Coverage measure(const RgbaImage& image) {
+    Coverage c;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint8_t* p = image.at(x, y);
+            if (p[3] < 128) continue;
+            ++c.opaque;
+            c.colourful += chroma({p[0], p[1], p[2]}) > 40;
+        }
+    return c;
+}
+
+TEST(EmojiRasterizer, DrawsEmojiInColourAtTheFontsOwnSize) {
+    const EmojiRasterizer emoji(EmojiRasterizer::defaultFontFile());
+    EXPECT_EQ(emoji.pixelSize(), 109);
+    const RgbaImage dog = emoji.render("🐶");
+    ASSERT_FALSE(dog.empty());
+    EXPECT_GT(dog.width, 100);
+    EXPECT_LE(dog.width, 140);
+    const Coverage c = measure(dog);
+    EXPECT_GT(c.opaque, dog.width * dog.height / 3);
+    EXPECT_GT(c.colourful, c.opaque / 3);
+}
+
+TEST(EmojiRasterizer, JoinedSequencesFlagsAndSkinTonesAreOnePicture) {
+    const EmojiRasterizer emoji(EmojiRasterizer::defaultFontFile());
+    const int single = emoji.render("🐶").width;
+    for (const char* sequence : {"👨‍👩‍👧", "🇫🇷", "👍🏽", "❤️", "🏳️‍🌈"}) {
+        SCOPED_TRACE(sequence);
+        const RgbaImage image = emoji.render(sequence);
+        ASSERT_FALSE(image.empty());
+        EXPECT_LE(image.width, single * 1.3); // one glyph, not one per code point
+    }
+}
+
+TEST(EmojiRasterizer, WhatTheFontLacksIsEmpty) {
+    const EmojiRasterizer emoji(EmojiRasterizer::defaultFontFile());
+    EXPECT_TRUE(emoji.render("").empty());
+    EXPECT_TRUE(emoji.render("\xEE\x80\x80").empty()); // U+E000, private use
+}
+
+TEST(EmojiRasterizer, AFileThatIsNoFontIsRefusedNamingIt) {
+    TempDir dir;
+    const auto file = dir.path() / "not-a-font.ttf";
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    std::fputs("hello", f);
+    std::fclose(f);
+    try {
+        EmojiRasterizer emoji(file);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos);
+    }
+}
+
+TEST(PictureTextures, EachLookIsMadeOnceAndALookThatCannotBeDrawnIsReportedOnce) {
+    OffscreenView view;
+    PictureTextures& textures = *view.pictures;
+    const auto dog = makePicture("dog", "🐶");
+    const auto sameLook = makePicture("dog again", "🐶", {1, 0, 0, 1});
+    SDL_Texture* first = textures.textureOf(dog->look());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(textures.textureOf(dog->look()), first);
+    EXPECT_EQ(textures.textureOf(sameLook->look()), first); // the background is drawn apart
+    EXPECT_EQ(textures.made(), 1u);
+
+    const auto missing =
+        makePicture("gone", "", Color::white(), (view.world.dir.path() / "gone.png").string());
+    EXPECT_EQ(textures.textureOf(missing->look()), nullptr);
+    EXPECT_EQ(textures.textureOf(missing->look()), nullptr);
+    int lines = 0;
+    for (const auto& line : view.world.log.lines()) lines += line.find("gone.png") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(textures.textureOf(makePicture("plain", "")->look()), nullptr); // just a background
+}
+
+TEST(SdlAudio, OpensTheDeviceWithItsThreeSoundsAndPlaysThem) {
+    useOffscreenDrivers();
+    ASSERT_EQ(SDL_Init(0), 0);
+    QuietLog log;
+    {
+        SdlAudio audio(log, true);
+        ASSERT_TRUE(audio.audible()) << (log.lines().empty() ? "" : log.lines().back());
+        EXPECT_EQ(audio.soundNames(), (std::set<std::string>{"applause", "match", "turn"}));
+        audio.play(Sound{"match"});
+        audio.play(Sound{"applause"});
+        EXPECT_EQ(audio.started(), 2);
+        audio.play(Sound{"trumpet"});
+        audio.play(Sound{"trumpet"});
+        EXPECT_EQ(audio.started(), 2);
+        EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                                [](const std::string& l) { return l.find("trumpet") != std::string::npos; }),
+                  1);
+    }
+    SDL_Quit();
+}
+
+TEST(SdlAudio, SoundSwitchedOffOpensNoDevice) {
+    useOffscreenDrivers();
+    ASSERT_EQ(SDL_Init(0), 0);
+    QuietLog log;
+    {
+        SdlAudio audio(log, false);
+        EXPECT_FALSE(audio.audible());
+        audio.play(Sound{"match"});
+        EXPECT_EQ(audio.started(), 0);
+        EXPECT_TRUE(log.lines().empty());
+    }
+    SDL_Quit();
+}
+
+TEST(SdlAudio, WithoutASoundDeviceTheGamePlaysSilentlyAndSaysSoOnce) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ASSERT_EQ(SDL_Init(0), 0);
+    QuietLog log;
+    {
+        SdlAudio audio(log, true);
+        EXPECT_FALSE(audio.audible());
+        audio.play(Sound{"match"});
+        audio.play(Sound{"applause"});
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("no sound device"), std::string::npos);
+        EXPECT_NE(log.lines()[0].find("silently"), std::string::npos);
+    }
+    SDL_Quit();
+    useOffscreenDrivers();
+}
+
+} // namespace
+} // namespace pap::test

@@ -1,0 +1,59 @@
+#include "frontend/sdl/Viewport.h"
+
+#include <gtest/gtest.h>
+
+namespace pap {
+namespace {
+
+TEST(Viewport, FitsTheCanvasIntoAnyWindowKeepingItsProportions) {
+    struct Case {
+        int ww, wh, dw, dh;
+        float scale;
+        Vec2 origin;
+    };
+    const Case cases[] = {
+        {1280, 800, 1280, 800, 1, {0, 0}},      // the canvas's own size
+        {800, 600, 800, 600, 0.625f, {0, 50}},  // wider canvas than window: bars above and below
+        {1600, 800, 1600, 800, 1, {160, 0}},    // a wide window: bars at the sides
+        {1280, 800, 2560, 1600, 2, {0, 0}},     // a high-density screen: twice the pixels
+        {640, 1000, 640, 1000, 0.5f, {0, 300}}, // a phone held upright
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ww) + "x" + std::to_string(c.wh));
+        const Viewport v(c.ww, c.wh, c.dw, c.dh);
+        EXPECT_FLOAT_EQ(v.scale(), c.scale);
+        EXPECT_FLOAT_EQ(v.origin().x, c.origin.x);
+        EXPECT_FLOAT_EQ(v.origin().y, c.origin.y);
+        // The canvas's far corner lands inside the drawable area.
+        const Vec2 corner = v.canvasToDrawable({1280, 800});
+        EXPECT_LE(corner.x, c.dw + 0.01f);
+        EXPECT_LE(corner.y, c.dh + 0.01f);
+    }
+}
+
+TEST(Viewport, WindowPointsMapToCanvasPixelsAndBack) {
+    // High density: the window has 1280 x 800 points, drawn in twice the pixels,
+    // and a mouse at a point means the same canvas pixel.
+    const Viewport dense(1280, 800, 2560, 1600);
+    EXPECT_EQ(dense.windowToCanvas({640, 400}), (Vec2{640, 400}));
+    const Viewport letterbox(800, 600, 800, 600);
+    EXPECT_EQ(letterbox.windowToCanvas({400, 50}), (Vec2{640, 0}));
+    EXPECT_EQ(letterbox.windowToCanvas({0, 550}), (Vec2{0, 800}));
+    // Points in the bars lie outside the canvas, where nothing can be hit.
+    EXPECT_LT(letterbox.windowToCanvas({400, 10}).y, 0);
+    for (Vec2 p : {Vec2{0, 0}, Vec2{123.5f, 456.25f}, Vec2{1280, 800}}) {
+        const Vec2 back = letterbox.windowToCanvas(letterbox.canvasToWindow(p));
+        EXPECT_NEAR(back.x, p.x, 1e-3);
+        EXPECT_NEAR(back.y, p.y, 1e-3);
+    }
+}
+
+TEST(Viewport, AnEmptyWindowStillMapsSomewhere) {
+    const Viewport minimised(0, 0, 0, 0);
+    EXPECT_GT(minimised.scale(), 0);
+    const Vec2 p = minimised.windowToCanvas({0, 0});
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+}
+
+} // namespace
+} // namespace pap
