@@ -29,16 +29,17 @@ PREFERRED_ORDER = ["animals", "food", "toys", "outdoors", "home"]
 
 # The canvas is 1280 x 800 pixels; the camera's orthographic size 5 shows 10 world
 # units of height, so 80 pixels a unit. The top bar (home, label, hint) takes the
-# top 120 pixels and the advertising banner the bottom 64.
-PIXELS_PER_UNIT = 80
+# top 120 pixels and the advertising banner the bottom 72.
 SPACING = 0.2  # the gap between cards, as a part of a card's size
 
-# Levels 1 to 50 lie wholly in the first view: x within +-7.2, y from -4.1 to 3.3.
-SMALL_AREA = {"width": 14.4, "height": 7.4, "centre": (0.0, -0.4), "largest": 2.6}
+# Levels 1 to 50 lie wholly in the first view: x within +-7.2, y from -4.0 to 3.3
+# (canvas pixels 136 to 720).
+SMALL_AREA = {"width": 14.4, "height": 7.3, "centre": (0.0, -0.35), "largest": 2.6}
 # Levels 51 to 100 are larger than the view. The camera pans its centre within
-# x -2..2, y -3.5..3, and zooms out to a size of 8, which shows the whole board
-# (x within +-9.6, y from -6.6 to 5.5) below the top bar and above the banner.
-LARGE_AREA = {"width": 19.2, "height": 12.1, "centre": (0.0, -0.55), "largest": 2.0}
+# x -2..2, y -3.5..3, and zooms out to a size of 8 (50 pixels a unit), which shows
+# the whole board, x within +-9.6, y from -6.5 to 5.5, below the top bar and above
+# the banner.
+LARGE_AREA = {"width": 19.2, "height": 12.0, "centre": (0.0, -0.5), "largest": 2.0}
 
 
 def pairs_of_level(level):

@@ -1,0 +1,395 @@
+// The default scene as a child meets it: every control leads somewhere real,
+// every category is big enough for every level, every board can be played with
+// small fingers, and the screens open and close as they should.
+
+#include "SceneTestSupport.h"
+
+#include "ads/ScriptForADS.h"
+#include "camera/ZoomInZoomOut.h"
+#include "collections/CatCollection.h"
+#include "collections/CollectionMenuController.h"
+#include "collections/ImageEnable.h"
+#include "collections/LevelManager.h"
+#include "collections/PrefKeys.h"
+#include "game/CustomButton.h"
+#include "game/MainScript.h"
+#include "platform/Camera.h"
+#include "platform/ParticleEffect.h"
+#include "promo/LinkScript.h"
+#include "promo/ParentalGate.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace pap::test {
+namespace {
+
+// What covers the canvas during play: the top bar and the advertising banner.
+constexpr float topBar = 120;
+constexpr float bannerTop = Engine::canvasSize.y - 72;
+constexpr float leastCardPixels = 48;
+
+class DefaultScene : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        loadScene(world.engine, defaultSceneFile());
+        world.frames(2);
+        ASSERT_THAT(world.log.lines(), ::testing::IsEmpty()) << "the scene's start wrote to the log";
+    }
+
+    MainScript& main() { return world.component<MainScript>("Main Camera"); }
+    Camera& camera() { return world.component<Camera>("Main Camera"); }
+
+    // The board of a level, dealt as its level button would deal it.
+    SceneObject& deal(int level) {
+        main().StartGame(modeName(level));
+        SceneObject* board = main().board();
+        if (!board || board->name() != modeName(level) + "Mode") throw std::runtime_error("no board dealt");
+        return *board;
+    }
+
+    static bool insideUncovered(const Engine::Rect& r) {
+        return r.centre.x - r.size.x / 2 >= 0 && r.centre.x + r.size.x / 2 <= Engine::canvasSize.x &&
+               r.centre.y - r.size.y / 2 >= topBar && r.centre.y + r.size.y / 2 <= bannerTop;
+    }
+
+    GameWorld world;
+};
+
+TEST_F(DefaultScene, EveryClickBindingReachesARegisteredMethodWithTheRightArgument) {
+    int bindings = 0;
+    forEachObject(world.engine, [&](SceneObject& o) {
+        const auto* button = o.getComponent<UiButton>();
+        if (!button) return;
+        for (const auto& listener : button->onClick) {
+            const ClickBinding& b = listener.binding;
+            SCOPED_TRACE(o.path() + " -> " + b.target + " " + b.component + "." + b.method);
+            ++bindings;
+            SceneObject* target = world.engine.findPath(b.target);
+            ASSERT_NE(target, nullptr);
+            const Component* component = nullptr;
+            for (const auto& c : target->components())
+                if (c->className() == b.component) component = c.get();
+            ASSERT_NE(component, nullptr);
+            const ClassInfo* info = world.registry.find(b.component);
+            ASSERT_NE(info, nullptr);
+            const MethodInfo* method = info->findMethod(b.method);
+            ASSERT_NE(method, nullptr);
+            EXPECT_EQ(method->takesText, !b.arg.empty());
+            EXPECT_TRUE(listener.action);
+        }
+    });
+    EXPECT_GT(bindings, 1000); // the cards alone bring more than 3000
+}
+
+TEST_F(DefaultScene, EveryFieldOfTheGameControllerIsFilled) {
+    const SceneLoader loader(defaultSceneFile(), world.registry);
+    const auto& scene = loader.description();
+    const int camera = scene.findObject("Main Camera");
+    const int index = scene.findComponent(camera, "MainScript");
+    ASSERT_GE(index, 0);
+    const auto& written =
+        scene.objects[static_cast<std::size_t>(camera)].components[static_cast<std::size_t>(index)];
+    for (const auto& field : world.registry.find("MainScript")->fields) {
+        SCOPED_TRACE(field.name);
+        const auto it = std::find_if(written.fields.begin(), written.fields.end(),
+                                     [&](const auto& s) { return s.field == field.name; });
+        ASSERT_NE(it, written.fields.end()) << "the scene leaves the field at its default";
+        if (field.kind == FieldKind::Object) {
+            EXPECT_GE(it->objects.front(), 0) << "the field is set to none";
+        } else if (field.kind == FieldKind::Component) {
+            EXPECT_GE(it->components.front().object, 0) << "the field is set to none";
+        }
+    }
+    EXPECT_NE(world.at("Main Camera").getComponent<ScriptForADS>(), nullptr);
+    EXPECT_EQ(main().mainZoom, &world.component<ZoomInZoomOut>("Main Camera"));
+    EXPECT_FALSE(main().mainZoom->enabled()) << "the camera controller waits for level 51";
+    EXPECT_EQ(main().sfxMatch.name, "match");
+    EXPECT_EQ(main().sfxApplause.name, "applause");
+}
+
+TEST_F(DefaultScene, EveryCategoryHasAtLeast154DistinctPicturesAndItsOwnBackAndGallery) {
+    SceneObject* master = main().categoryMaster;
+    ASSERT_NE(master, nullptr);
+    ASSERT_GE(master->childCount(), 5);
+    std::set<const PictureList*> lists;
+    std::set<const SceneObject*> galleries;
+    std::set<std::string> allNames;
+    for (const auto& child : master->children()) {
+        SCOPED_TRACE(child->path());
+        auto& category = child->requireComponent<CatCollection>();
+        const auto& pictures = category.categoryImages->items();
+        std::set<const Picture*> distinct;
+        std::set<std::string> names;
+        for (const auto& p : pictures) {
+            distinct.insert(p.get());
+            names.insert(p->name());
+            EXPECT_FALSE(isLevelKeyForm(p->name()));
+            EXPECT_TRUE(allNames.insert(p->name()).second) << p->name() << " is in two categories";
+        }
+        EXPECT_GE(distinct.size(), 154u);
+        EXPECT_EQ(names.size(), pictures.size());
+        ASSERT_NE(category.closedCardLooks, nullptr);
+        EXPECT_FALSE(distinct.count(category.closedCardLooks.get())) << "the back is one of the faces";
+        ASSERT_NE(category.pages, nullptr);
+        EXPECT_NE(category.pages->getComponent<ImageEnable>(), nullptr);
+        lists.insert(category.categoryImages.get());
+        galleries.insert(category.pages);
+        // The button shows the category's own back.
+        EXPECT_EQ(child->requireComponent<UiButton>().image.picture, category.closedCardLooks);
+    }
+    EXPECT_EQ(lists.size(), static_cast<std::size_t>(master->childCount()));
+    EXPECT_EQ(galleries.size(), static_cast<std::size_t>(master->childCount()));
+
+    // The default category is the first, with one and the same list and gallery.
+    auto& byDefault = world.component<CatCollection>("Main Camera");
+    auto& first = master->child(0).requireComponent<CatCollection>();
+    EXPECT_EQ(byDefault.categoryImages, first.categoryImages);
+    EXPECT_EQ(byDefault.closedCardLooks, first.closedCardLooks);
+    EXPECT_EQ(byDefault.pages, first.pages);
+    EXPECT_EQ(main().pickedCat, &world.at("Main Camera"));
+    EXPECT_EQ(main().closedCardPicture(), byDefault.closedCardLooks);
+}
+
+TEST_F(DefaultScene, HundredBoardsOfEvenCardCountsGrowWithTheLevel) {
+    int previous = 0;
+    for (int level = 1; level <= 100; ++level) {
+        SCOPED_TRACE(modeName(level));
+        SceneObject* board = main().levelModes[static_cast<std::size_t>(level - 1)];
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->name(), modeName(level) + "Mode");
+        EXPECT_EQ(world.engine.Find(board->name()), nullptr) << "a board waits, hidden, for its level";
+        const int cards = board->childCount();
+        EXPECT_EQ(cards % 2, 0);
+        EXPECT_GE(cards, previous);
+        previous = cards;
+        for (const auto& card : board->children()) {
+            ASSERT_NE(card->getComponent<CustomButton>(), nullptr);
+            const auto& listeners = card->requireComponent<UiButton>().onClick;
+            ASSERT_EQ(listeners.size(), 1u);
+            EXPECT_EQ(listeners[0].binding.target, card->path());
+            EXPECT_EQ(listeners[0].binding.method, "SendInputMainScript");
+        }
+    }
+    EXPECT_EQ(main().levelModes[0]->childCount(), 4);
+    EXPECT_LE(main().levelModes[49]->childCount(), 30);
+    EXPECT_GE(main().levelModes[50]->childCount(), 32);
+}
+
+TEST_F(DefaultScene, CardsOfLevels1To50AreLargeAndNothingCoversThem) {
+    for (int level = 1; level <= 50; ++level) {
+        SCOPED_TRACE(modeName(level));
+        SceneObject& board = deal(level);
+        ASSERT_TRUE(board.activeInHierarchy());
+        for (const auto& card : board.children()) {
+            const auto rect = world.engine.screenRect(*card);
+            ASSERT_TRUE(rect);
+            EXPECT_GE(std::min(rect->size.x, rect->size.y), leastCardPixels);
+            EXPECT_TRUE(insideUncovered(*rect))
+                << card->name() << " at " << rect->centre.x << ", " << rect->centre.y;
+            EXPECT_EQ(world.engine.hitTest(rect->centre), card.get()) << card->name() << " is covered";
+        }
+        board.SetActive(false);
+    }
+}
+
+TEST_F(DefaultScene, CardsOfLevels51To100NeedThePanAndAllLieWithinItsBounds) {
+    Camera& cam = camera();
+    SceneObject& camObject = cam.object();
+    for (int level = 51; level <= 100; ++level) {
+        SCOPED_TRACE(modeName(level));
+        SceneObject& board = deal(level);
+        bool someOutOfFirstView = false;
+        for (const auto& card : board.children()) {
+            cam.orthographicSize = 5;
+            camObject.localPosition = {0, 0, -10};
+            someOutOfFirstView |= !insideUncovered(*world.engine.screenRect(*card));
+            // Panned towards the card as far as the camera goes, it shows whole and uncovered.
+            const Vec3 p = card->position();
+            camObject.localPosition = {Clamp(p.x, -2, 2), Clamp(p.y + 0.3f, -3.5f, 3), -10};
+            const auto rect = world.engine.screenRect(*card);
+            EXPECT_TRUE(insideUncovered(*rect)) << card->name();
+            EXPECT_EQ(world.engine.hitTest(rect->centre), card.get()) << card->name() << " is covered";
+            // Zoomed out as far as the controller allows, the whole board shows.
+            cam.orthographicSize = main().mainZoom->zoomOutMax;
+            camObject.localPosition = {0, 0, -10};
+            EXPECT_TRUE(insideUncovered(*world.engine.screenRect(*card))) << card->name() << " zoomed out";
+        }
+        EXPECT_TRUE(someOutOfFirstView) << "a large board fits the first view; it needs no zoom";
+        board.SetActive(false);
+    }
+    cam.orthographicSize = 5;
+    camObject.localPosition = {0, 0, -10};
+}
+
+TEST_F(DefaultScene, TheLevelSelectHasAHundredButtonsInLevelOrderOnPages) {
+    ASSERT_TRUE(world.click("Menu/MainMenu/Play"));
+    world.frames(1);
+    EXPECT_FALSE(world.at("Menu/MainMenu").activeSelf());
+    SceneObject& select = world.at("Menu/LevelSelect");
+    ASSERT_TRUE(select.activeInHierarchy());
+    const auto& buttons = select.requireComponent<LevelManager>().buttons;
+    ASSERT_EQ(buttons.size(), 100u);
+    for (int level = 1; level <= 100; ++level) {
+        SCOPED_TRACE(level);
+        const UiButton& b = *buttons[static_cast<std::size_t>(level - 1)];
+        ASSERT_EQ(b.onClick.size(), 1u);
+        EXPECT_EQ(b.onClick[0].binding.method, "StartGame");
+        EXPECT_EQ(b.onClick[0].binding.arg, modeName(level));
+        EXPECT_EQ(b.onClick[0].binding.target, "Main Camera");
+        EXPECT_EQ(b.interactable, level == 1) << "on a first run only level 1 is open";
+    }
+    // One page shows at a time, and the arrows page through all five, round.
+    SceneObject& pages = world.at("Menu/LevelSelect/Pages");
+    auto shown = [&] {
+        std::vector<std::string> names;
+        for (const auto& p : pages.children())
+            if (p->activeSelf()) names.push_back(p->name());
+        return names;
+    };
+    EXPECT_THAT(shown(), ::testing::ElementsAre("Page1"));
+    ASSERT_TRUE(world.click("Menu/LevelSelect/PreviousPage"));
+    EXPECT_THAT(shown(), ::testing::ElementsAre("Page5"));
+    ASSERT_TRUE(world.click("Menu/LevelSelect/NextPage"));
+    ASSERT_TRUE(world.click("Menu/LevelSelect/NextPage"));
+    EXPECT_THAT(shown(), ::testing::ElementsAre("Page2"));
+    // Level 1 from its button: the menu goes and the board is dealt.
+    ASSERT_TRUE(world.click("Menu/LevelSelect/PreviousPage"));
+    ASSERT_TRUE(world.click("Menu/LevelSelect/Pages/Page1/Level1Button"));
+    EXPECT_FALSE(world.at("Menu").activeSelf());
+    EXPECT_EQ(main().lastModeText(), "Level1");
+    EXPECT_EQ(world.component<UiText>("HUD/LevelLabel").text, "Level 1");
+    // The house of the top bar goes home: the scene loads afresh.
+    ASSERT_TRUE(world.click("HUD/Home"));
+    EXPECT_EQ(world.engine.scenesLoaded(), 2);
+    EXPECT_TRUE(world.at("Menu/MainMenu").activeInHierarchy());
+}
+
+TEST_F(DefaultScene, PickingACategoryDealsFromItAndGoesToTheLevels) {
+    ASSERT_TRUE(world.click("Menu/MainMenu/Categories"));
+    SceneObject& master = *main().categoryMaster;
+    ASSERT_TRUE(master.activeInHierarchy());
+    SceneObject& second = master.child(1);
+    ASSERT_TRUE(world.click(second.path()));
+    EXPECT_EQ(main().pickedCat, &second);
+    EXPECT_FALSE(world.at("Menu/Categories").activeSelf());
+    EXPECT_TRUE(world.at("Menu/LevelSelect").activeInHierarchy());
+    SceneObject& board = deal(1);
+    const auto& pictures = second.requireComponent<CatCollection>().categoryImages->items();
+    for (const auto& card : board.children()) {
+        const auto& face = card->requireComponent<CustomButton>().assignedImg;
+        EXPECT_TRUE(face == pictures[0] || face == pictures[1]);
+        EXPECT_EQ(card->requireComponent<UiButton>().image.picture,
+                  second.requireComponent<CatCollection>().closedCardLooks);
+    }
+}
+
+TEST_F(DefaultScene, AGalleryOpensOnItsCategoryWithOnePictureAButtonAndAClosablePopup) {
+    // A picture of the second category, seen before the gallery opens.
+    SceneObject& second = main().categoryMaster->child(1);
+    const auto& pictures = second.requireComponent<CatCollection>().categoryImages;
+    world.prefs.SetInt(pictures->at(3)->name(), 1);
+
+    ASSERT_TRUE(world.click("Menu/MainMenu/Gallery"));
+    SceneObject& chooser = world.at("Menu/Galleries/Choices");
+    ASSERT_EQ(chooser.childCount(), main().categoryMaster->childCount());
+    ASSERT_TRUE(world.click(chooser.child(1).path()));
+    world.frames(1);
+    SceneObject& gallery = *second.requireComponent<CatCollection>().pages;
+    ASSERT_TRUE(gallery.activeInHierarchy());
+    EXPECT_EQ(main().pickedCat, &second) << "the gallery's button picks its category first";
+    auto& shower = gallery.requireComponent<ImageEnable>();
+    ASSERT_EQ(shower.collectedButtons().size(), static_cast<std::size_t>(pictures->count()));
+    for (int i = 0; i < pictures->count(); ++i) {
+        const UiButton& b = *shower.collectedButtons()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(b.image.picture, pictures->at(i));
+        EXPECT_EQ(b.image.tint, i == 3 ? Color::white() : Color::black());
+    }
+    // Only the first page shows.
+    SceneObject& pages = world.at(gallery.path() + "/Pages");
+    EXPECT_TRUE(pages.child(0).activeSelf());
+    for (int p = 1; p < pages.childCount(); ++p) EXPECT_FALSE(pages.child(p).activeSelf());
+    // The seen picture opens large; the close control and the dim backdrop close it.
+    SceneObject& popup = world.at(gallery.path() + "/Popup");
+    ASSERT_TRUE(world.engine.click(*shower.collectedButtons()[3]));
+    EXPECT_TRUE(popup.activeSelf());
+    EXPECT_EQ(world.component<UiImage>(popup.path() + "/Picture").image.picture, pictures->at(3));
+    ASSERT_TRUE(world.click(popup.path() + "/Close"));
+    EXPECT_FALSE(popup.activeSelf());
+    ASSERT_TRUE(world.engine.click(*shower.collectedButtons()[3]));
+    ASSERT_TRUE(world.click(popup.path()));
+    EXPECT_FALSE(popup.activeSelf());
+    // An unseen picture opens nothing.
+    world.engine.click(*shower.collectedButtons()[0]);
+    EXPECT_FALSE(popup.activeSelf());
+    // Home.
+    ASSERT_TRUE(world.click(gallery.path() + "/Home"));
+    EXPECT_FALSE(gallery.activeSelf());
+    EXPECT_TRUE(world.at("Menu/MainMenu").activeInHierarchy());
+}
+
+TEST_F(DefaultScene, ThePromotionPanelOpensOnlyBehindTheParentalGate) {
+    ASSERT_TRUE(world.click("Menu/MainMenu/GrownUps"));
+    SceneObject& gate = world.at("Menu/ParentalGate");
+    ASSERT_TRUE(gate.activeInHierarchy());
+    auto& parental = gate.requireComponent<ParentalGate>();
+    ASSERT_EQ(parental.question().size(), 3u);
+    EXPECT_THAT(world.component<UiText>("Menu/ParentalGate/Question").text, ::testing::HasSubstr("tap"));
+    SceneObject& promotion = world.at("Menu/Promotion");
+    // A wrong digit asks again and opens nothing.
+    const int wrong = (parental.question()[0] + 1) % 10;
+    ASSERT_TRUE(world.click("Menu/ParentalGate/Digits/Digit" + std::to_string(wrong)));
+    EXPECT_FALSE(promotion.activeSelf());
+    const std::vector<int> asked = parental.question();
+    for (int digit : asked)
+        ASSERT_TRUE(world.click("Menu/ParentalGate/Digits/Digit" + std::to_string(digit)));
+    EXPECT_FALSE(gate.activeSelf());
+    ASSERT_TRUE(promotion.activeInHierarchy());
+    world.frames(1);
+    auto* envelope = promotion.requireComponent<LinkScript>().animator();
+    ASSERT_NE(envelope, nullptr);
+    EXPECT_TRUE(envelope->GetBool("Play"));
+    for (const char* game : {"Tamboril", "Quenlow", "Brisvane", "Ombrical"})
+        ASSERT_TRUE(world.click(std::string("Menu/Promotion/") + game));
+    ASSERT_EQ(world.links.opened.size(), 4u);
+    EXPECT_THAT(world.links.opened[0], ::testing::HasSubstr(world.settings.tamborilPackage));
+    ASSERT_TRUE(world.click("Menu/Promotion/Close"));
+    EXPECT_FALSE(promotion.activeSelf());
+}
+
+TEST_F(DefaultScene, AMatchPlacesStarsThatRemoveThemselves) {
+    SceneObject& board = deal(1);
+    const std::size_t before = world.engine.objectCount();
+    const auto& first = board.child(0).requireComponent<CustomButton>().assignedImg;
+    int partner = 1;
+    while (board.child(partner).requireComponent<CustomButton>().assignedImg != first) ++partner;
+    ASSERT_TRUE(world.engine.click(board.child(0).requireComponent<UiButton>()));
+    ASSERT_TRUE(world.engine.click(board.child(partner).requireComponent<UiButton>()));
+    EXPECT_THAT(world.audio.played, ::testing::ElementsAre("match"));
+    world.seconds(0.55);
+    ASSERT_EQ(world.engine.objectCount(), before + 2);
+    const auto& stars = *world.engine.roots().back();
+    EXPECT_EQ(stars.name(), "Stars");
+    EXPECT_TRUE(stars.activeInHierarchy());
+    EXPECT_TRUE(stars.requireComponent<ParticleEffect>().isPlaying());
+    world.seconds(1.1);
+    EXPECT_EQ(world.engine.objectCount(), before) << "the copies of the stars stay behind";
+    EXPECT_NE(world.engine.findPath("Templates/Stars"), nullptr);
+}
+
+TEST_F(DefaultScene, Level51ShowsThePinchHintForThreeSecondsAndSwitchesTheZoomOn) {
+    SceneObject& hint = world.at("HUD/PinchHint");
+    EXPECT_FALSE(hint.activeSelf());
+    deal(51);
+    EXPECT_TRUE(hint.activeInHierarchy());
+    EXPECT_TRUE(main().mainZoom->enabled());
+    EXPECT_NE(world.engine.hitTest(world.engine.screenRect(hint)->centre), &hint)
+        << "the hint lets taps through to the cards";
+    world.seconds(3.05);
+    EXPECT_FALSE(hint.activeSelf());
+}
+
+} // namespace
+} // namespace pap::test
