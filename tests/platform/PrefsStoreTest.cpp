@@ -36,7 +36,7 @@ void writeBytes(const fs::path& file, const std::string& bytes) {
 
 // A connection of our own beside the store, to look at the file as it is.
 class RawDb {
-  public:
+public:
     explicit RawDb(const fs::path& file) {
         if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
             SQLITE_OK)
@@ -64,7 +64,7 @@ class RawDb {
         return result;
     }
 
-  private:
+private:
     sqlite3* db_ = nullptr;
 };
 
@@ -465,7 +465,7 @@ TEST_F(PrefsStoreTest, AFileWithoutPermissionIsSetAside) {
 // The default file -------------------------------------------------------
 
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         value ? setenv(name, value, 1) : unsetenv(name);
@@ -474,7 +474,7 @@ class ScopedEnv {
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };
