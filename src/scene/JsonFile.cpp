@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <vector>
 
@@ -51,52 +50,70 @@ std::string syntaxProblem(const nlohmann::json::parse_error& e) {
     return bracket == std::string::npos ? what : what.substr(bracket + 2);
 }
 
-// Follows the parser's events to know the JSON place of each key, and refuses a
-// key written twice in one object.
-class DuplicateKeyGuard {
+// Builds the document as the library's own builder does, and on the way
+// follows each key's JSON place, to refuse a key written twice in one object.
+class CheckingBuilder {
   public:
-    explicit DuplicateKeyGuard(const std::filesystem::path& file) : file_(file) {}
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
 
-    bool operator()(int, nlohmann::ordered_json::parse_event_t event, Json& parsed) {
-        using Event = nlohmann::ordered_json::parse_event_t;
-        switch (event) {
-        case Event::object_start:
-            elementStarts();
-            open_.push_back({true, {}, {}, -1});
-            break;
-        case Event::array_start:
-            elementStarts();
-            open_.push_back({false, {}, {}, -1});
-            break;
-        case Event::object_end:
-        case Event::array_end:
-            if (!open_.empty()) open_.pop_back();
-            break;
-        case Event::key: {
-            auto& top = open_.back();
-            const std::string key = parsed.get<std::string>();
-            if (!top.keys.insert(key).second)
-                throw SceneError(file_, jsonPlace(placeOfTop(), key),
-                                 "the key \"" + key + "\" is written twice");
-            top.key = key;
-            break;
-        }
-        case Event::value:
-            elementStarts();
-            break;
-        }
-        return true;
+    CheckingBuilder(Json& root, const std::filesystem::path& file) : dom_(root), file_(file) {}
+
+    bool null() { return element(), dom_.null(); }
+    bool boolean(bool v) { return element(), dom_.boolean(v); }
+    bool number_integer(number_integer_t v) { return element(), dom_.number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) { return element(), dom_.number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t& text) {
+        return element(), dom_.number_float(v, text);
+    }
+    bool string(string_t& v) { return element(), dom_.string(v); }
+    bool binary(binary_t& v) { return element(), dom_.binary(v); }
+
+    bool start_object(std::size_t n) {
+        element();
+        open_.push_back({true, keys_.size(), {}, -1});
+        return dom_.start_object(n);
+    }
+    bool key(string_t& k) {
+        Open& top = open_.back();
+        for (std::size_t i = top.keysBegin; i < keys_.size(); ++i)
+            if (keys_[i] == k)
+                throw SceneError(file_, jsonPlace(placeOfTop(), k), "the key \"" + k + "\" is written twice");
+        keys_.push_back(k);
+        top.key = k;
+        return dom_.key(k);
+    }
+    bool end_object() {
+        keys_.resize(open_.back().keysBegin);
+        open_.pop_back();
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) {
+        element();
+        open_.push_back({false, keys_.size(), {}, -1});
+        return dom_.start_array(n);
+    }
+    bool end_array() {
+        open_.pop_back();
+        return dom_.end_array();
+    }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+        return dom_.parse_error(position, token, e);
     }
 
   private:
     struct Open {
         bool isObject;
-        std::set<std::string> keys;
+        std::size_t keysBegin; // this object's keys in keys_
         std::string key;
         long index;
     };
 
-    void elementStarts() {
+    void element() {
         if (!open_.empty() && !open_.back().isObject) ++open_.back().index;
     }
 
@@ -111,8 +128,10 @@ class DuplicateKeyGuard {
         return place;
     }
 
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
     const std::filesystem::path& file_;
     std::vector<Open> open_;
+    std::vector<std::string> keys_;
 };
 
 } // namespace
@@ -138,7 +157,10 @@ std::string jsonPlace(const std::string& parent, std::size_t index) {
 Json readJsonFile(const std::filesystem::path& file) {
     const std::string text = readAll(file);
     try {
-        return Json::parse(text, DuplicateKeyGuard(file));
+        Json root;
+        CheckingBuilder builder(root, file);
+        Json::sax_parse(text, &builder);
+        return root;
     } catch (const nlohmann::json::parse_error& e) {
         throw SceneError(file, lineAndColumn(text, e.byte), syntaxProblem(e));
     }

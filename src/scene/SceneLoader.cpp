@@ -3,6 +3,7 @@
 #include "game/RegisterComponents.h"
 #include "scene/SceneBuilder.h"
 #include "scene/SceneParser.h"
+#include "scene/SceneReadCache.h"
 
 #include <stdexcept>
 
@@ -24,8 +25,10 @@ readScene(std::filesystem::path file, const ComponentRegistry& registry, std::fi
 } // namespace
 
 SceneLoader::SceneLoader(std::filesystem::path sceneFile) {
+    if ((scene_ = SceneReadCache::find(sceneFile))) return;
     ComponentRegistry registry;
     scene_ = readScene(std::move(sceneFile), gameRegistry(registry), EmojiFont::defaultFile);
+    SceneReadCache::remember(scene_);
 }
 
 SceneLoader::SceneLoader(std::filesystem::path sceneFile, const ComponentRegistry& registry,

@@ -17,7 +17,9 @@ class ComponentRegistry;
 class SceneLoader {
   public:
     // Reads and checks the file now against the game's own component classes
-    // (registerAllComponents) and the colour emoji font. Throws SceneError.
+    // (registerAllComponents) and the colour emoji font. Throws SceneError. The
+    // scene read last this way is kept while its files are unchanged, so that
+    // checking a file and then loading it reads it once.
     explicit SceneLoader(std::filesystem::path sceneFile);
     SceneLoader(std::filesystem::path sceneFile, const ComponentRegistry& registry,
                 std::filesystem::path emojiFontFile = EmojiFont::defaultFile);

@@ -116,6 +116,7 @@ SceneDescription SceneParser::parse() {
     scene_ = {};
     scene_.file = file_;
     scene_.assetsDir = file_.parent_path();
+    byPath_.reserve(8192);
     std::error_code ec;
     if (!fs::exists(file_, ec)) throw SceneError(file_, "", "no such scene file");
     const Json& top = keep(readJsonFile(file_));

@@ -1,0 +1,271 @@
+// The scene loader on a small scene that uses every kind of value, reference and
+// expansion it knows: what it builds, what it shares, and what a reload renews.
+
+#include "SceneTestSupport.h"
+
+#include "ads/ScriptForADS.h"
+#include "camera/ZoomInZoomOut.h"
+#include "collections/CatCollection.h"
+#include "collections/CollectionMenuController.h"
+#include "collections/ImageEnable.h"
+#include "collections/LevelManager.h"
+#include "game/CustomButton.h"
+#include "game/MainScript.h"
+#include "platform/Camera.h"
+#include "scene/EmojiFont.h"
+#include "scene/Utf8.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace pap::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::filesystem::path smallScene() {
+    return testScenes() / "small.json";
+}
+
+std::vector<std::string> childNames(const SceneObject& o) {
+    std::vector<std::string> names;
+    for (const auto& c : o.children()) names.push_back(c->name());
+    return names;
+}
+
+std::vector<std::string> namesOf(const std::vector<SceneObject*>& objects) {
+    std::vector<std::string> names;
+    for (const auto* o : objects) names.push_back(o ? o->name() : "none");
+    return names;
+}
+
+class SmallScene : public ::testing::Test {
+protected:
+    void SetUp() override { loadScene(world.engine, smallScene()); }
+    GameWorld world;
+};
+
+TEST_F(SmallScene, ObjectsKeepTheirOrderFlagsSpacesPositionsAndSizes) {
+    ASSERT_EQ(world.engine.roots().size(), 3u);
+    EXPECT_EQ(world.engine.roots()[0]->name(), "Main Camera");
+    EXPECT_THAT(childNames(world.at("Menu")),
+                ElementsAre("Label", "Go", "Categories", "Gallery", "Levels", "Photo"));
+    EXPECT_EQ(world.at("Main Camera").space(), Space::World);
+    EXPECT_EQ(world.at("Boards/Level1Mode").space(), Space::World);
+    EXPECT_EQ(world.at("Menu/Gallery/Pages/Page1/Slot1").space(), Space::Screen)
+        << "children share their root's";
+    EXPECT_EQ(world.at("Main Camera").position(), (Vec3{0, 0, -10}));
+    EXPECT_EQ(world.at("Menu/Label").position(), (Vec3{640, 100, 0}));
+    EXPECT_EQ(world.at("Menu/Go").size, (Vec2{100, 100}));
+    EXPECT_FALSE(world.at("Menu/Gallery").activeSelf());
+    EXPECT_TRUE(world.at("Menu/Gallery/Pages").activeSelf());
+}
+
+TEST_F(SmallScene, ABoardBecomesItsCardsInRowsEachBoundToItsOwnClick) {
+    SceneObject& board = world.at("Boards/Level1Mode");
+    EXPECT_THAT(childNames(board), ElementsAre("Card0", "Card1", "Card2", "Card3", "Card4", "Card5"));
+    // Four a row, the last row centred, rows downwards from the top.
+    const std::vector<Vec3> local = {{-3.75f, 1.25f, 0}, {-1.25f, 1.25f, 0},  {1.25f, 1.25f, 0},
+                                     {3.75f, 1.25f, 0},  {-1.25f, -1.25f, 0}, {1.25f, -1.25f, 0}};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const SceneObject& card = board.child(i);
+        EXPECT_EQ(card.localPosition, local[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(card.size, (Vec2{2, 2}));
+        ASSERT_NE(card.getComponent<CustomButton>(), nullptr);
+        const auto& onClick = card.requireComponent<UiButton>().onClick;
+        ASSERT_EQ(onClick.size(), 1u);
+        EXPECT_EQ(onClick[0].binding.target, card.path());
+        EXPECT_EQ(onClick[0].binding.component, "CustomButton");
+        EXPECT_EQ(onClick[0].binding.method, "SendInputMainScript");
+    }
+    EXPECT_EQ(board.child(0).position(), (Vec3{-2.75f, 0.75f, 0}));
+    // Given as one row.
+    SceneObject& second = world.at("Boards/Level2Mode");
+    ASSERT_EQ(second.childCount(), 4);
+    EXPECT_EQ(second.child(0).localPosition, (Vec3{-1.5f, 0, 0}));
+    EXPECT_EQ(second.child(3).localPosition, (Vec3{1.5f, 0, 0}));
+    // A card's click reaches the game controller through its binding.
+    auto& main = world.component<MainScript>("Main Camera");
+    world.frames(1);
+    main.StartGame("Level1");
+    ASSERT_TRUE(world.engine.click(board.child(2).requireComponent<UiButton>()));
+    EXPECT_EQ(main.firstCardOfPair(), &board.child(2));
+}
+
+TEST_F(SmallScene, AGridOnPagesRepeatsItsTemplateWithTheNumbersFilledIn) {
+    SceneObject& pages = world.at("Menu/Gallery/Pages");
+    EXPECT_THAT(childNames(pages), ElementsAre("Page1", "Page2", "Page3"));
+    EXPECT_THAT(childNames(pages.child(0)), ElementsAre("Slot1", "Slot2", "Slot3", "Slot4"));
+    EXPECT_THAT(childNames(pages.child(2)), ElementsAre("Slot9", "Slot10"));
+    EXPECT_EQ(pages.child(1).localPosition, (Vec3{5, 0, 0}));
+    // Two columns of cells 100 x 80 with gaps of 10 and 20, rows downwards on the screen.
+    EXPECT_EQ(world.at("Menu/Gallery/Pages/Page1/Slot1").localPosition, (Vec3{-55, -50, 0}));
+    EXPECT_EQ(world.at("Menu/Gallery/Pages/Page1/Slot2").localPosition, (Vec3{55, -50, 0}));
+    EXPECT_EQ(world.at("Menu/Gallery/Pages/Page1/Slot3").localPosition, (Vec3{-55, 50, 0}));
+    EXPECT_EQ(world.at("Menu/Gallery/Pages/Page3/Slot10").localPosition, (Vec3{55, -50, 0}));
+    EXPECT_EQ(world.at("Menu/Gallery/Pages/Page1/Slot1").position(), (Vec3{590, 360, 0}));
+    EXPECT_EQ(world.at("Menu/Gallery/Pages/Page1/Slot1").size, (Vec2{100, 80}));
+    // A grid without pages; the template's own position and size stand.
+    SceneObject& buttons = world.at("Menu/Levels/Buttons");
+    EXPECT_THAT(childNames(buttons), ElementsAre("Level1Button", "Level2Button", "Level3Button"));
+    EXPECT_EQ(buttons.child(0).localPosition, (Vec3{-50, 7, 0}));
+    EXPECT_EQ(buttons.child(2).localPosition, (Vec3{50, 7, 0}));
+    EXPECT_EQ(buttons.child(1).size, (Vec2{45, 45}));
+    EXPECT_EQ(world.component<UiText>("Menu/Levels/Buttons/Level3Button/Number").text, "3");
+    const auto& onClick = world.component<UiButton>("Menu/Levels/Buttons/Level2Button").onClick;
+    ASSERT_EQ(onClick.size(), 1u);
+    EXPECT_EQ(onClick[0].binding.arg, "Level2");
+}
+
+TEST_F(SmallScene, FieldsTakeTheirValuesAndReferences) {
+    auto& main = world.component<MainScript>("Main Camera");
+    EXPECT_EQ(main.menuUImaster, &world.at("Menu"));
+    EXPECT_EQ(main.levelText, &world.component<UiText>("Menu/Label"));
+    EXPECT_EQ(main.levelModes[0], &world.at("Boards/Level1Mode"));
+    EXPECT_EQ(main.levelModes[2], nullptr) << "a field the scene does not set keeps its default";
+    EXPECT_EQ(main.level6_10FirstPartImageCount, 7);
+    EXPECT_EQ(main.level11_15FirstPartImageCount, 25);
+    EXPECT_DOUBLE_EQ(main.rate6_10, 0.25);
+    EXPECT_EQ(main.sfxApplause.name, "applause");
+    EXPECT_EQ(main.mainZoom, &world.component<ZoomInZoomOut>("Main Camera"));
+    EXPECT_FALSE(main.mainZoom->enabled());
+    EXPECT_FLOAT_EQ(main.mainZoom->zoomOutMax, 6.5f);
+    EXPECT_EQ(world.component<ScriptForADS>("Main Camera").noRewardedPanel, nullptr);
+
+    const auto& image = world.component<UiImage>("Menu");
+    EXPECT_EQ(image.image.tint, (Color{1, 0, 0, 128 / 255.f}));
+    const auto& label = world.component<UiText>("Menu/Label");
+    EXPECT_EQ(label.text, "hello");
+    EXPECT_FLOAT_EQ(label.fontSize, 30);
+    EXPECT_EQ(label.color, (Color{0x11 / 255.f, 0x22 / 255.f, 0x33 / 255.f, 1}));
+
+    auto& gallery = world.component<ImageEnable>("Menu/Gallery");
+    EXPECT_THAT(namesOf(gallery.pickMenus), ElementsAre("Page1", "Page2", "Page3"));
+    EXPECT_EQ(gallery.popupWindow, &world.at("Menu/Gallery/Popup"));
+    EXPECT_EQ(gallery.popupImage, &world.component<UiImage>("Menu/Gallery/Popup/Picture"));
+    auto& pager = world.component<CollectionMenuController>("Menu/Gallery");
+    EXPECT_THAT(namesOf(pager.pages1), ElementsAre("Page2", "Page1", "Page3"));
+    // The buttons below the level list, its labels left out, in tree order.
+    const auto& buttons = world.component<LevelManager>("Menu/Levels").buttons;
+    ASSERT_EQ(buttons.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(buttons[static_cast<std::size_t>(i)],
+                  &world.component<UiButton>("Menu/Levels/Buttons/Level" + std::to_string(i + 1) + "Button"));
+}
+
+TEST_F(SmallScene, APictureIsOneObjectEverywhereAndACategoryOneListPerLoad) {
+    auto& byDefault = world.component<CatCollection>("Main Camera");
+    auto& critters = world.component<CatCollection>("Menu/Categories/Critters");
+    auto& things = world.component<CatCollection>("Menu/Categories/Things");
+    ASSERT_EQ(byDefault.categoryImages->count(), 160);
+    EXPECT_EQ(byDefault.categoryImages, critters.categoryImages) << "one list per category in a load";
+    EXPECT_EQ(byDefault.closedCardLooks, critters.closedCardLooks);
+    EXPECT_EQ(byDefault.closedCardLooks->name(), "CritterBack");
+    EXPECT_EQ(world.component<UiButton>("Menu/Categories/Critters").image.picture,
+              critters.categoryImages->at(2));
+    EXPECT_EQ(critters.categoryImages->at(2)->name(), "Critter3");
+    EXPECT_EQ(critters.categoryImages->at(2)->look().emoji, "\xF0\x9F\x90\x82");
+    // A list written out picture by picture is a list of its own, of the category's pictures.
+    ASSERT_EQ(things.categoryImages->count(), 2);
+    EXPECT_EQ(things.categoryImages->at(0)->name(), "Thing2");
+    EXPECT_EQ(world.component<UiButton>("Menu/Categories/Things").image.picture, things.closedCardLooks);
+    // Colours, and an image file found inside the assets folder.
+    EXPECT_EQ(byDefault.closedCardLooks->look().background,
+              (Color{0x7F / 255.f, 0xC8 / 255.f, 0xF8 / 255.f, 1}));
+    const auto& photo = world.component<UiImage>("Menu/Photo").image.picture;
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->look().imageFile,
+              std::filesystem::weakly_canonical(testScenes() / "photos" / "cat.png").string());
+    EXPECT_TRUE(photo->look().emoji.empty());
+
+    // A reload makes new lists of the same pictures.
+    const PictureListRef before = byDefault.categoryImages;
+    const PictureRef third = before->at(2);
+    world.engine.loadSceneNow(0);
+    auto& again = world.component<CatCollection>("Main Camera");
+    EXPECT_NE(again.categoryImages, before);
+    EXPECT_EQ(again.categoryImages->at(2), third);
+    EXPECT_EQ(again.categoryImages,
+              world.component<CatCollection>("Menu/Categories/Critters").categoryImages);
+}
+
+TEST_F(SmallScene, ClickBindingsCallTheirMethodsInOrderWithTheirText) {
+    world.frames(1);
+    auto& main = world.component<MainScript>("Main Camera");
+    const auto& onClick = world.component<UiButton>("Menu/Go").onClick;
+    ASSERT_EQ(onClick.size(), 2u);
+    EXPECT_EQ(onClick[1].binding.target, "Menu/Gallery") << "a relative path is shown resolved";
+    EXPECT_EQ(onClick[1].binding.component, "ShowHide");
+    ASSERT_TRUE(world.click("Menu/Categories/Critters"));
+    EXPECT_EQ(main.pickedCat, &world.at("Menu/Categories/Critters"));
+    ASSERT_TRUE(world.click("Menu/Go"));
+    EXPECT_EQ(main.lastModeText(), "Level2");
+    EXPECT_EQ(main.board(), &world.at("Boards/Level2Mode"));
+    EXPECT_FALSE(world.at("Menu").activeSelf()) << "the deal hides the menu";
+    EXPECT_TRUE(world.at("Menu/Gallery").activeSelf()) << "the second binding ran after the first";
+}
+
+TEST_F(SmallScene, TheSceneHasOneIndexAndReloadsAfreshFromWhatWasRead) {
+    world.at("Menu/Label").SetActive(false);
+    world.engine.loadSceneNow(0);
+    EXPECT_TRUE(world.at("Menu/Label").activeSelf());
+    EXPECT_EQ(world.engine.roots().size(), 3u);
+    EXPECT_THROW(world.engine.loadSceneNow(1), std::out_of_range);
+}
+
+TEST(SceneLoader, ChecksAFileWithoutAnEngineAndReadsItOnceForTheGame) {
+    EXPECT_NO_THROW(validateSceneFile(smallScene()));
+    EXPECT_NO_THROW(makeSceneFactory(smallScene()));
+    EXPECT_THROW(makeSceneFactory(testScenes() / "no-such-scene.json"), SceneError);
+    // The factory loads into any engine that knows the game's classes.
+    GameWorld world;
+    world.engine.setSceneFactory(makeSceneFactory(smallScene()));
+    world.engine.loadSceneNow(0);
+    EXPECT_NE(world.engine.findPath("Menu/Gallery/Pages/Page3/Slot10"), nullptr);
+}
+
+TEST(SceneLoader, AFileChangedSinceItWasCheckedIsReadAgain) {
+    TempDir dir;
+    std::filesystem::copy(testScenes() / "categories", dir.path() / "categories");
+    std::filesystem::create_directory(dir.path() / "photos");
+    std::filesystem::copy_file(testScenes() / "photos" / "cat.png", dir.path() / "photos" / "cat.png");
+    const auto file = dir.path() / "scene.json";
+    std::filesystem::copy_file(smallScene(), file);
+    validateSceneFile(file);
+    // A category file changed on disk after the check.
+    {
+        std::ofstream out(dir.path() / "categories" / "things.json", std::ios::trunc);
+        out << "{\"name\": \"Things\"}";
+    }
+    EXPECT_THROW(makeSceneFactory(file), SceneError);
+}
+
+TEST(EmojiFont, KnowsTheCodePointsOfTheGamesPicturesAndPassesOverJoiners) {
+    const EmojiFont font;
+    EXPECT_TRUE(font.hasGlyph(0x1F436)); // dog face
+    EXPECT_FALSE(font.hasGlyph(U'x'));
+    EXPECT_FALSE(font.hasGlyph(0xE000)); // private use
+    const auto family =
+        decodeUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7");
+    ASSERT_TRUE(family);
+    EXPECT_EQ(font.firstMissing(*family), std::nullopt);
+    const auto heart = decodeUtf8("\xE2\x9D\xA4\xEF\xB8\x8F");
+    ASSERT_TRUE(heart);
+    EXPECT_EQ(font.firstMissing(*heart), std::nullopt);
+    EXPECT_EQ(font.firstMissing({0x1F436, U'x', 0xE000}), std::optional<char32_t>(U'x'));
+    EXPECT_THROW(EmojiFont(testScenes() / "small.json"), std::runtime_error);
+}
+
+TEST(Utf8, RefusesWhatIsNotWellFormed) {
+    EXPECT_EQ(decodeUtf8("a\xC3\xA9"), (std::vector<char32_t>{U'a', 0xE9}));
+    for (const char* bad : {"\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80", "\xF0\x9F\x90"})
+        EXPECT_EQ(decodeUtf8(bad), std::nullopt) << bad;
+    EXPECT_EQ(codePointName(0x1F436), "U+1F436");
+    EXPECT_EQ(codePointName(0x41), "U+0041");
+}
+
+} // namespace
+} // namespace pap::test
