@@ -102,7 +102,7 @@ inline ProcessResult runProgram(const std::string& program, std::vector<std::str
 // The console driven through pipes, one command at a time, as another program
 // would drive it: commands that print are answered by exactly one line.
 class ConsoleDriver {
-  public:
+public:
     ConsoleDriver(const std::string& program, std::vector<std::string> args,
                   const std::filesystem::path& errorFile) {
         int toChild[2], fromChild[2];
@@ -164,7 +164,7 @@ class ConsoleDriver {
     // Every line the console answered, in order.
     const std::vector<std::string>& received() const { return received_; }
 
-  private:
+private:
     pid_t pid_ = -1;
     FILE* in_ = nullptr;
     FILE* out_ = nullptr;

@@ -25,7 +25,7 @@ using ::testing::HasSubstr;
 const fs::path smallScene = fs::path(PEEKAPAIR_TEST_DATA) / "console" / "scene.json";
 
 class ConsoleTest : public ::testing::Test {
-  protected:
+protected:
     std::vector<std::string> args(std::vector<std::string> extra = {}) const {
         std::vector<std::string> all{"--headless",
                                      "--scene",
@@ -325,6 +325,9 @@ TEST_F(ConsoleTest, TapHitsTheCardOnScreen) {
     ASSERT_EQ(rect["objects"].size(), 1u);
     EXPECT_THAT(rect["objects"][0]["components"], ::testing::ElementsAre("UiButton", "CustomButton"));
     EXPECT_EQ(rect["objects"][0]["button"]["bindings"][0]["method"], "SendInputMainScript");
+    // Card 0 of two columns of 2-unit cards half a unit apart, camera size 5 over 800 pixels.
+    EXPECT_EQ(rect["objects"][0]["screen"],
+              (Json{{"x", 640 - 1.25 * 80}, {"y", 400 - 1.25 * 80}, {"width", 160.0}, {"height", 160.0}}));
     const Json state = console->ask("state");
     int turning = 0;
     for (const auto& c : state["board"]["cards"]) turning += c["finishedFlip"] == false;
@@ -420,6 +423,7 @@ TEST_F(ConsoleTest, EveryRefusedCommandPrintsItsErrorAndTheRunGoesOn) {
         {"tap", "tap: a path or the screen point X Y is missing"},
         {"tap No/Such", "tap: no object at \"No/Such\""},
         {"tap Canvas/WinSplash", "tap: Canvas/WinSplash is not on screen"},
+        {"tap Effects/Offstage", "tap: the centre of Effects/Offstage lies off the screen"},
         {"mouse", "mouse: write mouse down X Y"},
         {"mouse down 1", "mouse: write mouse down X Y"},
         {"mouse down x 2", "mouse: \"x\" is not a number"},
@@ -428,6 +432,8 @@ TEST_F(ConsoleTest, EveryRefusedCommandPrintsItsErrorAndTheRunGoesOn) {
         {"touches 1 2 3 x", "touches: \"x\" is not a number"},
         {"wheel", "wheel: give the wheel axis"},
         {"wheel nan", "wheel: \"nan\" is not a number"},
+        {"wheel 1e300", "wheel: \"1e300\" is out of range"},
+        {"tap 1 -2e6", "tap: \"-2e6\" is out of range"},
         {"key back", "key: write key back down or key back up"},
         {"key home down", "key: write key back down or key back up"},
         {"frames", "frames: give a whole number of frames"},

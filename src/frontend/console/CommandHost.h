@@ -14,7 +14,7 @@ class GameSession;
 // run frames, and its own input path. The console implements it by stepping the
 // engine directly, the window through its event loop.
 class CommandHost {
-  public:
+public:
     virtual ~CommandHost() = default;
 
     virtual GameSession& session() = 0;

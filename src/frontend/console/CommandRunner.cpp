@@ -73,9 +73,16 @@ std::optional<double> realNumber(std::string_view text) {
     return value;
 }
 
+// Pointer positions, movements and the wheel: far beyond any screen is a typing
+// slip, and would reach the camera as an infinite float.
+constexpr double maxCoordinate = 1e6;
+
 float coordinate(std::string_view command, std::string_view text) {
     const auto value = realNumber(text);
     if (!value) throw Refusal(std::string(command) + ": " + inQuotes(text) + " is not a number");
+    if (std::abs(*value) > maxCoordinate)
+        throw Refusal(std::string(command) + ": " + inQuotes(text) +
+                      " is out of range (-1000000 to 1000000)");
     return static_cast<float>(*value);
 }
 
@@ -190,7 +197,11 @@ void runTap(const Call& c) {
     const auto rect = c.engine().screenRect(object);
     if (!rect)
         throw Refusal("tap: " + object.path() + " has no place on screen (the scene has no main camera)");
-    c.queue({InputCommand::Kind::Tap, rect->centre});
+    const Vec2 p = rect->centre;
+    if (p.x < 0 || p.y < 0 || p.x > Engine::canvasSize.x || p.y > Engine::canvasSize.y)
+        throw Refusal("tap: the centre of " + object.path() + " lies off the screen, at " +
+                      std::to_string(p.x) + ", " + std::to_string(p.y));
+    c.queue({InputCommand::Kind::Tap, p});
 }
 
 void runMouse(const Call& c) {

@@ -14,7 +14,7 @@ class CommandHost;
 // that another program can drive the game through pipes; a bad command prints
 // {"error": "..."} and the run goes on.
 class CommandRunner {
-  public:
+public:
     CommandRunner(CommandHost& host, std::ostream& out);
 
     enum class Outcome { Continue, Quit };
@@ -31,7 +31,7 @@ class CommandRunner {
     int refusedCount() const { return refused_; }
     int exitStatus() const { return anyRefused() ? 1 : 0; }
 
-  private:
+private:
     struct Context;
     void dispatch(std::string_view word, std::string_view rest);
     void print(const std::string& jsonLine);

@@ -8,7 +8,7 @@ namespace pap {
 // The headless frontend: input from a script goes straight into the frames it
 // asks for, and frames are engine steps with nothing drawn.
 class ConsoleHost : public CommandHost {
-  public:
+public:
     explicit ConsoleHost(GameSession& session) : session_(session) {}
 
     GameSession& session() override { return session_; }
@@ -19,7 +19,7 @@ class ConsoleHost : public CommandHost {
     // The input the next frame will get, for whoever inspects it.
     const FrameInput& nextInput() const { return next_; }
 
-  private:
+private:
     GameSession& session_;
     // Built up by the commands; the one-frame parts are cleared after each frame.
     FrameInput next_;

@@ -40,7 +40,7 @@ struct SessionOptions {
 // the frontend sets (the window's mixer, the desktop's link opener); without one
 // they go nowhere, so the console never plays a sound nor opens a link.
 class GameSession {
-  public:
+public:
     explicit GameSession(SessionOptions options);
     ~GameSession();
     GameSession(const GameSession&) = delete;
@@ -74,7 +74,7 @@ class GameSession {
     // start frame; only the store keeps what it holds.
     void reload();
 
-  private:
+private:
     Log log_;
     std::filesystem::path sceneFile_;
     SceneFactory sceneFactory_; // the scene file read and checked, before the store is opened

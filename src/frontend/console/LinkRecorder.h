@@ -10,7 +10,7 @@ namespace pap {
 // Records every external link the game asks to open, in order, and passes it on
 // to an opener when one is set (the window's); with none the link stays unopened.
 class LinkRecorder : public LinkOpener {
-  public:
+public:
     void setOutput(LinkOpener* output) { output_ = output; }
 
     bool open(const std::string& url) override {
@@ -21,7 +21,7 @@ class LinkRecorder : public LinkOpener {
 
     const std::vector<std::string>& opened() const { return opened_; }
 
-  private:
+private:
     LinkOpener* output_ = nullptr;
     std::vector<std::string> opened_;
 };

@@ -10,7 +10,7 @@ namespace pap {
 // Counts the sounds the game plays, by name, and passes each on to an output
 // when one is set (the window's mixer); with none the game is silent.
 class SoundRecorder : public AudioPlayer {
-  public:
+public:
     void setOutput(AudioPlayer* output) { output_ = output; }
 
     void play(const Sound& sound) override {
@@ -20,7 +20,7 @@ class SoundRecorder : public AudioPlayer {
 
     const std::map<std::string, int>& played() const { return played_; }
 
-  private:
+private:
     AudioPlayer* output_ = nullptr;
     std::map<std::string, int> played_;
 };

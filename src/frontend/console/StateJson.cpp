@@ -157,7 +157,16 @@ json buttonJson(const UiButton& button) {
     return json{{"interactable", button.interactable}, {"bindings", std::move(bindings)}};
 }
 
-void addObject(const SceneObject& object, bool parentActive, json& out) {
+// Where a control or picture lies on the canvas (centre and size, in pixels), for
+// whoever writes taps by hand.
+json screenJson(const Engine& engine, const SceneObject& object) {
+    const auto rect = engine.screenRect(object);
+    if (!rect) return nullptr;
+    return json{
+        {"x", rect->centre.x}, {"y", rect->centre.y}, {"width", rect->size.x}, {"height", rect->size.y}};
+}
+
+void addObject(const Engine& engine, const SceneObject& object, bool parentActive, json& out) {
     const bool activeInHierarchy = parentActive && object.activeSelf();
     json entry{
         {"path", object.path()}, {"active", object.activeSelf()}, {"activeInHierarchy", activeInHierarchy}};
@@ -168,11 +177,13 @@ void addObject(const SceneObject& object, bool parentActive, json& out) {
     if (const auto* button = object.getComponent<UiButton>()) {
         entry["image"] = imageJson(button->image);
         entry["button"] = buttonJson(*button);
+        entry["screen"] = screenJson(engine, object);
     } else if (const auto* image = object.getComponent<UiImage>()) {
         entry["image"] = imageJson(image->image);
+        entry["screen"] = screenJson(engine, object);
     }
     out.push_back(std::move(entry));
-    for (const auto& child : object.children()) addObject(*child, activeInHierarchy, out);
+    for (const auto& child : object.children()) addObject(engine, *child, activeInHierarchy, out);
 }
 
 } // namespace
@@ -181,9 +192,9 @@ json objectsJson(const Engine& engine, const SceneObject* under) {
     json objects = json::array();
     if (under) {
         const SceneObject* parent = under->parent();
-        addObject(*under, parent ? parent->activeInHierarchy() : true, objects);
+        addObject(engine, *under, parent ? parent->activeInHierarchy() : true, objects);
     } else {
-        for (const auto& root : engine.roots()) addObject(*root, true, objects);
+        for (const auto& root : engine.roots()) addObject(engine, *root, true, objects);
     }
     return json{{"objects", std::move(objects)}};
 }
