@@ -299,6 +299,7 @@ void runReload(const Call& c) {
     c.session().reload();
     if (c.engine().scenesLoaded() == before)
         throw Refusal("reload: the scene could not be loaded (see the log)");
+    c.host.advanceFrames(1); // the new scene's start frame, as at the program's start
 }
 
 struct CommandEntry {

@@ -80,7 +80,6 @@ void GameSession::startLevel(int level) {
 
 void GameSession::reload() {
     engine_->LoadScene(0); // outside an event the load happens at once
-    engine_->step();
 }
 
 } // namespace pap

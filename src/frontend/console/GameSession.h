@@ -70,8 +70,8 @@ public:
     // a scene without a game controller.
     void startLevel(int level);
 
-    // Loads the scene of index 0 afresh, as the home control does, and runs its
-    // start frame; only the store keeps what it holds.
+    // Loads the scene of index 0 afresh, as the home control does; its components
+    // start in the next frame. Only the store keeps what it holds.
     void reload();
 
 private:
