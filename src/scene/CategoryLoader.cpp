@@ -163,7 +163,7 @@ void CategoryLoader::claimName(const std::string& name, const fs::path& file, co
     if (isLevelKeyForm(name))
         throw SceneError(file, place,
                          "the picture name \"" + name +
-                             "\" has the form of a level key; seeing the picture would unlock a level");
+                             "\" has the form of a level key; marking the picture seen would set that key");
     const auto [it, fresh] = names_.emplace(name, file.string() + " " + place);
     if (!fresh)
         throw SceneError(file, place,

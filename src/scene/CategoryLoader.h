@@ -19,7 +19,7 @@ class EmojiFont;
 // be in the colour emoji font; image files must lie inside the assets folder.
 // Throws SceneError naming the file and the place.
 class CategoryLoader {
-  public:
+public:
     CategoryLoader(std::filesystem::path assetsDir, std::filesystem::path fontFile);
     ~CategoryLoader();
 
@@ -31,7 +31,7 @@ class CategoryLoader {
     // Whether an id can name a category file: letters, digits, '-' and '_'.
     static bool isCategoryId(const std::string& id);
 
-  private:
+private:
     enum class Role { Picture, CardBack, Icon };
 
     PictureRef readPicture(const Json& json, const std::filesystem::path& file, const std::string& place,

@@ -9,7 +9,7 @@ namespace pap {
 // The colour emoji font the game draws its pictures from, opened only to ask
 // which code points it has (the frontend draws from the same file).
 class EmojiFont {
-  public:
+public:
     static constexpr const char* defaultFile = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
     // Throws std::runtime_error naming the file when it cannot be opened as a font.
@@ -26,7 +26,7 @@ class EmojiFont {
 
     const std::filesystem::path& file() const { return file_; }
 
-  private:
+private:
     std::filesystem::path file_;
     void* library_ = nullptr; // FT_Library
     void* face_ = nullptr;    // FT_Face

@@ -23,10 +23,10 @@ std::string readAll(const std::filesystem::path& file) {
     return std::move(text).str();
 }
 
-// "line 3, column 14" of a byte offset (1-based, as the parser counts).
-std::string lineAndColumn(const std::string& text, std::size_t byte) {
+// "line 3, column 14" of a byte's index in the text.
+std::string lineAndColumn(const std::string& text, std::size_t index) {
     std::size_t line = 1, column = 1;
-    const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    const std::size_t end = std::min(index, text.size());
     for (std::size_t i = 0; i < end; ++i) {
         if (text[i] == '\n') {
             ++line;
@@ -39,7 +39,7 @@ std::string lineAndColumn(const std::string& text, std::size_t byte) {
 }
 
 // The parser's own words, without its prefix and its position, which we give.
-std::string syntaxProblem(const nlohmann::json::parse_error& e) {
+std::string syntaxProblem(const std::exception& e) {
     const std::string what = e.what();
     const auto column = what.find("column ");
     if (column != std::string::npos) {
@@ -53,14 +53,15 @@ std::string syntaxProblem(const nlohmann::json::parse_error& e) {
 // Builds the document as the library's own builder does, and on the way
 // follows each key's JSON place, to refuse a key written twice in one object.
 class CheckingBuilder {
-  public:
+public:
     using number_integer_t = Json::number_integer_t;
     using number_unsigned_t = Json::number_unsigned_t;
     using number_float_t = Json::number_float_t;
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    CheckingBuilder(Json& root, const std::filesystem::path& file) : dom_(root), file_(file) {}
+    CheckingBuilder(Json& root, const std::filesystem::path& file, const std::string& text)
+        : dom_(root), file_(file), text_(text) {}
 
     bool null() { return element(), dom_.null(); }
     bool boolean(bool v) { return element(), dom_.boolean(v); }
@@ -100,12 +101,28 @@ class CheckingBuilder {
         open_.pop_back();
         return dom_.end_array();
     }
+    // A syntax error is placed where its token begins, and names the token. A
+    // token the lexer could not read ends where it stopped.
     template <class Exception>
     bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
-        return dom_.parse_error(position, token, e);
+        std::string problem = syntaxProblem(e);
+        std::string shown = token;
+        std::size_t start = position >= token.size() ? position - token.size() : 0;
+        if (const auto lastRead = problem.find("; last read: "); lastRead != std::string::npos) {
+            problem.erase(lastRead);
+            const auto space = token.find_last_of(" \t\r\n");
+            shown = space == std::string::npos ? token : token.substr(space + 1);
+            start = position > shown.size() ? position - shown.size() : 0;
+        }
+        if (problem.find("end of input") != std::string::npos) {
+            shown.clear(); // the file ends too soon: the place is its end
+            start = text_.size();
+        }
+        if (!shown.empty()) problem += ", at " + (shown.size() > 24 ? shown.substr(0, 21) + "..." : shown);
+        throw SceneError(file_, lineAndColumn(text_, start), problem);
     }
 
-  private:
+private:
     struct Open {
         bool isObject;
         std::size_t keysBegin; // this object's keys in keys_
@@ -130,6 +147,7 @@ class CheckingBuilder {
 
     nlohmann::detail::json_sax_dom_parser<Json> dom_;
     const std::filesystem::path& file_;
+    const std::string& text_;
     std::vector<Open> open_;
     std::vector<std::string> keys_;
 };
@@ -156,14 +174,10 @@ std::string jsonPlace(const std::string& parent, std::size_t index) {
 
 Json readJsonFile(const std::filesystem::path& file) {
     const std::string text = readAll(file);
-    try {
-        Json root;
-        CheckingBuilder builder(root, file);
-        Json::sax_parse(text, &builder);
-        return root;
-    } catch (const nlohmann::json::parse_error& e) {
-        throw SceneError(file, lineAndColumn(text, e.byte), syntaxProblem(e));
-    }
+    Json root;
+    CheckingBuilder builder(root, file, text);
+    Json::sax_parse(text, &builder);
+    return root;
 }
 
 } // namespace pap

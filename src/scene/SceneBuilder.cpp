@@ -13,7 +13,7 @@ namespace {
 using Desc = SceneDescription;
 
 class Builder {
-  public:
+public:
     Builder(Engine& engine, const Desc& scene) : engine_(engine), scene_(scene) {}
 
     void run() {
@@ -32,7 +32,7 @@ class Builder {
         }
     }
 
-  private:
+private:
     void makeObjects() {
         objects_.reserve(scene_.objects.size());
         for (const auto& desc : scene_.objects) {

@@ -4,14 +4,15 @@ namespace pap {
 
 namespace {
 
-std::string compose(const std::string& file, const std::string& place, const std::string& problem) {
-    return file + ": " + (place.empty() ? "/" : place) + ": " + problem;
+// The whole file is the place "/".
+std::string placeOrRoot(std::string place) {
+    return place.empty() ? "/" : place;
 }
 
 } // namespace
 
 SceneError::SceneError(const std::filesystem::path& file, std::string place, std::string problem)
-    : std::runtime_error(compose(file.string(), place, problem)), file_(file.string()),
-      place_(std::move(place)), problem_(std::move(problem)) {}
+    : std::runtime_error(file.string() + ": " + placeOrRoot(place) + ": " + problem), file_(file.string()),
+      place_(placeOrRoot(std::move(place))), problem_(std::move(problem)) {}
 
 } // namespace pap

@@ -10,7 +10,7 @@ namespace pap {
 // the place in it and what is wrong:
 //   "assets/scene.json: /objects/0/components/MainScript/level12Mode: no object at Boards/Level12Mode"
 class SceneError : public std::runtime_error {
-  public:
+public:
     SceneError(const std::filesystem::path& file, std::string place, std::string problem);
 
     const std::string& file() const { return file_; }
@@ -18,7 +18,7 @@ class SceneError : public std::runtime_error {
     const std::string& place() const { return place_; }
     const std::string& problem() const { return problem_; }
 
-  private:
+private:
     std::string file_;
     std::string place_;
     std::string problem_;

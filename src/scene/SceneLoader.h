@@ -15,7 +15,7 @@ class ComponentRegistry;
 // A scene file read and checked once, with its categories; building it into an
 // engine afterwards (at start and at every reload) makes the objects only.
 class SceneLoader {
-  public:
+public:
     // Reads and checks the file now against the game's own component classes
     // (registerAllComponents) and the colour emoji font. Throws SceneError. The
     // scene read last this way is kept while its files are unchanged, so that
@@ -30,7 +30,7 @@ class SceneLoader {
     // The scene of index 0 for Engine::setSceneFactory; other indexes throw.
     SceneFactory factory() const;
 
-  private:
+private:
     std::shared_ptr<const SceneDescription> scene_;
 };
 

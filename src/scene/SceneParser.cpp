@@ -50,14 +50,13 @@ template <class Names> std::string suggestion(const std::string& written, const 
     return best.empty() ? "" : " (did you mean \"" + best + "\"?)";
 }
 
+// A value as a message names it: 9.5, true, the text "nine", an array.
 std::string typeName(const Json& json) {
-    if (json.is_null()) return "null";
-    if (json.is_boolean()) return "true or false";
-    if (json.is_number_integer()) return "a whole number";
-    if (json.is_number()) return "a number";
-    if (json.is_string()) return "a text";
     if (json.is_array()) return "an array";
-    return "an object";
+    if (json.is_object()) return "an object";
+    std::string shown = json.dump();
+    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+    return json.is_string() ? "the text " + shown : shown;
 }
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {

@@ -34,14 +34,14 @@ struct FieldInfo;
 // and board (a level's cards). Paths name objects from a root ("Menu/Play"), or
 // from the object that holds the reference ("." itself, "./Child", "../Sibling").
 class SceneParser {
-  public:
+public:
     SceneParser(std::filesystem::path file, const ComponentRegistry& registry,
                 std::filesystem::path fontFile);
     ~SceneParser();
 
     SceneDescription parse();
 
-  private:
+private:
     struct Pending {
         int object;
         int component;

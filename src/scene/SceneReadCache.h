@@ -12,7 +12,7 @@ namespace pap {
 // file once. A kept scene is given only while its file and every category file
 // it read are unchanged on disk (same size and modification time).
 class SceneReadCache {
-  public:
+public:
     static std::shared_ptr<const SceneDescription> find(const std::filesystem::path& sceneFile);
     static void remember(std::shared_ptr<const SceneDescription> scene);
 };
