@@ -96,7 +96,9 @@ struct Call {
     CommandHost& host;
     std::string_view name;
     std::string_view rest;
-    std::function<void(const json&)> print;
+    std::function<void(const std::string&)> printLine;
+
+    void print(const json& value) const { printLine(dump(value)); }
 
     GameSession& session() const { return host.session(); }
     Engine& engine() const { return host.session().engine(); }
@@ -285,7 +287,7 @@ void runState(const Call& c) {
 
 void runObjects(const Call& c) {
     const SceneObject* under = trim(c.rest).empty() ? nullptr : &c.objectAt(trim(c.rest));
-    c.print(objectsJson(c.engine(), under));
+    c.printLine(objectsLine(c.engine(), under));
 }
 
 void runScreenshot(const Call& c) {
@@ -367,7 +369,7 @@ void CommandRunner::dispatch(std::string_view word, std::string_view rest) {
     try {
         for (const auto& command : commands) {
             if (command.name != word) continue;
-            command.run(Call{host_, word, rest, [this](const json& value) { print(dump(value)); }});
+            command.run(Call{host_, word, rest, [this](const std::string& line) { print(line); }});
             return;
         }
         throw Refusal("unknown command " + inQuotes(word));

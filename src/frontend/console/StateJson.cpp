@@ -166,7 +166,9 @@ json screenJson(const Engine& engine, const SceneObject& object) {
         {"x", rect->centre.x}, {"y", rect->centre.y}, {"width", rect->size.x}, {"height", rect->size.y}};
 }
 
-void addObject(const Engine& engine, const SceneObject& object, bool parentActive, json& out) {
+// One object after another, so that a scene of thousands of objects never stands
+// in memory as one document.
+void addObject(const Engine& engine, const SceneObject& object, bool parentActive, std::string& out) {
     const bool activeInHierarchy = parentActive && object.activeSelf();
     json entry{
         {"path", object.path()}, {"active", object.activeSelf()}, {"activeInHierarchy", activeInHierarchy}};
@@ -182,21 +184,22 @@ void addObject(const Engine& engine, const SceneObject& object, bool parentActiv
         entry["image"] = imageJson(image->image);
         entry["screen"] = screenJson(engine, object);
     }
-    out.push_back(std::move(entry));
+    if (out.back() != '[') out += ',';
+    out += entry.dump(-1, ' ', false, json::error_handler_t::replace);
     for (const auto& child : object.children()) addObject(engine, *child, activeInHierarchy, out);
 }
 
 } // namespace
 
-json objectsJson(const Engine& engine, const SceneObject* under) {
-    json objects = json::array();
+std::string objectsLine(const Engine& engine, const SceneObject* under) {
+    std::string out = "{\"objects\":[";
     if (under) {
         const SceneObject* parent = under->parent();
-        addObject(engine, *under, parent ? parent->activeInHierarchy() : true, objects);
+        addObject(engine, *under, parent ? parent->activeInHierarchy() : true, out);
     } else {
-        for (const auto& root : engine.roots()) addObject(engine, *root, true, objects);
+        for (const auto& root : engine.roots()) addObject(engine, *root, true, out);
     }
-    return json{{"objects", std::move(objects)}};
+    return out + "]}";
 }
 
 } // namespace pap

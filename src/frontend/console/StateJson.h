@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+
 namespace pap {
 
 class Engine;
@@ -16,6 +18,7 @@ nlohmann::ordered_json stateJson(const GameSession& session);
 // What the objects command prints: every object of the scene, or those at and
 // below one object, in tree order, with their components, labels, images and
 // click bindings.
-nlohmann::ordered_json objectsJson(const Engine& engine, const SceneObject* under = nullptr);
+// The line is written object by object, never held as one JSON document.
+std::string objectsLine(const Engine& engine, const SceneObject* under = nullptr);
 
 } // namespace pap
