@@ -414,6 +414,7 @@ TEST_F(ConsoleTest, EveryRefusedCommandPrintsItsErrorAndTheRunGoesOn) {
         {"click", "click: the object's path is missing"},
         {"click No/Such", "click: no object at \"No/Such\""},
         {"click Boards", "click: Boards has no button"},
+        {"click \xff\xfe", "click: no object at \"\xef\xbf\xbd\xef\xbf\xbd\""}, // not UTF-8: still valid JSON
         {"card 0", "card: no level has been dealt"},
         {"call Main Camera|MainScript", "call: write PATH|Component|Method"},
         {"call No/Such|MainScript|Hint", "call: no object at \"No/Such\""},
