@@ -92,9 +92,10 @@ def board(level):
 
 # ---- pictures and controls -------------------------------------------------------
 
+CLEAR = "#FFFFFF00"  # an icon drawn on what lies behind it
+
 ICONS = [
     {"name": "PlayIcon", "emoji": "▶️", "background": "#7ED957"},
-    {"name": "CardsIcon", "emoji": "🎴", "background": "#FFB3C6"},
     {"name": "GalleryIcon", "emoji": "🖼️", "background": "#B5EAD7"},
     {"name": "GrownUpsIcon", "emoji": "👪", "background": "#E2E2E2"},
     {"name": "HomeIcon", "emoji": "🏠", "background": "#FFD166"},
@@ -104,12 +105,13 @@ ICONS = [
     {"name": "PreviousPageIcon", "emoji": "◀️", "background": "#FFFFFF"},
     {"name": "NextPageIcon", "emoji": "▶️", "background": "#FFFFFF"},
     {"name": "CloseIcon", "emoji": "✖️", "background": "#FFFFFF"},
-    {"name": "TrophyIcon", "emoji": "🏆"},
-    {"name": "PartyIcon", "emoji": "🎉"},
-    {"name": "StarsIcon", "emoji": "🌟"},
-    {"name": "TapIcon", "emoji": "👆"},
+    {"name": "TrophyIcon", "emoji": "🏆", "background": CLEAR},
+    {"name": "PartyIcon", "emoji": "🎉", "background": CLEAR},
+    {"name": "StarsIcon", "emoji": "🌟", "background": CLEAR},
+    {"name": "ChosenIcon", "emoji": "⭐", "background": CLEAR},
+    {"name": "TapIcon", "emoji": "👆", "background": CLEAR},
     {"name": "PinchIcon", "emoji": "🤏", "background": "#FFFFFFCC"},
-    {"name": "EyesIcon", "emoji": "👀"},
+    {"name": "EyesIcon", "emoji": "👀", "background": CLEAR},
     {"name": "EnvelopeIcon", "emoji": "💌", "background": "#FFE5EC"},
     {"name": "TamborilIcon", "emoji": "🥁", "background": "#FFD6A5"},
     {"name": "QuenlowIcon", "emoji": "🦉", "background": "#CAFFBF"},
@@ -211,30 +213,39 @@ def row_positions(count, step, y):
     return [[round((i - (count - 1) / 2) * step), y] for i in range(count)]
 
 
-def categories_screen(ids):
-    path = f"{MENU}/Categories"
+CATEGORY_CHOICES = f"{MENU}/MainMenu/Categories"
+
+
+def category_choice(cid):
+    return f"{CATEGORY_CHOICES}/{object_name(cid)}"
+
+
+def choose(ids, cid):
+    """Picks a category and moves the star to its button: the main menu shows the
+    category the next level deals from."""
+    return [call(category_choice(cid), "CatCollection", "PickThisCategory"),
+            show(f"{category_choice(cid)}/Chosen"),
+            *[hide(f"{category_choice(other)}/Chosen") for other in ids if other != cid]]
+
+
+def category_buttons(ids):
+    """categoryMaster: one button per category, showing its card back; the
+    default category, which a scene load picks, wears the star."""
     choices = []
-    for (cid, pos) in zip(ids, row_positions(len(ids), 230, 0)):
-        me = f"{path}/Choices/{object_name(cid)}"
-        choices.append(button(object_name(cid), pos, 200, {"category": cid, "cardBack": True},
-                              [call(me, "CatCollection", "PickThisCategory"), hide(path),
-                               show(f"{MENU}/LevelSelect")],
-                              extra={"CatCollection": category_fields(cid)}))
-    return screen("Categories", False, {}, [
-        home_button(path),
-        image("Cards", [0, -230], [160, 160], icon("CardsIcon")),
-        {"name": "Choices", "position": [0, 60], "children": choices},
-    ])
+    for (cid, pos) in zip(ids, row_positions(len(ids), 190, 0)):
+        choices.append(button(object_name(cid), pos, 150, {"category": cid, "cardBack": True}, choose(ids, cid),
+                              extra={"CatCollection": category_fields(cid)},
+                              children=[image("Chosen", [62, -62], [84, 84], icon("ChosenIcon"),
+                                              extra={"ShowHide": {}}) | {"active": cid == ids[0]}]))
+    return {"name": "Categories", "position": [0, 200], "children": choices}
 
 
 def galleries_screen(ids):
     path = f"{MENU}/Galleries"
     choices = []
     for (cid, pos) in zip(ids, row_positions(len(ids), 230, 0)):
-        category = f"{MENU}/Categories/Choices/{object_name(cid)}"
         choices.append(button(object_name(cid), pos, 200, {"category": cid, "cardBack": True},
-                              [call(category, "CatCollection", "PickThisCategory"), hide(path),
-                               show(gallery_path(cid))]))
+                              [*choose(ids, cid), hide(path), show(gallery_path(cid))]))
     return screen("Galleries", False, {}, [
         home_button(path),
         image("Gallery", [0, -230], [160, 160], icon("GalleryIcon")),
@@ -272,14 +283,14 @@ def gallery(cid):
 
 # ---- screens ---------------------------------------------------------------------------
 
-def main_menu():
+def main_menu(ids):
     path = f"{MENU}/MainMenu"
     return screen("MainMenu", True, {}, [
-        image("Eyes", [-250, -270], [120, 120], icon("EyesIcon")),
-        text("Title", [60, -270], [560, 120], "Peek-a-Pair", 88),
-        button("Play", [0, -10], 260, icon("PlayIcon"), [hide(path), show(f"{MENU}/LevelSelect")]),
-        button("Categories", [-360, 220], 170, icon("CardsIcon"), [hide(path), show(f"{MENU}/Categories")]),
-        button("Gallery", [360, 220], 170, icon("GalleryIcon"), [hide(path), show(f"{MENU}/Galleries")]),
+        image("Eyes", [-250, -290], [110, 110], icon("EyesIcon")),
+        text("Title", [60, -290], [560, 110], "Peek-a-Pair", 84),
+        button("Play", [0, -50], 240, icon("PlayIcon"), [hide(path), show(f"{MENU}/LevelSelect")]),
+        button("Gallery", [400, -50], 150, icon("GalleryIcon"), [hide(path), show(f"{MENU}/Galleries")]),
+        category_buttons(ids),
         button("GrownUps", [570, -330], 90, icon("GrownUpsIcon"), [call(f"{MENU}/ParentalGate", "ParentalGate", "Open")]),
     ])
 
@@ -346,7 +357,7 @@ def menu(ids):
     return {"name": MENU, "space": "screen", "position": [640, 400], "size": [1280, 800],
             "comment": "menuUImaster: every screen before a level; the deal hides it all",
             "components": {"UiImage": {"picture": icon("MenuBackdrop"), "blocksInput": True}},
-            "children": [main_menu(), level_select(), categories_screen(ids), galleries_screen(ids),
+            "children": [main_menu(ids), level_select(), galleries_screen(ids),
                          *[gallery(cid) for cid in ids], parental_gate(), promotion()]}
 
 
@@ -441,7 +452,7 @@ def main_script(ids):
         "winSplash1": "WinSplash",
         "gameOver": "GameOver",
         "mainZoom": MAIN,
-        "categoryMaster": f"{MENU}/Categories/Choices",
+        "categoryMaster": CATEGORY_CHOICES,
         "pickedCat": MAIN,
         "mediumMode": "Boards/Medium",
         "hardMode": "Boards/Hard",

@@ -32,7 +32,7 @@ constexpr float bannerTop = Engine::canvasSize.y - 72;
 constexpr float leastCardPixels = 48;
 
 class DefaultScene : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         loadScene(world.engine, defaultSceneFile());
         world.frames(2);
@@ -267,15 +267,25 @@ TEST_F(DefaultScene, TheLevelSelectHasAHundredButtonsInLevelOrderOnPages) {
     EXPECT_TRUE(world.at("Menu/MainMenu").activeInHierarchy());
 }
 
-TEST_F(DefaultScene, PickingACategoryDealsFromItAndGoesToTheLevels) {
-    ASSERT_TRUE(world.click("Menu/MainMenu/Categories"));
+TEST_F(DefaultScene, TheMainMenuPicksACategoryAndStarsItAndTheNextLevelDealsFromIt) {
     SceneObject& master = *main().categoryMaster;
-    ASSERT_TRUE(master.activeInHierarchy());
+    ASSERT_TRUE(master.activeInHierarchy()) << "the categories are on the main menu";
+    auto starred = [&] {
+        std::vector<std::string> names;
+        for (const auto& child : master.children())
+            if (world.at(child->path() + "/Chosen").activeSelf()) names.push_back(child->name());
+        return names;
+    };
+    EXPECT_THAT(starred(), ::testing::ElementsAre(master.child(0).name())) << "the default category";
     SceneObject& second = master.child(1);
     ASSERT_TRUE(world.click(second.path()));
     EXPECT_EQ(main().pickedCat, &second);
-    EXPECT_FALSE(world.at("Menu/Categories").activeSelf());
-    EXPECT_TRUE(world.at("Menu/LevelSelect").activeInHierarchy());
+    EXPECT_THAT(starred(), ::testing::ElementsAre(second.name()));
+    EXPECT_TRUE(world.at("Menu/MainMenu").activeInHierarchy());
+    // The star lets a tap through to its category's button.
+    const SceneObject& star = world.at(second.path() + "/Chosen");
+    EXPECT_EQ(world.engine.hitTest(world.engine.screenRect(star)->centre), &second);
+
     SceneObject& board = deal(1);
     const auto& pictures = second.requireComponent<CatCollection>().categoryImages->items();
     for (const auto& card : board.children()) {
@@ -300,6 +310,8 @@ TEST_F(DefaultScene, AGalleryOpensOnItsCategoryWithOnePictureAButtonAndAClosable
     SceneObject& gallery = *second.requireComponent<CatCollection>().pages;
     ASSERT_TRUE(gallery.activeInHierarchy());
     EXPECT_EQ(main().pickedCat, &second) << "the gallery's button picks its category first";
+    EXPECT_TRUE(world.at(second.path() + "/Chosen").activeSelf()) << "and the main menu shows it picked";
+    EXPECT_FALSE(world.at(main().categoryMaster->child(0).path() + "/Chosen").activeSelf());
     auto& shower = gallery.requireComponent<ImageEnable>();
     ASSERT_EQ(shower.collectedButtons().size(), static_cast<std::size_t>(pictures->count()));
     for (int i = 0; i < pictures->count(); ++i) {
