@@ -76,6 +76,7 @@ public:
     bool start_object(std::size_t n) {
         element();
         open_.push_back({true, keys_.size(), {}, -1});
+        checkDepth();
         return dom_.start_object(n);
     }
     bool key(string_t& k) {
@@ -95,6 +96,7 @@ public:
     bool start_array(std::size_t n) {
         element();
         open_.push_back({false, keys_.size(), {}, -1});
+        checkDepth();
         return dom_.start_array(n);
     }
     bool end_array() {
@@ -129,6 +131,16 @@ private:
         std::string key;
         long index;
     };
+
+    // Far deeper than any scene needs, and shallow enough for the readers that
+    // walk a document by recursion.
+    static constexpr std::size_t deepest = 100;
+
+    void checkDepth() const {
+        if (open_.size() > deepest)
+            throw SceneError(file_, placeOfTop(),
+                             "the file nests deeper than " + std::to_string(deepest) + " levels");
+    }
 
     void element() {
         if (!open_.empty() && !open_.back().isObject) ++open_.back().index;

@@ -23,6 +23,8 @@ using FieldSetting = SceneDescription::FieldSetting;
 constexpr const char* cardClass = "CustomButton";
 constexpr const char* cardClick = "SendInputMainScript";
 constexpr const char* buttonClass = "UiButton";
+// Some twenty times what the game's own scene makes: a bound for grids within grids.
+constexpr long mostObjects = 100000;
 
 std::size_t editDistance(const std::string& a, const std::string& b) {
     std::vector<std::size_t> row(b.size() + 1);
@@ -212,6 +214,8 @@ int SceneParser::addObject(std::string name, const std::string& place, int paren
     const std::string path =
         parent < 0 ? name : scene_.objects[static_cast<std::size_t>(parent)].path + "/" + name;
     const int index = static_cast<int>(scene_.objects.size());
+    if (index >= mostObjects)
+        fail(namePlace(), "the scene makes more than " + std::to_string(mostObjects) + " objects", note);
     if (!byPath_.emplace(path, index).second)
         fail(namePlace(),
              parent < 0 ? "another root object is named \"" + name + "\""
@@ -343,11 +347,33 @@ Json substitute(const Json& json, const std::vector<std::pair<std::string, std::
         return out;
     }
     if (json.is_object()) {
+        // A grid within the template fills its own numbers in its own cells.
         Json out = Json::object();
-        for (const auto& [key, value] : json.items()) out[key] = substitute(value, vars);
+        for (const auto& [key, value] : json.items())
+            out[key] = key == "grid" ? value : substitute(value, vars);
         return out;
     }
     return json;
+}
+
+// How many objects a template makes at least, to refuse a grid of grids that
+// would make too many before it makes any. Saturates past the bound.
+long objectsMadeBy(const Json& object) {
+    if (!object.is_object()) return 1;
+    long made = 1;
+    const auto add = [&](long n) { made = std::min(made + n, mostObjects + 1); };
+    if (const auto it = object.find("children"); it != object.end() && it->is_array())
+        for (const auto& child : *it) add(objectsMadeBy(child));
+    if (const auto it = object.find("board");
+        it != object.end() && it->is_object() && it->contains("cards") && (*it)["cards"].is_number_integer())
+        add(std::clamp<long>((*it)["cards"].get<long>(), 0, mostObjects + 1));
+    if (const auto it = object.find("grid"); it != object.end() && it->is_object() && it->contains("count") &&
+                                             (*it)["count"].is_number_integer() && it->contains("template")) {
+        const long count = std::clamp<long>((*it)["count"].get<long>(), 0, mostObjects + 1);
+        const long each = objectsMadeBy((*it)["template"]);
+        add(count == 0 ? 0 : std::min(count * std::min(each, mostObjects + 1), mostObjects + 1));
+    }
+    return made;
 }
 
 int readCount(const Json& json, const std::string& place, const std::function<void(const std::string&)>& bad,
@@ -417,6 +443,12 @@ void SceneParser::readGrid(const Json& json, const std::string& place, int owner
     }
     layout.rows = std::max(1, (std::max(perPage, 1) + layout.columns - 1) / layout.columns);
 
+    const long made = static_cast<long>(scene_.objects.size()) +
+                      std::min(static_cast<long>(count) * objectsMadeBy(cellTemplate), mostObjects + 1);
+    if (made > mostObjects)
+        fail(place,
+             "the grid would make more than the " + std::to_string(mostObjects) + " objects a scene may have",
+             note);
     const std::string templatePlace = jsonPlace(place, "template");
     int container = owner;
     int page = 0;

@@ -30,6 +30,11 @@ std::string canonicalAssets() {
 
 std::vector<Broken> brokenScenes() {
     const std::string critters = (testScenes() / "categories" / "critters.json").string();
+    static const std::string deepPlace = [] {
+        std::string place = "/objects";
+        for (int i = 0; i < 99; ++i) place += "/0";
+        return place;
+    }();
     return {
         {"bad-syntax", "bad-syntax.json", "line 3, column 21",
          "syntax error while parsing object - unexpected string literal; expected '}', at \"space\""},
@@ -37,6 +42,9 @@ std::vector<Broken> brokenScenes() {
          "syntax error while parsing value - invalid literal, at tru}"},
         {"bad-truncated", "bad-truncated.json", "line 4, column 1",
          "syntax error while parsing array - unexpected end of input; expected ']'"},
+        {"bad-deep", "bad-deep.json", deepPlace.c_str(), "the file nests deeper than 100 levels"},
+        {"bad-too-many", "bad-too-many.json", "/objects/0/grid",
+         "the grid would make more than the 100000 objects a scene may have"},
         {"bad-duplicate-key", "bad-duplicate-key.json", "/objects/0/children/0/active",
          "the key \"active\" is written twice"},
         {"bad-unknown-key", "bad-unknown-key.json", "/objects/1/chldren",

@@ -19,7 +19,7 @@ namespace pap::test {
 namespace {
 
 class Player {
-  public:
+public:
     explicit Player(GameWorld& world) : world_(world) {}
 
     MainScript& main() const { return world_.component<MainScript>("Main Camera"); }
@@ -46,7 +46,7 @@ class Player {
 
     bool tap(SceneObject& card) { return world_.engine.click(card.requireComponent<UiButton>()); }
 
-  private:
+private:
     GameWorld& world_;
 };
 

@@ -120,6 +120,16 @@ TEST_F(SmallScene, AGridOnPagesRepeatsItsTemplateWithTheNumbersFilledIn) {
     EXPECT_EQ(onClick[0].binding.arg, "Level2");
 }
 
+TEST(SceneLoader, AGridWithinAGridFillsItsOwnNumbers) {
+    GameWorld world;
+    loadScene(world.engine, testScenes() / "nested-grids.json");
+    SceneObject& shelves = world.at("Shelves");
+    EXPECT_THAT(childNames(shelves), ElementsAre("Shelf1", "Shelf2"));
+    EXPECT_THAT(childNames(shelves.child(1)), ElementsAre("Box1", "Box2", "Box3"));
+    EXPECT_EQ(shelves.child(1).localPosition, (Vec3{0, 50, 0}));
+    EXPECT_EQ(shelves.child(1).child(0).localPosition, (Vec3{-100, 0, 0}));
+}
+
 TEST_F(SmallScene, FieldsTakeTheirValuesAndReferences) {
     auto& main = world.component<MainScript>("Main Camera");
     EXPECT_EQ(main.menuUImaster, &world.at("Menu"));
