@@ -176,7 +176,8 @@ TEST(BrokenScenes, TheProgramRefusesABadSceneBeforeItOpensTheStore) {
     EXPECT_THAT(text, ::testing::HasSubstr(
                           "bad-reference.json: /objects/0/components/MainScript/levelText: no object "
                           "at \"Menu/Lable\""));
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    const std::string named = "bad-reference.json:";
+    EXPECT_EQ(text.find(named), text.rfind(named)) << "the fault is told once: " << text;
 }
 
 } // namespace
