@@ -66,25 +66,26 @@ TEST(EmojiRasterizer, AFileThatIsNoFontIsRefusedNamingIt) {
     }
 }
 
-TEST(PictureTextures, EachLookIsMadeOnceAndALookThatCannotBeDrawnIsReportedOnce) {
-    OffscreenView view;
-    PictureTextures& textures = *view.pictures;
+TEST(PictureImages, EachLookIsDecodedOnceAndALookThatCannotBeDrawnIsReportedOnce) {
+    QuietLog log;
+    const EmojiRasterizer emoji(EmojiRasterizer::defaultFontFile());
+    PictureImages images(emoji, log);
     const auto dog = makePicture("dog", "🐶");
     const auto sameLook = makePicture("dog again", "🐶", {1, 0, 0, 1});
-    SDL_Texture* first = textures.textureOf(dog->look());
+    const RgbaImage* first = images.imageOf(dog->look());
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(textures.textureOf(dog->look()), first);
-    EXPECT_EQ(textures.textureOf(sameLook->look()), first); // the background is drawn apart
-    EXPECT_EQ(textures.made(), 1u);
+    EXPECT_EQ(images.imageOf(dog->look()), first);
+    EXPECT_EQ(images.imageOf(sameLook->look()), first); // the background is drawn apart
+    EXPECT_EQ(images.decoded(), 1u);
 
-    const auto missing =
-        makePicture("gone", "", Color::white(), (view.world.dir.path() / "gone.png").string());
-    EXPECT_EQ(textures.textureOf(missing->look()), nullptr);
-    EXPECT_EQ(textures.textureOf(missing->look()), nullptr);
+    TempDir dir;
+    const auto missing = makePicture("gone", "", Color::white(), (dir.path() / "gone.png").string());
+    EXPECT_EQ(images.imageOf(missing->look()), nullptr);
+    EXPECT_EQ(images.imageOf(missing->look()), nullptr);
     int lines = 0;
-    for (const auto& line : view.world.log.lines()) lines += line.find("gone.png") != std::string::npos;
+    for (const auto& line : log.lines()) lines += line.find("gone.png") != std::string::npos;
     EXPECT_EQ(lines, 1);
-    EXPECT_EQ(textures.textureOf(makePicture("plain", "")->look()), nullptr); // just a background
+    EXPECT_EQ(images.imageOf(makePicture("plain", "")->look()), nullptr); // just a background
 }
 
 TEST(SdlAudio, OpensTheDeviceWithItsThreeSoundsAndPlaysThem) {

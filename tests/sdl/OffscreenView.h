@@ -4,7 +4,7 @@
 // driver, the real renderer over a scene built in code on the test world's engine.
 
 #include "frontend/sdl/EmojiRasterizer.h"
-#include "frontend/sdl/PictureTextures.h"
+#include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/Renderer.h"
 #include "frontend/sdl/SceneSnapshot.h"
 #include "frontend/sdl/SdlSystem.h"
@@ -67,7 +67,7 @@ struct OffscreenView {
         system = std::make_unique<SdlSystem>();
         window = std::make_unique<SdlWindow>(SdlWindow::Setup{width, height, false, "test"});
         emoji = std::make_unique<EmojiRasterizer>(EmojiRasterizer::defaultFontFile());
-        pictures = std::make_unique<PictureTextures>(window->renderer(), *emoji, world.log);
+        pictures = std::make_unique<PictureImages>(*emoji, world.log);
         text = std::make_unique<TextRenderer>(window->renderer(), TextRenderer::defaultFontFile());
         renderer = std::make_unique<Renderer>(window->renderer(), *pictures, *text);
     }
@@ -109,7 +109,7 @@ struct OffscreenView {
     std::unique_ptr<SdlSystem> system;
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<EmojiRasterizer> emoji;
-    std::unique_ptr<PictureTextures> pictures;
+    std::unique_ptr<PictureImages> pictures;
     std::unique_ptr<TextRenderer> text;
     std::unique_ptr<Renderer> renderer;
     SceneSnapshot snapshot;

@@ -12,7 +12,7 @@ class SimulatedAdClient;
 // close control. It stands in front of the game for input too: what lands on
 // it never reaches the game.
 class AdOverlay {
-  public:
+public:
     explicit AdOverlay(SimulatedAdClient& ads) : ads_(ads) {}
 
     bool bannerShown() const;
@@ -30,7 +30,7 @@ class AdOverlay {
     static float closeRadius() { return 52; }
     static bool onClose(Vec2 canvasPoint);
 
-  private:
+private:
     SimulatedAdClient& ads_;
     bool pressTaken_ = false;   // the press now held began on the overlay
     bool pressOnClose_ = false; // ... on the close control

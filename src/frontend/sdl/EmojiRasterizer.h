@@ -13,7 +13,7 @@ namespace pap {
 // sequences, flags and skin tones come out as one picture), FreeType decodes
 // the glyphs' colour bitmaps at the font's own bitmap size.
 class EmojiRasterizer {
-  public:
+public:
     // Throws std::runtime_error naming the file when it is not a usable colour font.
     explicit EmojiRasterizer(const std::filesystem::path& fontFile);
     ~EmojiRasterizer();
@@ -29,7 +29,7 @@ class EmojiRasterizer {
 
     static std::filesystem::path defaultFontFile();
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

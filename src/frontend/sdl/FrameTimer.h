@@ -12,7 +12,7 @@ namespace pap {
 // screen (wall clock, so that a caller who noted the process start can compare)
 // and the CPU time of every frame that was drawn, and reports on standard error.
 class FrameTimer {
-  public:
+public:
     FrameTimer();
     ~FrameTimer();
 
@@ -26,7 +26,7 @@ class FrameTimer {
     // CPU time of this process so far, in seconds.
     static double processCpuSeconds();
 
-  private:
+private:
     void report() const;
 
     bool on_ = false;

@@ -23,7 +23,7 @@ constexpr const char* iconEmoji = "🙈";
 
 GameWindow::GameWindow(GameSession& session, const Setup& setup)
     : session_(session), setup_(setup), window_({setup.width, setup.height, setup.fullscreen, "Peek-a-Pair"}),
-      emoji_(EmojiRasterizer::defaultFontFile()), pictures_(window_.renderer(), emoji_, session.log()),
+      emoji_(EmojiRasterizer::defaultFontFile()), pictures_(emoji_, session.log()),
       text_(window_.renderer(), TextRenderer::defaultFontFile()),
       renderer_(window_.renderer(), pictures_, text_), overlay_(session.ads()) {
     input_.setViewport(window_.viewport());
@@ -80,6 +80,14 @@ void GameWindow::handle(const SDL_Event& e) {
     input_.handle(e);
 }
 
+void GameWindow::advanceFrame() {
+    pumpEvents();
+    if (closed_) return;
+    timer_.frameBegins();
+    stepFrame();
+    timer_.frameEnds(drawIfChanged());
+}
+
 void GameWindow::stepFrame() {
     Engine& engine = session_.engine();
     engine.step(overlay_.filter(input_.takeFrame()));
@@ -114,6 +122,13 @@ std::optional<std::string> GameWindow::screenshot(const std::filesystem::path& f
     auto error = renderer_.writePng(file);
     renderer_.present();
     return error;
+}
+
+RgbaImage GameWindow::readFrame() {
+    drawNow();
+    RgbaImage image = renderer_.readPixels();
+    renderer_.present();
+    return image;
 }
 
 void GameWindow::run() {

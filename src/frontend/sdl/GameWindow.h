@@ -4,7 +4,7 @@
 #include "frontend/sdl/EmojiRasterizer.h"
 #include "frontend/sdl/FrameTimer.h"
 #include "frontend/sdl/InputTranslator.h"
-#include "frontend/sdl/PictureTextures.h"
+#include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/Renderer.h"
 #include "frontend/sdl/SceneSnapshot.h"
 #include "frontend/sdl/SdlAudio.h"
@@ -27,7 +27,7 @@ class GameSession;
 // advances one fixed 60 Hz frame at a time, and the window is drawn again only
 // when what it shows has changed.
 class GameWindow {
-  public:
+public:
     struct Setup {
         int width = 1280;
         int height = 800;
@@ -44,13 +44,19 @@ class GameWindow {
     // second of real time, sleeping while nothing is due.
     void run();
 
-    // The parts of a frame, for whoever drives the window frame by frame (scripts).
+    // One logic frame with the events that came so far, drawn when the picture
+    // changed, for whoever drives the window frame by frame (scripts).
+    void advanceFrame();
+
+    // The parts of a frame.
     void pumpEvents();
     void stepFrame();
     // Draws and presents when the picture changed; returns whether it did.
     bool drawIfChanged();
     // Draws the current frame and writes it as a PNG; an error text when it cannot.
     std::optional<std::string> screenshot(const std::filesystem::path& file);
+    // Draws the current frame and gives its pixels (drawable size).
+    RgbaImage readFrame();
 
     // Sound starts after the first frame is on screen, so that the window comes up at once.
     void startSound();
@@ -64,7 +70,7 @@ class GameWindow {
     long long framesDrawn() const { return framesDrawn_; }
     std::string rendererName() const { return window_.rendererName(); }
 
-  private:
+private:
     void handle(const SDL_Event& event);
     void drawNow();
 
@@ -74,7 +80,7 @@ class GameWindow {
     SdlSystem system_;
     SdlWindow window_;
     EmojiRasterizer emoji_;
-    PictureTextures pictures_;
+    PictureImages pictures_;
     TextRenderer text_;
     Renderer renderer_;
     std::unique_ptr<SdlAudio> audio_;

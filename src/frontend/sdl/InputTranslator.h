@@ -19,7 +19,7 @@ namespace pap {
 // A press that comes after a release in the same frame waits for the next
 // frame, so that quick clicks are neither lost nor merged.
 class InputTranslator {
-  public:
+public:
     // Wheel axis per notch of the wheel: a notch zooms by a tenth of the usual view.
     static constexpr float wheelPerNotch = 0.5f;
 
@@ -34,7 +34,7 @@ class InputTranslator {
     // Whether input is held or waiting (a button or finger down, a frame queued).
     bool busy() const;
 
-  private:
+private:
     struct Finger {
         SDL_FingerID id;
         Vec2 position;

@@ -23,7 +23,7 @@ struct ParticleSprite {
 // is: the same age always gives the same particles, so nothing is simulated
 // frame by frame and a still window costs nothing.
 class Particles {
-  public:
+public:
     struct Effect {
         std::string_view kind; // "stars", "confetti"; anything else sparkles like stars
         Vec2 centre;           // canvas pixels
@@ -37,7 +37,7 @@ class Particles {
     // Appends the effect's particles to out.
     static void spritesOf(const Effect& effect, std::vector<ParticleSprite>& out);
 
-  private:
+private:
     static void stars(const Effect& effect, std::vector<ParticleSprite>& out);
     static void confetti(const Effect& effect, std::vector<ParticleSprite>& out);
 };

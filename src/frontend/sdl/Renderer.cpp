@@ -1,9 +1,10 @@
 #include "frontend/sdl/Renderer.h"
 
 #include "frontend/sdl/AdOverlay.h"
-#include "frontend/sdl/PictureTextures.h"
+#include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/SceneSnapshot.h"
 #include "frontend/sdl/TextRenderer.h"
+#include "frontend/sdl/TileComposer.h"
 #include "platform/Engine.h"
 #include "platform/Picture.h"
 
@@ -11,42 +12,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace pap {
 
 namespace {
 
-constexpr int roundedSize = 96;   // pixels of the rounded square texture
-constexpr int roundedCorner = 40; // its corner radius
-constexpr float cornerUv = static_cast<float>(roundedCorner) / roundedSize;
 constexpr float degrees = 3.14159265358979f / 180;
+constexpr SDL_Color white{255, 255, 255, 255};
+
+constexpr Color bytes(int r, int g, int b, int a) {
+    return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+}
 
 SDL_Color toSdl(Color c) {
     const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-}
-
-// A white square with rounded, smooth corners.
-TextureHandle makeRounded(SDL_Renderer& renderer) {
-    std::vector<Uint32> pixels(roundedSize * roundedSize);
-    const float r = roundedCorner;
-    for (int y = 0; y < roundedSize; ++y)
-        for (int x = 0; x < roundedSize; ++x) {
-            // Distance into the nearest corner's circle; inside the edges it is full.
-            const float cx = std::clamp(x + 0.5f, r, roundedSize - r);
-            const float cy = std::clamp(y + 0.5f, r, roundedSize - r);
-            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
-            const float coverage = std::clamp(r - d + 0.5f, 0.f, 1.f);
-            const auto alpha = static_cast<Uint32>(std::lround(coverage * 255));
-            pixels[static_cast<std::size_t>(y) * roundedSize + x] = (alpha << 24) | 0xFFFFFF;
-        }
-    TextureHandle texture(SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                            roundedSize, roundedSize));
-    if (!texture) return nullptr;
-    SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), roundedSize * 4);
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    return texture;
 }
 
 // A point of a shape drawn about centre, turned clockwise by angle degrees.
@@ -56,12 +37,23 @@ SDL_FPoint turned(Vec2 centre, float x, float y, float cosA, float sinA) {
 
 } // namespace
 
-Renderer::Renderer(SDL_Renderer& renderer, PictureTextures& pictures, TextRenderer& text)
-    : renderer_(renderer), pictures_(pictures), text_(text), rounded_(makeRounded(renderer)) {}
+// Tells composed tiles apart: what they show and at which size.
+std::string tileKey(const std::string& look, Color background, Color tint, int w, int h, float radius,
+                    float room) {
+    const SDL_Color b = toSdl(background), t = toSdl(tint);
+    char numbers[96];
+    std::snprintf(numbers, sizeof numbers, "|%02x%02x%02x%02x|%02x%02x%02x%02x|%dx%d|%d|%d", b.r, b.g, b.b,
+                  b.a, t.r, t.g, t.b, t.a, w, h, static_cast<int>(std::lround(radius * 10)),
+                  static_cast<int>(std::lround(room * 100)));
+    return look + numbers;
+}
+
+Renderer::Renderer(SDL_Renderer& renderer, PictureImages& pictures, TextRenderer& text)
+    : renderer_(renderer), pictures_(pictures), text_(text), tiles_(renderer) {}
 
 void Renderer::draw(const SceneSnapshot& scene, const AdOverlay* overlay, const Viewport& viewport) {
     viewport_ = viewport;
-    SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderSetClipRect(&renderer_, nullptr);
     SDL_SetRenderDrawColor(&renderer_, barColour.r, barColour.g, barColour.b, 255);
     SDL_RenderClear(&renderer_);
@@ -81,6 +73,7 @@ void Renderer::draw(const SceneSnapshot& scene, const AdOverlay* overlay, const 
     SDL_RenderSetClipRect(&renderer_, nullptr);
     if (overlay) drawOverlay(*overlay);
     text_.endFrame();
+    tiles_.endFrame();
 }
 
 void Renderer::present() {
@@ -101,21 +94,17 @@ void Renderer::drawItem(const DrawItem& item) {
 void Renderer::drawPicture(const DrawItem& item) {
     const Vec2 centre = toDrawable(item.centre);
     const Vec2 full = item.size * scale();
-    const float width = full.x * item.widthScale;
-    if (width < 0.5f || full.y < 0.5f) return; // edge-on
-    const Vec2 size{width, full.y};
+    if (full.x * item.widthScale < 0.5f || full.y < 0.5f) return; // edge-on
 
-    // Buttons get friendly round corners; panels gentler ones, and none when
-    // they fill the canvas (a background).
+    // Buttons get friendly round corners, panels gentler ones; whatever spans
+    // the canvas (a backdrop) keeps its corners square.
+    const bool backdrop = item.size.x >= Engine::canvasSize.x - 1 || item.size.y >= Engine::canvasSize.y - 1;
     float radius = 0.14f * std::min(full.x, full.y);
-    if (item.panel) {
-        const bool background =
-            item.size.x >= Engine::canvasSize.x - 1 || item.size.y >= Engine::canvasSize.y - 1;
-        radius = background ? 0 : std::min(28 * scale(), 0.08f * std::min(full.x, full.y));
-    }
+    if (item.panel) radius = std::min(28 * scale(), 0.08f * std::min(full.x, full.y));
+    if (backdrop) radius = 0;
 
     if (!item.picture) {
-        tile(centre, size, radius, item.angle, toSdl(item.tint));
+        tile(centre, full, radius, item.angle, item.tint, item.widthScale);
         return;
     }
     const PictureLook& look = item.picture->look();
@@ -123,17 +112,20 @@ void Renderer::drawPicture(const DrawItem& item) {
     // a black tint leaves a black shape on the tile (the gallery's silhouettes).
     Color background = look.background;
     background.a *= item.tint.a;
-    if (background.a > 0) tile(centre, size, radius, item.angle, toSdl(background));
-
-    SDL_Texture* picture = pictures_.textureOf(look);
-    if (!picture) return;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(picture, nullptr, nullptr, &tw, &th);
-    if (tw <= 0 || th <= 0) return;
+    const RgbaImage* image = pictures_.imageOf(look);
+    if (!image) {
+        tile(centre, full, radius, item.angle, background, item.widthScale);
+        return;
+    }
     // An emoji sits inside the tile with a margin; an image file fills it.
     const float room = look.emoji.empty() ? 1.0f : 0.78f;
-    const float fit = std::min(full.x * room / tw, full.y * room / th);
-    texture(picture, centre, {tw * fit * item.widthScale, th * fit}, item.angle, toSdl(item.tint));
+    const int w = std::max(1, static_cast<int>(std::lround(full.x)));
+    const int h = std::max(1, static_cast<int>(std::lround(full.y)));
+    const std::string key = tileKey(PictureImages::keyOf(look), background, item.tint, w, h, radius, room);
+    SDL_Texture* composed = tiles_.get(key, [&] {
+        return TileComposer::compose({w, h, radius, background, image, room, item.tint});
+    });
+    if (composed) texture(composed, centre, {w * item.widthScale, static_cast<float>(h)}, item.angle, white);
 }
 
 void Renderer::drawText(const DrawItem& item) {
@@ -166,11 +158,11 @@ void Renderer::drawEffect(const DrawItem& item) {
 void Renderer::drawOverlay(const AdOverlay& overlay) {
     if (overlay.bannerShown() && !overlay.interstitialShown()) {
         const Engine::Rect r = AdOverlay::bannerRect();
-        tile(toDrawable(r.centre), r.size * scale(), 0, 0, {255, 255, 255, 245});
+        tile(toDrawable(r.centre), r.size * scale(), 0, 0, bytes(255, 255, 255, 245));
         tile(toDrawable({r.centre.x, r.centre.y - r.size.y / 2}), {r.size.x * scale(), 2 * scale()}, 0, 0,
-             {196, 204, 222, 255});
+             bytes(196, 204, 222, 255));
         const float mid = r.centre.y;
-        tile(toDrawable({60, mid}), Vec2{56, 32} * scale(), 8 * scale(), 0, {255, 193, 7, 255});
+        tile(toDrawable({60, mid}), Vec2{56, 32} * scale(), 8 * scale(), 0, bytes(255, 193, 7, 255));
         label("Ad", {60, mid}, 24, {40, 40, 40, 255});
         emoji("🧸", {130, mid}, 52);
         label("Your advertisement could be here", {r.centre.x + 40, mid}, 30, {60, 66, 90, 255});
@@ -179,8 +171,8 @@ void Renderer::drawOverlay(const AdOverlay& overlay) {
 
     // The interstitial covers the whole window, bars included.
     const Vec2 window = viewport_.drawableSize();
-    tile(window * 0.5f, window, 0, 0, {38, 44, 66, 252});
-    tile(toDrawable({640, 420}), Vec2{880, 560} * scale(), 40 * scale(), 0, {255, 255, 255, 255});
+    tile(window * 0.5f, window, 0, 0, bytes(38, 44, 66, 252));
+    tile(toDrawable({640, 420}), Vec2{880, 560} * scale(), 40 * scale(), 0, bytes(255, 255, 255, 255));
     emoji("🎁", {640, 320}, 210);
     label("Advertisement", {640, 510}, 60, {46, 52, 74, 255});
     label("A make-believe advertisement. Close it with the big cross to go on.", {640, 600}, 32,
@@ -189,40 +181,30 @@ void Renderer::drawOverlay(const AdOverlay& overlay) {
     const Vec2 close = toDrawable(AdOverlay::closeCentre());
     const float radius = AdOverlay::closeRadius() * scale();
     tile(close, {2 * radius + 6 * scale(), 2 * radius + 6 * scale()}, radius + 3 * scale(), 0,
-         {38, 44, 66, 255});
-    tile(close, {2 * radius, 2 * radius}, radius, 0, {255, 255, 255, 255});
+         bytes(38, 44, 66, 255));
+    tile(close, {2 * radius, 2 * radius}, radius, 0, bytes(255, 255, 255, 255));
     cross(close, radius * 0.95f, radius * 0.22f, {46, 52, 74, 255});
 }
 
 // ---- Primitives ----
 
-void Renderer::tile(Vec2 centre, Vec2 size, float radius, float angle, SDL_Color colour) {
-    if (colour.a == 0 || size.x <= 0 || size.y <= 0) return;
-    const float rx = std::min(radius, size.x / 2);
-    const float ry = std::min(radius, size.y / 2);
-    if ((rx < 0.5f || ry < 0.5f || !rounded_) && angle == 0) {
-        SDL_SetRenderDrawColor(&renderer_, colour.r, colour.g, colour.b, colour.a);
-        const SDL_FRect r{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+void Renderer::tile(Vec2 centre, Vec2 size, float radius, float angle, Color colour, float widthScale) {
+    if (colour.a <= 0 || size.x * widthScale < 0.5f || size.y < 0.5f) return;
+    if (radius < 0.5f && angle == 0) {
+        const SDL_Color c = toSdl(colour);
+        // An opaque fill needs no blending, which in software costs a lot on a whole canvas.
+        SDL_SetRenderDrawBlendMode(&renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(&renderer_, c.r, c.g, c.b, c.a);
+        const float w = size.x * widthScale;
+        const SDL_FRect r{centre.x - w / 2, centre.y - size.y / 2, w, size.y};
         SDL_RenderFillRectF(&renderer_, &r);
         return;
     }
-    // Nine parts of the rounded square: the corners keep their shape at any size.
-    const float xs[4] = {-size.x / 2, -size.x / 2 + rx, size.x / 2 - rx, size.x / 2};
-    const float ys[4] = {-size.y / 2, -size.y / 2 + ry, size.y / 2 - ry, size.y / 2};
-    const float uv[4] = {0, cornerUv, 1 - cornerUv, 1};
-    const float cosA = std::cos(angle * degrees), sinA = std::sin(angle * degrees);
-    vertices_.clear();
-    indices_.clear();
-    for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i)
-            vertices_.push_back({turned(centre, xs[i], ys[j], cosA, sinA), colour, {uv[i], uv[j]}});
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            const int a = j * 4 + i;
-            indices_.insert(indices_.end(), {a, a + 1, a + 4, a + 1, a + 5, a + 4});
-        }
-    SDL_RenderGeometry(&renderer_, rounded_.get(), vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+    const int w = std::max(1, static_cast<int>(std::lround(size.x)));
+    const int h = std::max(1, static_cast<int>(std::lround(size.y)));
+    const std::string key = tileKey("plain", colour, Color::white(), w, h, radius, 1);
+    SDL_Texture* composed = tiles_.get(key, [&] { return TileComposer::compose({w, h, radius, colour}); });
+    if (composed) texture(composed, centre, {w * widthScale, static_cast<float>(h)}, angle, white);
 }
 
 void Renderer::texture(SDL_Texture* tex, Vec2 centre, Vec2 size, float angle, SDL_Color colour) {
@@ -237,6 +219,7 @@ void Renderer::texture(SDL_Texture* tex, Vec2 centre, Vec2 size, float angle, SD
 
 void Renderer::star(Vec2 centre, float radius, float angle, SDL_Color colour) {
     if (colour.a == 0 || radius < 0.5f) return;
+    SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
     vertices_.clear();
     indices_.clear();
     vertices_.push_back({{centre.x, centre.y}, colour, {0, 0}});
@@ -251,6 +234,7 @@ void Renderer::star(Vec2 centre, float radius, float angle, SDL_Color colour) {
 }
 
 void Renderer::paper(Vec2 centre, Vec2 size, float angle, SDL_Color colour) {
+    SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
     const float cosA = std::cos(angle * degrees), sinA = std::sin(angle * degrees);
     vertices_.clear();
     for (auto [x, y] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}})
@@ -275,12 +259,17 @@ void Renderer::label(const std::string& text, Vec2 canvasCentre, float canvasSiz
 void Renderer::emoji(const std::string& emoji, Vec2 canvasCentre, float canvasSize) {
     PictureLook look;
     look.emoji = emoji;
-    SDL_Texture* tex = pictures_.textureOf(look);
-    if (!tex) return;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    const float fit = canvasSize * scale() / std::max(tw, th);
-    texture(tex, toDrawable(canvasCentre), {tw * fit, th * fit}, 0, {255, 255, 255, 255});
+    const RgbaImage* image = pictures_.imageOf(look);
+    if (!image) return;
+    const int side = std::max(1, static_cast<int>(std::lround(canvasSize * scale())));
+    const Color none{0, 0, 0, 0};
+    const std::string key = tileKey(PictureImages::keyOf(look), none, Color::white(), side, side, 0, 1);
+    SDL_Texture* composed = tiles_.get(key, [&] {
+        return TileComposer::compose({side, side, 0, none, image, 1, Color::white()});
+    });
+    if (composed)
+        texture(composed, toDrawable(canvasCentre), {static_cast<float>(side), static_cast<float>(side)}, 0,
+                white);
 }
 
 RgbaImage Renderer::readPixels() {

@@ -3,6 +3,7 @@
 #include "frontend/sdl/Particles.h"
 #include "frontend/sdl/RgbaImage.h"
 #include "frontend/sdl/SdlHandles.h"
+#include "frontend/sdl/TileCache.h"
 #include "frontend/sdl/Viewport.h"
 
 #include <filesystem>
@@ -13,7 +14,7 @@
 namespace pap {
 
 class AdOverlay;
-class PictureTextures;
+class PictureImages;
 class SceneSnapshot;
 class TextRenderer;
 struct DrawItem;
@@ -22,13 +23,15 @@ struct DrawItem;
 // window's drawable pixels: pictures on rounded tiles of their background
 // colour (a card turned by an angle drawn narrower about its centre line, never
 // mirrored), tints (black makes a silhouette), text, particle effects, and the
-// advertisement overlay above everything.
+// advertisement overlay above everything. Each picture is composed once at the
+// size it is shown and then copied, so a full board costs one copy per card.
 class Renderer {
-  public:
-    Renderer(SDL_Renderer& renderer, PictureTextures& pictures, TextRenderer& text);
+public:
+    Renderer(SDL_Renderer& renderer, PictureImages& pictures, TextRenderer& text);
 
     void draw(const SceneSnapshot& scene, const AdOverlay* overlay, const Viewport& viewport);
     void present();
+    const TileCache& tiles() const { return tiles_; }
 
     // The frame last drawn (and not yet presented), in drawable pixels; empty when it cannot be read.
     RgbaImage readPixels();
@@ -39,15 +42,15 @@ class Renderer {
     static constexpr SDL_Color barColour{46, 52, 74, 255};
     static constexpr SDL_Color canvasColour{255, 248, 231, 255};
 
-  private:
+private:
     void drawItem(const DrawItem& item);
     void drawPicture(const DrawItem& item);
     void drawText(const DrawItem& item);
     void drawEffect(const DrawItem& item);
     void drawOverlay(const AdOverlay& overlay);
 
-    // Primitives, in drawable pixels.
-    void tile(Vec2 centre, Vec2 size, float radius, float angle, SDL_Color colour);
+    // Primitives, in drawable pixels. A tile of size, narrowed to widthScale of its width.
+    void tile(Vec2 centre, Vec2 size, float radius, float angle, Color colour, float widthScale = 1);
     void texture(SDL_Texture* texture, Vec2 centre, Vec2 size, float angle, SDL_Color colour);
     void star(Vec2 centre, float radius, float angle, SDL_Color colour);
     void paper(Vec2 centre, Vec2 size, float angle, SDL_Color colour);
@@ -60,9 +63,9 @@ class Renderer {
     float scale() const { return viewport_.scale(); }
 
     SDL_Renderer& renderer_;
-    PictureTextures& pictures_;
+    PictureImages& pictures_;
     TextRenderer& text_;
-    TextureHandle rounded_; // a white rounded square, drawn in nine parts at any size
+    TileCache tiles_;
     Viewport viewport_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

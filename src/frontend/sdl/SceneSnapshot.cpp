@@ -21,7 +21,7 @@ constexpr float usualOrthographicSize = 5;
 constexpr float smallestEffectArea = 100;
 
 class Fnv {
-  public:
+public:
     template <class T> void add(const T& value) {
         unsigned char bytes[sizeof(T)];
         std::memcpy(bytes, &value, sizeof(T));
@@ -29,7 +29,7 @@ class Fnv {
     }
     std::uint64_t value() const { return hash_; }
 
-  private:
+private:
     std::uint64_t hash_ = 0xcbf29ce484222325ull;
 };
 

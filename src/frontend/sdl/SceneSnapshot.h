@@ -40,7 +40,7 @@ struct DrawItem {
 // and each object's components in their order. Taken after every frame; its
 // signature tells whether anything visible changed since the last one.
 class SceneSnapshot {
-  public:
+public:
     void capture(const Engine& engine);
 
     const std::vector<DrawItem>& items() const { return items_; }
@@ -49,7 +49,7 @@ class SceneSnapshot {
     // Something is moving by itself (a playing effect).
     bool animating() const { return animating_; }
 
-  private:
+private:
     void visit(const SceneObject& object, Space space, const Engine& engine);
     void add(const SceneObject& object, const Engine& engine);
 

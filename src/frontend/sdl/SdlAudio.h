@@ -16,7 +16,7 @@ class Log;
 // container) the game plays silently and the log says so once; with sound
 // switched off no device is opened at all.
 class SdlAudio : public AudioPlayer {
-  public:
+public:
     SdlAudio(Log& log, bool soundOn);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
@@ -31,7 +31,7 @@ class SdlAudio : public AudioPlayer {
     // How many sounds have been started on the device so far.
     int started() const { return started_; }
 
-  private:
+private:
     void open();
 
     Log& log_;

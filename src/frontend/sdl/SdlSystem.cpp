@@ -16,6 +16,12 @@ SdlSystem::SdlSystem() {
     // The system back key of phones and tablets comes as a key, not as quitting.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The game draws only when something changed, a few hundred pictures at
+    // most: SDL's own software renderer does that in a few milliseconds and
+    // spares the tens of megabytes and the start-up time of a GL driver. The
+    // environment's SDL_RENDER_DRIVER still wins (SDL_RENDER_DRIVER=opengl).
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Peek-a-Pair");
     // A game that sleeps while nothing moves should not keep the screen awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");

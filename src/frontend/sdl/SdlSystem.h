@@ -6,14 +6,14 @@ namespace pap {
 
 // No display to open a window on (a server, a terminal without a desktop).
 class NoDisplayError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
 // SDL's video and events, the image loader and the text library, for as long
 // as the object lives. Throws NoDisplayError when there is no display.
 class SdlSystem {
-  public:
+public:
     SdlSystem();
     ~SdlSystem();
     SdlSystem(const SdlSystem&) = delete;

@@ -3,14 +3,26 @@
 #include "frontend/sdl/SdlSystem.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace pap {
 
 SdlWindow::SdlWindow(const Setup& setup) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (setup.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_.reset(SDL_CreateWindow(setup.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(setup.width, 1), std::max(setup.height, 1), flags));
+    // On a screen smaller than the window asked for, the window fills what
+    // the screen has room for; the canvas is fitted into it anyway. (A window
+    // drawn off screen has no screen to fit.)
+    int width = std::max(setup.width, 1), height = std::max(setup.height, 1);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool onScreen = !driver || std::string_view(driver) != "offscreen";
+    SDL_Rect room{};
+    if (onScreen && SDL_GetDisplayUsableBounds(0, &room) == 0 && room.w > 0 && room.h > 0) {
+        width = std::min(width, room.w);
+        height = std::min(height, room.h);
+    }
+    window_.reset(SDL_CreateWindow(setup.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, flags));
     if (!window_) throw NoDisplayError(SDL_GetError());
     SDL_SetWindowMinimumSize(window_.get(), 320, 200);
     // Drawing waits for the screen's refresh, so a turning card never tears.

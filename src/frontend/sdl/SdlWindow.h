@@ -10,7 +10,7 @@ namespace pap {
 // The game's window and its renderer: resizable, high-density aware (drawing
 // happens in drawable pixels), in a window or on the full screen.
 class SdlWindow {
-  public:
+public:
     struct Setup {
         int width = 1280;
         int height = 800;
@@ -36,7 +36,7 @@ class SdlWindow {
 
     void setIcon(SDL_Surface& icon) { SDL_SetWindowIcon(window_.get(), &icon); }
 
-  private:
+private:
     WindowHandle window_;
     RendererHandle renderer_;
     Viewport viewport_;

@@ -32,7 +32,7 @@ void softenEnds(std::vector<float>& samples, int rate) {
 
 // A two-pole band-pass filter (constant peak gain), for shaping noise.
 class BandPass {
-  public:
+public:
     BandPass(double centreHz, double q, int rate) { tune(centreHz, q, rate); }
     // New settings, keeping what the filter holds, for a sweeping tone.
     void tune(double centreHz, double q, int rate) {
@@ -53,7 +53,7 @@ class BandPass {
         return y;
     }
 
-  private:
+private:
     double b0_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
     double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };

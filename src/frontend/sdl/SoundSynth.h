@@ -9,7 +9,7 @@ namespace pap {
 // Mono samples in -1 to 1 at the given rate; the same rate gives the same
 // samples every time.
 class SoundSynth {
-  public:
+public:
     explicit SoundSynth(int sampleRate) : rate_(sampleRate) {}
 
     // A bright, friendly chime for a found pair: a rising major arpeggio of
@@ -26,7 +26,7 @@ class SoundSynth {
     // Samples as a 16-bit mono WAV file in memory, for SDL_mixer to load.
     static std::vector<std::uint8_t> toWav(const std::vector<float>& samples, int sampleRate);
 
-  private:
+private:
     int rate_;
 };
 

@@ -13,7 +13,7 @@ namespace pap {
 // SDL2_ttf into textures that are kept while they are in use. Text is drawn
 // white and coloured when it is shown, so one texture serves every colour.
 class TextRenderer {
-  public:
+public:
     // Throws std::runtime_error naming the file when the font cannot be opened.
     TextRenderer(SDL_Renderer& renderer, std::filesystem::path fontFile);
 
@@ -32,7 +32,7 @@ class TextRenderer {
     // The Andika font installed with the system (fonts-sil-andika).
     static std::filesystem::path defaultFontFile();
 
-  private:
+private:
     TTF_Font* font(int pixelSize);
 
     struct Entry {

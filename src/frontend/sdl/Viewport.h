@@ -9,7 +9,7 @@ namespace pap {
 // size in points (what mouse events report) and in drawable pixels (what the
 // renderer draws into; larger on high-density screens).
 class Viewport {
-  public:
+public:
     Viewport() = default;
     Viewport(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
 
@@ -29,7 +29,7 @@ class Viewport {
 
     friend bool operator==(const Viewport&, const Viewport&) = default;
 
-  private:
+private:
     Vec2 window_{1280, 800};
     Vec2 drawable_{1280, 800};
     float scale_ = 1;

@@ -125,10 +125,8 @@ void WindowHost::queueInput(const InputCommand& input) {
 
 void WindowHost::advanceFrames(long long n) {
     for (long long i = 0; i < n; ++i) {
-        window_.pumpEvents();
+        window_.advanceFrame();
         if (window_.closed()) return;
-        window_.stepFrame();
-        window_.drawIfChanged();
         if (liftAfterNextFrame_) liftFingers();
     }
 }

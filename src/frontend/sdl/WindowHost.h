@@ -15,7 +15,7 @@ class GameWindow;
 // the player's mouse, fingers and keys; frames run as fast as they can, each
 // drawn when it changed.
 class WindowHost : public CommandHost {
-  public:
+public:
     explicit WindowHost(GameWindow& window) : window_(window) {}
 
     GameSession& session() override;
@@ -26,7 +26,7 @@ class WindowHost : public CommandHost {
     // A made-up touch screen's id, apart from SDL's mouse-from-touch id.
     static constexpr SDL_TouchID touchDevice = 4242;
 
-  private:
+private:
     void push(SDL_Event event);
     void mouseButton(Uint32 type, Vec2 canvas);
     void mouseMotion(Vec2 canvas);

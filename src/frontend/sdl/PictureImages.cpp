@@ -1,0 +1,55 @@
+#include "frontend/sdl/PictureImages.h"
+
+#include "frontend/sdl/EmojiRasterizer.h"
+#include "frontend/sdl/SdlHandles.h"
+#include "platform/Log.h"
+#include "platform/Picture.h"
+
+#include <SDL_image.h>
+
+#include <cstring>
+
+namespace pap {
+
+std::string PictureImages::keyOf(const PictureLook& look) {
+    if (!look.emoji.empty()) return "emoji:" + look.emoji;
+    if (!look.imageFile.empty()) return "file:" + look.imageFile;
+    return {};
+}
+
+const RgbaImage* PictureImages::imageOf(const PictureLook& look) {
+    const std::string key = keyOf(look);
+    if (key.empty()) return nullptr;
+    if (auto it = images_.find(key); it != images_.end()) return it->second.get();
+    // An empty entry remembers a look that cannot be drawn, so it is reported once.
+    return images_.emplace(key, decode(look)).first->second.get();
+}
+
+std::unique_ptr<RgbaImage> PictureImages::decode(const PictureLook& look) {
+    if (!look.emoji.empty()) {
+        RgbaImage image = emoji_.render(look.emoji);
+        if (image.empty()) {
+            log_.write("picture \"" + look.emoji +
+                       "\": the emoji font has no picture for it; only its background shows");
+            return nullptr;
+        }
+        return std::make_unique<RgbaImage>(std::move(image));
+    }
+    SurfaceHandle loaded(IMG_Load(look.imageFile.c_str()));
+    SurfaceHandle rgba(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
+    if (!rgba) {
+        log_.write("picture file " + look.imageFile + " cannot be read: " + IMG_GetError() +
+                   "; only its background shows");
+        return nullptr;
+    }
+    auto image = std::make_unique<RgbaImage>();
+    image->width = rgba->w;
+    image->height = rgba->h;
+    image->pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(image->at(0, y), static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<std::size_t>(rgba->w) * 4);
+    return image;
+}
+
+} // namespace pap

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "frontend/sdl/RgbaImage.h"
+#include "frontend/sdl/SdlHandles.h"
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <string>
+#include <unordered_map>
+
+namespace pap {
+
+// Textures of composed tiles, by what they show and their size in pixels, so
+// that a card costs one plain copy a frame. The least recently used go once
+// the textures hold more than their budget of bytes.
+class TileCache {
+public:
+    explicit TileCache(SDL_Renderer& renderer, std::size_t budgetBytes = 24u << 20)
+        : renderer_(renderer), budget_(budgetBytes) {}
+
+    // The texture for key, composed by compose the first time; null when it cannot be made.
+    SDL_Texture* get(const std::string& key, const std::function<RgbaImage()>& compose);
+
+    // Frees the least recently used beyond the budget; call after each drawn frame.
+    void endFrame();
+    // Drops everything (the renderer lost its textures).
+    void clear();
+
+    std::size_t bytes() const { return bytes_; }
+    std::size_t count() const { return entries_.size(); }
+    std::uint64_t composed() const { return composed_; }
+
+    // An image as a texture in the window's own pixel order, with smooth scaling.
+    static TextureHandle upload(SDL_Renderer& renderer, const RgbaImage& image);
+
+private:
+    struct Entry {
+        TextureHandle texture;
+        std::size_t bytes = 0;
+        std::list<std::string>::iterator age;
+        std::uint64_t usedInFrame = 0;
+    };
+    SDL_Renderer& renderer_;
+    std::size_t budget_;
+    std::size_t bytes_ = 0;
+    std::list<std::string> byAge_; // most recently used first
+    std::unordered_map<std::string, Entry> entries_;
+    std::uint64_t composed_ = 0;
+    std::uint64_t frame_ = 0;
+};
+
+} // namespace pap
