@@ -23,16 +23,42 @@ struct FieldInfo;
 // every class, field, value, reference and binding against the registry, and
 // gives the resolved description. Throws SceneError at the first fault.
 //
-// The file, in brief (assets/scene.json is the full example):
-//   {"categories": ["animals", ...], "icons": [{"name": "PlayIcon", "emoji": "▶️"}],
-//    "sounds": ["match", "applause"],
-//    "objects": [{"name": "Main Camera", "space": "world", "position": [0, 0, -10],
-//                 "components": {"Camera": {"orthographicSize": 5}, "MainScript": {...}},
-//                 "children": [...]}]}
-// Object keys: name, active, space (roots only), position, size, components,
-// and one of children, grid (a template repeated in cells, optionally on pages)
-// and board (a level's cards). Paths name objects from a root ("Menu/Play"), or
-// from the object that holds the reference ("." itself, "./Child", "../Sibling").
+// The scene file (assets/scene.json is the full example; its folder is the
+// assets folder):
+//   {"categories": ["animals", ...],      the files categories/<id>.json, the first the default
+//    "icons": [{"name": "PlayIcon", "emoji": "▶️", "background": "#7ED957"}, ...],
+//    "sounds": ["match", "applause"],     the sounds the fields may name
+//    "objects": [ root objects ]}
+//
+// An object: "name" (no '/'; unique among its siblings), "active" (true), "space"
+// ("world" or "screen", roots only; children share it), "position" ([x, y] or
+// [x, y, z], from the parent), "size" ([w, h]), "components", "comment", and its
+// children from one of:
+//   "children": [ objects ]
+//   "board": {"cards": 12, "columns": 4 or "rows": 3, "cardSize": [w, h], "spacing": [x, y]}
+//       a level's cards Card0..Card11 in rows from the top, the last row centred,
+//       each with a UiButton bound to its own CustomButton.SendInputMainScript;
+//   "grid": {"count": 100 or {"picturesOf": id}, "columns": 5, "cellSize": [w, h],
+//            "spacing": [x, y], "first": 1, "perPage": 20, "page": { object },
+//            "template": { object }}
+//       the template once a cell, in rows around the owner (y down on the screen),
+//       with "{i}" (0, 1, ...), "{n}" (first + i) and "{p}" (the page, from 1)
+//       filled in its texts; the template's position adds to its cell's; with
+//       "perPage" the cells go onto copies of the page template.
+//
+// Components: {"ClassName": {field: value, ..., "enabled": false}}, in the order
+// written. A UiButton also takes "onClick": [{"target": path, "component": class,
+// "method": name, "arg": text}], "arg" exactly when the method takes a text.
+// Values by the field's kind: numbers, true/false, texts; an object as its path
+// (or null); a component as the path of an object with one component that fits,
+// or {"object": path, "component": class}; arrays of either, or
+// {"childrenOf": path} / {"descendantsOf": path, "component": class}; a picture as
+// {"category": id, "picture": name}, {"category": id, "cardBack": true} or
+// {"icon": name}; a picture list as {"category": id} (the category's one list
+// of the load) or an array of pictures; a sound by its name.
+//
+// Paths name objects from a root ("Menu/Play"), or from the object that holds
+// the reference ("." itself, "./Child", "../Sibling").
 class SceneParser {
 public:
     SceneParser(std::filesystem::path file, const ComponentRegistry& registry,
