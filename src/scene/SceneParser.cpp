@@ -174,8 +174,7 @@ void SceneParser::readTop(const Json& top) {
 
 namespace {
 
-Vec3 readPosition(const Json& json, const std::string& place,
-                  const std::function<void(const std::string&)>& bad) {
+Vec3 readPosition(const Json& json, const std::function<void(const std::string&)>& bad) {
     if (!json.is_array() || json.size() < 2 || json.size() > 3) bad("a position is [x, y] or [x, y, z]");
     float v[3] = {0, 0, 0};
     for (std::size_t i = 0; i < json.size(); ++i) {
@@ -183,7 +182,6 @@ Vec3 readPosition(const Json& json, const std::string& place,
             bad("a position holds numbers only");
         v[i] = json[i].get<float>();
     }
-    (void)place;
     return {v[0], v[1], v[2]};
 }
 
@@ -254,9 +252,11 @@ int SceneParser::readObject(const Json& json, const std::string& place, int pare
         };
     };
 
+    // Held only until the children are read: they add to the list of objects.
     auto& desc = scene_.objects[static_cast<std::size_t>(index)];
     if (const auto it = json.find("active"); it != json.end()) {
-        if (!it->is_boolean()) fail(jsonPlace(place, "active"), "must be true or false", note);
+        if (!it->is_boolean())
+            fail(jsonPlace(place, "active"), "must be true or false, not " + typeName(*it), note);
         desc.active = it->get<bool>();
     }
     if (const auto it = json.find("space"); it != json.end()) {
@@ -270,7 +270,7 @@ int SceneParser::readObject(const Json& json, const std::string& place, int pare
             fail(jsonPlace(place, "space"), "a space is \"world\" or \"screen\"", note);
     }
     if (const auto it = json.find("position"); it != json.end())
-        desc.position = readPosition(*it, place, bad("position"));
+        desc.position = readPosition(*it, bad("position"));
     if (const auto it = json.find("size"); it != json.end())
         desc.size = readPair(*it, "size", false, bad("size"));
     if (const auto it = json.find("components"); it != json.end())
