@@ -137,6 +137,13 @@ TEST_F(DefaultScene, EveryCategoryHasAtLeast154DistinctPicturesAndItsOwnBackAndG
         EXPECT_NE(category.pages->getComponent<ImageEnable>(), nullptr);
         lists.insert(category.categoryImages.get());
         galleries.insert(category.pages);
+        // Its gallery has a place for every picture: a button each on its pages.
+        int slots = 0;
+        forEachObject(world.engine, [&](SceneObject& o) {
+            if (o.getComponent<UiButton>() && o.path().rfind(category.pages->path() + "/Pages/", 0) == 0)
+                ++slots;
+        });
+        EXPECT_EQ(slots, category.categoryImages->count());
         // The button shows the category's own back.
         EXPECT_EQ(child->requireComponent<UiButton>().image.picture, category.closedCardLooks);
     }
@@ -151,6 +158,27 @@ TEST_F(DefaultScene, EveryCategoryHasAtLeast154DistinctPicturesAndItsOwnBackAndG
     EXPECT_EQ(byDefault.pages, first.pages);
     EXPECT_EQ(main().pickedCat, &world.at("Main Camera"));
     EXPECT_EQ(main().closedCardPicture(), byDefault.closedCardLooks);
+}
+
+TEST_F(DefaultScene, AChildChoosesByPicturesNotWords) {
+    int buttons = 0;
+    forEachObject(world.engine, [&](SceneObject& o) {
+        const auto* button = o.getComponent<UiButton>();
+        if (!button || o.space() != Space::Screen) return;
+        // The gallery's places get their pictures when it opens.
+        if (o.path().find("Gallery/Pages/") != std::string::npos) return;
+        ++buttons;
+        EXPECT_NE(button->image.picture, nullptr) << o.path() << " shows no picture";
+        // Words only as numbers: the levels, and the digits a grown-up taps.
+        for (const auto& child : o.children()) {
+            const auto* label = child->getComponent<UiText>();
+            if (!label) continue;
+            EXPECT_TRUE(!label->text.empty() &&
+                        std::all_of(label->text.begin(), label->text.end(), ::isdigit))
+                << o.path() << " says \"" << label->text << "\"";
+        }
+    });
+    EXPECT_GT(buttons, 100);
 }
 
 TEST_F(DefaultScene, HundredBoardsOfEvenCardCountsGrowWithTheLevel) {
