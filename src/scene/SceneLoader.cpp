@@ -3,7 +3,6 @@
 #include "game/RegisterComponents.h"
 #include "scene/SceneBuilder.h"
 #include "scene/SceneParser.h"
-#include "scene/SceneReadCache.h"
 
 #include <stdexcept>
 
@@ -25,10 +24,8 @@ readScene(std::filesystem::path file, const ComponentRegistry& registry, std::fi
 } // namespace
 
 SceneLoader::SceneLoader(std::filesystem::path sceneFile) {
-    if ((scene_ = SceneReadCache::find(sceneFile))) return;
     ComponentRegistry registry;
     scene_ = readScene(std::move(sceneFile), gameRegistry(registry), EmojiFont::defaultFile);
-    SceneReadCache::remember(scene_);
 }
 
 SceneLoader::SceneLoader(std::filesystem::path sceneFile, const ComponentRegistry& registry,

@@ -17,9 +17,7 @@ class ComponentRegistry;
 class SceneLoader {
 public:
     // Reads and checks the file now against the game's own component classes
-    // (registerAllComponents) and the colour emoji font. Throws SceneError. The
-    // scene read last this way is kept while its files are unchanged, so that
-    // checking a file and then loading it reads it once.
+    // (registerAllComponents) and the colour emoji font. Throws SceneError.
     explicit SceneLoader(std::filesystem::path sceneFile);
     SceneLoader(std::filesystem::path sceneFile, const ComponentRegistry& registry,
                 std::filesystem::path emojiFontFile = EmojiFont::defaultFile);

@@ -19,13 +19,6 @@ std::filesystem::path sceneOrDefault(const std::filesystem::path& file) {
     return file.empty() ? std::filesystem::path(PEEKAPAIR_ASSETS_DIR) / "scene.json" : file;
 }
 
-// Checks the whole scene file before anything else is made; throws the loader's
-// error.
-std::filesystem::path checkedScene(const std::filesystem::path& file) {
-    validateSceneFile(file);
-    return file;
-}
-
 Settings settingsFor(const SessionOptions& options, Log& log) {
     Settings settings =
         loadSettings(options.settingsFile.empty() ? defaultSettingsFile() : options.settingsFile, log);
@@ -43,7 +36,8 @@ Log echoing(bool echo) {
 } // namespace
 
 GameSession::GameSession(SessionOptions options)
-    : log_(echoing(options.echoLog)), sceneFile_(checkedScene(sceneOrDefault(options.sceneFile))),
+    : log_(echoing(options.echoLog)), sceneFile_(sceneOrDefault(options.sceneFile)),
+      sceneFactory_(makeSceneFactory(sceneFile_)),
       settings_(settingsFor(options, log_)),
       prefs_(std::make_unique<PrefsStore>(PrefsStore::defaultFile(options.dataDir), log_)),
       seed_(options.seed), random_(options.seed),
@@ -51,7 +45,7 @@ GameSession::GameSession(SessionOptions options)
     registerAllComponents(registry_);
     engine_ = std::make_unique<Engine>(
         registry_, EngineServices{log_, *prefs_, random_, sounds_, links_, *ads_, settings_});
-    engine_->setSceneFactory(makeSceneFactory(sceneFile_));
+    engine_->setSceneFactory(sceneFactory_);
     engine_->loadSceneNow(0);
     engine_->step(); // the scene's start frame: every component of the loaded
                      // scene starts
