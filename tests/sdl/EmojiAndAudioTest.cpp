@@ -109,6 +109,26 @@ TEST(SdlAudio, OpensTheDeviceWithItsThreeSoundsAndPlaysThem) {
     SDL_Quit();
 }
 
+TEST(SdlAudio, AQuietGameLetsTheDeviceGoAndTheNextSoundTakesItAgain) {
+    useOffscreenDrivers();
+    ASSERT_EQ(SDL_Init(0), 0);
+    QuietLog log;
+    {
+        SdlAudio audio(log, true, 0);
+        ASSERT_TRUE(audio.audible());
+        EXPECT_TRUE(audio.deviceOpen());
+        audio.rest();
+        EXPECT_FALSE(audio.deviceOpen());
+        EXPECT_TRUE(audio.audible());
+        audio.play(Sound{"turn"});
+        EXPECT_TRUE(audio.deviceOpen());
+        EXPECT_EQ(audio.started(), 1);
+        audio.rest(); // still playing: kept
+        EXPECT_TRUE(audio.deviceOpen());
+    }
+    SDL_Quit();
+}
+
 TEST(SdlAudio, SoundSwitchedOffOpensNoDevice) {
     useOffscreenDrivers();
     ASSERT_EQ(SDL_Init(0), 0);

@@ -15,7 +15,13 @@ using Clock = std::chrono::steady_clock;
 constexpr auto logicFrame = std::chrono::nanoseconds(1'000'000'000 / Engine::framesPerSecond);
 // After a stall (the window dragged, the machine busy) at most this many frames
 // are caught up at once; the rest of the lost time is let go.
-constexpr int mostFramesAtOnce = 6;
+constexpr int mostFramesAtOnce = 12;
+// A quiet game (nothing moving, nothing pending, nobody touching it) runs its
+// frames in batches of this many, waking ten times less often: laptops and
+// tablets run on batteries. Anything the player does wakes it at once.
+constexpr int framesPerNap = 10;
+// How long nothing must have changed on screen before the game counts as quiet.
+constexpr int framesBeforeQuiet = 30;
 // The window's icon: the monkey that peeks.
 constexpr const char* iconEmoji = "🙈";
 
@@ -47,8 +53,12 @@ void GameWindow::startSound() {
 }
 
 void GameWindow::pumpEvents() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event);
+    // One look at the display's queue, then everything it brought.
+    SDL_PumpEvents();
+    SDL_Event events[32];
+    int n = 0;
+    while ((n = SDL_PeepEvents(events, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0)
+        for (int i = 0; i < n; ++i) handle(events[i]);
 }
 
 void GameWindow::handle(const SDL_Event& e) {
@@ -89,11 +99,25 @@ void GameWindow::advanceFrame() {
 }
 
 void GameWindow::stepFrame() {
-    Engine& engine = session_.engine();
-    engine.step(overlay_.filter(input_.takeFrame()));
-    snapshot_.capture(engine);
+    stepLogic();
+    look();
+}
+
+void GameWindow::stepLogic() {
+    session_.engine().step(overlay_.filter(input_.takeFrame()));
+}
+
+void GameWindow::look() {
+    const std::uint64_t before = snapshot_.signature();
+    snapshot_.capture(session_.engine());
+    framesUnchanged_ = snapshot_.signature() == before ? framesUnchanged_ + 1 : 0;
     const int turns = turns_.turnsBegun(snapshot_);
     if (turns > 0 && audio_) audio_->play(Sound{"turn"});
+}
+
+bool GameWindow::quiet() const {
+    return framesUnchanged_ >= framesBeforeQuiet && !windowChanged_ && !snapshot_.animating() &&
+           !input_.busy() && session_.engine().pendingCalls() == 0;
 }
 
 bool GameWindow::drawIfChanged() {
@@ -140,17 +164,23 @@ void GameWindow::run() {
     while (!closed_ && !engine.quitRequested()) {
         pumpEvents();
         if (closed_) break;
+        const bool resting = quiet();
+        const auto wakeAt = resting ? due + (framesPerNap - 1) * logicFrame : due;
         const auto now = Clock::now();
-        if (now < due) {
-            // Sleep until the next frame is due or the player does something.
-            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now);
+        if (now < wakeAt) {
+            if (resting && audio_) audio_->rest();
+            // Sleep until the frame is due or the player does something.
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wakeAt - now);
             SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count()));
             continue;
         }
         timer_.frameBegins();
         for (int steps = 0; steps < mostFramesAtOnce && Clock::now() >= due; ++steps) {
-            stepFrame();
+            stepLogic();
             due += logicFrame;
+            // Within a quiet batch only the last frame is looked at: nothing shows in between.
+            const bool lastDue = Clock::now() < due || steps + 1 == mostFramesAtOnce;
+            if (!resting || lastDue) look();
         }
         if (Clock::now() >= due) due = Clock::now() + logicFrame;
         timer_.frameEnds(drawIfChanged());

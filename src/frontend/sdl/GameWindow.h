@@ -73,6 +73,11 @@ public:
 private:
     void handle(const SDL_Event& event);
     void drawNow();
+    // A frame of the game's logic, and a look at what it shows (taken, compared, listened to).
+    void stepLogic();
+    void look();
+    // Nothing moves, nothing is pending, nobody touches: frames may run in batches.
+    bool quiet() const;
 
     GameSession& session_;
     Setup setup_;
@@ -94,6 +99,7 @@ private:
     bool windowChanged_ = true;
     bool closed_ = false;
     long long framesDrawn_ = 0;
+    int framesUnchanged_ = 0;
 };
 
 } // namespace pap

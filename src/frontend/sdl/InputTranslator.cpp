@@ -140,7 +140,7 @@ FrameInput InputTranslator::takeFrame() {
 
 bool InputTranslator::busy() const {
     return mouseHeld_ || !fingers_.empty() || !sealed_.empty() || building_.mouseDown || building_.mouseUp ||
-           building_.wheel != 0;
+           building_.wheel != 0 || escapeHeld_ || systemBackHeld_;
 }
 
 } // namespace pap

@@ -31,7 +31,7 @@ public:
     // The input of the next logic frame.
     FrameInput takeFrame();
 
-    // Whether input is held or waiting (a button or finger down, a frame queued).
+    // Whether input is held or waiting (a button, finger or key down, a frame queued).
     bool busy() const;
 
 private:
