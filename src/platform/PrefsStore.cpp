@@ -1,6 +1,7 @@
 #include "platform/PrefsStore.h"
 
 #include "platform/Log.h"
+#include "platform/UserFolders.h"
 
 #include <sqlite3.h>
 
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 #include <vector>
 
@@ -101,16 +101,6 @@ std::string headerProblem(const fs::path& file) {
     return "it is not a database file";
 }
 
-fs::path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
-        return found->pw_dir;
-    return fs::current_path();
-}
-
 } // namespace
 
 PrefsStore::PrefsStore(fs::path file, Log& log) : file_(std::move(file)), log_(log) {
@@ -126,11 +116,7 @@ PrefsStore::~PrefsStore() {
 
 fs::path PrefsStore::defaultFile(const fs::path& dataDir) {
     if (!dataDir.empty()) return dataDir / fileName;
-    // The XDG rules ignore a relative XDG_DATA_HOME.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const fs::path base =
-        (xdg && *xdg && fs::path(xdg).is_absolute()) ? fs::path(xdg) : homeFolder() / ".local" / "share";
-    return base / "peekapair" / fileName;
+    return gameFolder("XDG_DATA_HOME", fs::path(".local") / "share") / fileName;
 }
 
 int PrefsStore::GetInt(const std::string& key) const {

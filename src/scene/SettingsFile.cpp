@@ -1,14 +1,13 @@
 #include "scene/SettingsFile.h"
 
 #include "platform/Log.h"
+#include "platform/UserFolders.h"
 #include "scene/JsonFile.h"
 #include "scene/SceneError.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <pwd.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -133,16 +132,6 @@ std::string shown(const Json& value) {
     return text;
 }
 
-fs::path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
-        return found->pw_dir;
-    return fs::current_path();
-}
-
 } // namespace
 
 Settings loadSettings(const fs::path& file, Log& log) {
@@ -180,11 +169,7 @@ Settings loadSettings(const fs::path& file, Log& log) {
 }
 
 fs::path defaultSettingsFile() {
-    // The XDG rules ignore a relative XDG_CONFIG_HOME.
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const fs::path base =
-        (xdg && *xdg && fs::path(xdg).is_absolute()) ? fs::path(xdg) : homeFolder() / ".config";
-    return base / "peekapair" / "settings.json";
+    return gameFolder("XDG_CONFIG_HOME", ".config") / "settings.json";
 }
 
 } // namespace pap
