@@ -1,3 +1,4 @@
+#include "support/ScopedEnv.h"
 #include "support/TestWorld.h"
 
 #include "platform/PrefsStore.h"
@@ -464,20 +465,7 @@ TEST_F(PrefsStoreTest, AFileWithoutPermissionIsSetAside) {
 
 // The default file -------------------------------------------------------
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 TEST(PrefsStoreDefaultFile, FollowsTheDataFolderRules) {
     const struct {

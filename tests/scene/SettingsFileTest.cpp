@@ -1,5 +1,6 @@
 #include "scene/SettingsFile.h"
 
+#include "support/ScopedEnv.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -161,20 +162,7 @@ TEST_F(SettingsFileTest, AFolderInPlaceOfTheFileIsReported) {
     EXPECT_TRUE(fieldsOf(s) == fieldsOf(Settings{}));
 }
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 TEST(DefaultSettingsFile, FollowsTheConfigFolderRules) {
     const struct {
