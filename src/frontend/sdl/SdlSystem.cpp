@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace pap {
@@ -25,8 +26,33 @@ SdlSystem::SdlSystem() {
     SDL_SetHint(SDL_HINT_APP_NAME, "Peek-a-Pair");
     // A game that sleeps while nothing moves should not keep the screen awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Unless told otherwise (SDL_VIDEODRIVER), only real displays are tried:
+    // SDL would fall back to drawing nowhere, and the game would run unseen.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const bool userChose = chosen && *chosen;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!userChose) {
+        std::string drivers;
+        if (x11 && *x11) drivers += "x11,";
+        if (wayland && *wayland) drivers += "wayland,";
+        drivers += "KMSDRM"; // the console's own screen, where permitted
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        const std::string why = SDL_GetError();
+        std::string why = SDL_GetError();
+        if (!userChose) {
+            const bool hasX = x11 && *x11, hasWayland = wayland && *wayland;
+            const std::string xName = hasX ? std::string("the X display \"") + x11 + "\"" : "";
+            const std::string wName =
+                hasWayland ? std::string("the Wayland display \"") + wayland + "\"" : "";
+            if (!hasX && !hasWayland)
+                why = "DISPLAY and WAYLAND_DISPLAY are not set";
+            else if (hasX && hasWayland)
+                why = "neither " + xName + " nor " + wName + " can be reached";
+            else
+                why = (hasX ? xName : wName) + " cannot be reached";
+        }
         SDL_Quit();
         throw NoDisplayError(why);
     }
