@@ -19,7 +19,7 @@ class LightAdClient : public AdClient {
         AdEventHandler closed;
     };
 
-  public:
+public:
     void Initialize(const std::string&) override {}
     std::shared_ptr<BannerView> CreateBanner(const std::string&, AdSize, AdPosition) override {
         return std::make_shared<Ad>();

@@ -13,7 +13,7 @@ class MainScript;
 // requested at scene start and at every level start and shown when the win
 // splash is dismissed, and the win panel once it closes.
 class ScriptForADS : public Component {
-  public:
+public:
     SceneObject* noRewardedPanel = nullptr; // loading a rewarded video failed
     SceneObject* RewardedPanel = nullptr;   // the reward of a rewarded video was earned
 
@@ -33,7 +33,7 @@ class ScriptForADS : public Component {
     // Read-only views for the console and tests.
     const std::shared_ptr<InterstitialAd>& currentInterstitial() const { return interstitial; }
 
-  private:
+private:
     void RequestBanner();
     void RequestRewardBasedVideo();
     void showWinPanel();

@@ -6,7 +6,7 @@ namespace pap {
 
 // Pinch, wheel and drag control of the main camera on the large boards.
 class ZoomInZoomOut : public Component {
-  public:
+public:
     float zoomOutMin = 1;
     float zoomOutMax = 8;
 
@@ -14,7 +14,7 @@ class ZoomInZoomOut : public Component {
 
     Vec3 touchStartPoint() const { return touchStart; }
 
-  private:
+private:
     void zoom(float increment);
 
     Vec3 touchStart{0, 0, 0};

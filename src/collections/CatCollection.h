@@ -9,7 +9,7 @@ namespace pap {
 // and its gallery. Picking it hands the pictures and the back to the game
 // controller for the next level start, and the pictures to the gallery.
 class CatCollection : public Component {
-  public:
+public:
     static constexpr int leastPictures = 2;
 
     PictureListRef categoryImages = PictureList::make();

@@ -10,7 +10,7 @@ namespace pap {
 // with wrap-around. The pages are ordered by their places under their common
 // parent, not by the order of the arrays.
 class CollectionMenuController : public Component {
-  public:
+public:
     std::vector<SceneObject*> pages;  // the first is shown at start, the others hidden
     std::vector<SceneObject*> pages1; // the pages the steps go through
 
@@ -20,7 +20,7 @@ class CollectionMenuController : public Component {
 
     int pageIndex() const { return newIndex; }
 
-  private:
+private:
     SceneObject& page(const std::vector<SceneObject*>& list, const char* field, std::size_t i) const;
     void showPageAtIndex();
 

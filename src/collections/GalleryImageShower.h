@@ -8,12 +8,12 @@ namespace pap {
 // On a single button that shows a picture from the scene: colour and clickable
 // once the picture has been seen, a black silhouette and unclickable before.
 class GalleryImageShower : public Component {
-  public:
+public:
     void Start() override;
 
     UiButton* shownButton() const { return button; }
 
-  private:
+private:
     UiButton* button = nullptr;
 };
 

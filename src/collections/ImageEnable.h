@@ -12,7 +12,7 @@ namespace pap {
 // Puts a category's pictures on the gallery's buttons: seen ones in their own
 // colours with a popup action, the others as black silhouettes.
 class ImageEnable : public Component {
-  public:
+public:
     std::vector<SceneObject*> pickMenus;
     SceneObject* popupWindow = nullptr;
     UiImage* popupImage = nullptr;
@@ -28,7 +28,7 @@ class ImageEnable : public Component {
     const std::vector<UiButton*>& collectedButtons() const { return allButtons; }
     const PictureListRef& pictures() const { return imgCollection; }
 
-  private:
+private:
     std::vector<UiButton*> collectButtons() const;
 
     std::vector<UiButton*> allButtons;

@@ -12,7 +12,7 @@ class UiButton;
 // and whether the button can be clicked: from 90 degrees on the face, not
 // clickable; below 90 the back, clickable.
 class CustomButton : public Component {
-  public:
+public:
     // Angle steps per frame and the ends of a turn, in degrees.
     static constexpr float stepToFace = 12;
     static constexpr float stepBack = 4;
@@ -51,7 +51,7 @@ class CustomButton : public Component {
     // At rest with its back to the player: a card still to be found.
     bool restsFaceDown() const { return finishedFlip && sideC; }
 
-  private:
+private:
     void FlipRotateCard();
     UiButton& button() const;
     void show(const PictureRef& picture) const;

@@ -24,7 +24,7 @@ class ZoomInZoomOut;
 // from its mode name and deals its board, pairs and compares the turned cards,
 // gives hints, celebrates a won level, and plays it again or goes on to the next.
 class MainScript : public Component {
-  public:
+public:
     static constexpr int levelCount = 100;
 
     // Scene configuration, with the defaults a new MainScript has.
@@ -114,7 +114,7 @@ class MainScript : public Component {
     struct LevelGroup;
     struct StartPlan;
 
-  private:
+private:
     enum class StartStep;
 
     // The steps of a start.

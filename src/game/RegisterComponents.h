@@ -9,10 +9,10 @@ namespace pap {
 void registerAllComponents(ComponentRegistry& registry);
 
 // One per folder of the game's components.
-void registerMatchGameComponents(ComponentRegistry& registry);   // game/
-void registerCollectionComponents(ComponentRegistry& registry);  // collections/
-void registerCameraComponents(ComponentRegistry& registry);      // camera/
-void registerAdsComponents(ComponentRegistry& registry);         // ads/
-void registerPromoComponents(ComponentRegistry& registry);       // promo/
+void registerMatchGameComponents(ComponentRegistry& registry);  // game/
+void registerCollectionComponents(ComponentRegistry& registry); // collections/
+void registerCameraComponents(ComponentRegistry& registry);     // camera/
+void registerAdsComponents(ComponentRegistry& registry);        // ads/
+void registerPromoComponents(ComponentRegistry& registry);      // promo/
 
 } // namespace pap

@@ -9,7 +9,7 @@
 namespace pap {
 
 class StaticScripts {
-  public:
+public:
     // Fisher-Yates from the end of the list, with a new generator of the runtime
     // seeded from the millisecond tick count: shuffles that begin within the same
     // millisecond on lists of equal length apply the same permutation.

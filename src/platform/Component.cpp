@@ -22,6 +22,8 @@ void Component::Invoke(std::string_view methodName, double seconds) {
     engine().invoke(*this, std::string(methodName), seconds);
 }
 
-void Component::StartSequence(Sequence steps) { engine().startSequence(*this, std::move(steps)); }
+void Component::StartSequence(Sequence steps) {
+    engine().startSequence(*this, std::move(steps));
+}
 
 } // namespace pap

@@ -27,8 +27,7 @@ void forEachInTree(const std::vector<std::unique_ptr<SceneObject>>& level, bool 
 }
 
 // The first active object, in tree order, for which match gives a result.
-template <class R, class F>
-R* findInTree(const std::vector<std::unique_ptr<SceneObject>>& level, F&& match) {
+template <class R, class F> R* findInTree(const std::vector<std::unique_ptr<SceneObject>>& level, F&& match) {
     for (const auto& object : level) {
         if (!object->activeSelf()) continue;
         if (R* found = match(*object)) return found;
@@ -57,7 +56,9 @@ ObjectId Engine::registerObject(SceneObject& object) {
     return id;
 }
 
-void Engine::unregisterObject(ObjectId id) { objects_.erase(id); }
+void Engine::unregisterObject(ObjectId id) {
+    objects_.erase(id);
+}
 
 SceneObject* Engine::objectById(ObjectId id) const {
     auto it = objects_.find(id);
@@ -110,7 +111,9 @@ std::unique_ptr<SceneObject> Engine::copyTree(const SceneObject& original, Scene
     copy->rotation = original.rotation;
     for (const auto& c : original.components()) {
         const ClassInfo* info = registry_.find(*c);
-        if (!info) throw std::runtime_error("cannot copy " + original.path() + ": a component of an unregistered class");
+        if (!info)
+            throw std::runtime_error("cannot copy " + original.path() +
+                                     ": a component of an unregistered class");
         copy->attach(info->copy(*c));
     }
     for (const auto& child : original.children()) copy->children_.push_back(copyTree(*child, copy.get()));
@@ -136,7 +139,9 @@ void Engine::LoadScene(int sceneIndex) {
     if (eventDepth_ == 0) endOfEvent();
 }
 
-void Engine::loadSceneNow(int sceneIndex) { performSceneLoad(sceneIndex); }
+void Engine::loadSceneNow(int sceneIndex) {
+    performSceneLoad(sceneIndex);
+}
 
 void Engine::performSceneLoad(int sceneIndex) {
     if (!factory_) throw std::runtime_error("no scene to load: the engine was given no scene factory");
@@ -209,11 +214,13 @@ void Engine::invoke(Component& component, std::string methodName, double seconds
     if (!info || !info->findMethod(methodName))
         throw std::runtime_error("cannot call " + methodName + " later on " + component.className() + " of " +
                                  component.object().path() + ": no such method");
-    schedule({frame_ + framesFor(seconds), 0, component.object().id(), &component, std::move(methodName), nullptr});
+    schedule({frame_ + framesFor(seconds), 0, component.object().id(), &component, std::move(methodName),
+              nullptr});
 }
 
 void Engine::startSequence(Component& component, Sequence steps) {
-    Pending p{frame_, 0, component.object().id(), &component, {}, std::make_shared<Sequence>(std::move(steps))};
+    Pending p{frame_,     0,  component.object().id(),
+              &component, {}, std::make_shared<Sequence>(std::move(steps))};
     runSequence(std::move(p));
 }
 
@@ -257,8 +264,8 @@ void Engine::callMethod(Component& component, const std::string& method, const s
     const ClassInfo* info = registry_.find(component);
     const MethodInfo* m = info ? info->findMethod(method) : nullptr;
     if (!m)
-        throw std::runtime_error(component.className() + " of " + component.object().path() + " has no method " +
-                                 method);
+        throw std::runtime_error(component.className() + " of " + component.object().path() +
+                                 " has no method " + method);
     m->invoke(component, arg);
 }
 

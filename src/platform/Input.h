@@ -19,8 +19,8 @@ struct FrameInput {
     bool mouseHeld = false; // mouse button 0 is held
     bool mouseUp = false;   // mouse button 0 went up in this frame
     Vec2 pointer;
-    float wheel = 0;        // mouse wheel axis, 0 while still
-    bool backHeld = false;  // the back key (Escape)
+    float wheel = 0;       // mouse wheel axis, 0 while still
+    bool backHeld = false; // the back key (Escape)
 };
 
 } // namespace pap

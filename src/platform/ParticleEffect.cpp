@@ -29,7 +29,9 @@ void ParticleEffect::Update() {
     if (destroyWhenDone) engine().Destroy(object());
 }
 
-void Animator::SetBool(const std::string& name, bool value) { history_.emplace_back(name, value); }
+void Animator::SetBool(const std::string& name, bool value) {
+    history_.emplace_back(name, value);
+}
 
 bool Animator::GetBool(const std::string& name) const {
     for (auto it = history_.rbegin(); it != history_.rend(); ++it)

@@ -15,7 +15,7 @@ namespace {
 Color parseColor(const FieldValue& value) {
     const auto& text = std::get<std::string>(value);
     unsigned r = 0, g = 0, b = 0, a = 255;
-    const bool ok = text.size() == 7 ? std::sscanf(text.c_str(), "#%2x%2x%2x", &r, &g, &b) == 3
+    const bool ok = text.size() == 7   ? std::sscanf(text.c_str(), "#%2x%2x%2x", &r, &g, &b) == 3
                     : text.size() == 9 ? std::sscanf(text.c_str(), "#%2x%2x%2x%2x", &r, &g, &b, &a) == 4
                                        : false;
     if (!ok) throw std::invalid_argument("a colour is written #RRGGBB or #RRGGBBAA, not \"" + text + "\"");
@@ -29,17 +29,21 @@ void registerPlatformComponents(ComponentRegistry& registry) {
         .field("interactable", &UiButton::interactable)
         .field("picture", FieldKind::Picture,
                [](UiButton& b, const FieldValue& v) { b.image.picture = std::get<PictureRef>(v); })
-        .field("tint", FieldKind::Text, [](UiButton& b, const FieldValue& v) { b.image.tint = parseColor(v); });
+        .field("tint", FieldKind::Text,
+               [](UiButton& b, const FieldValue& v) { b.image.tint = parseColor(v); });
     registry.add<UiImage>("UiImage")
         .field("blocksInput", &UiImage::blocksInput)
         .field("picture", FieldKind::Picture,
                [](UiImage& i, const FieldValue& v) { i.image.picture = std::get<PictureRef>(v); })
-        .field("tint", FieldKind::Text, [](UiImage& i, const FieldValue& v) { i.image.tint = parseColor(v); });
+        .field("tint", FieldKind::Text,
+               [](UiImage& i, const FieldValue& v) { i.image.tint = parseColor(v); });
     registry.add<UiText>("UiText")
         .field("text", &UiText::text)
         .field("fontSize", &UiText::fontSize)
         .field("color", FieldKind::Text, [](UiText& t, const FieldValue& v) { t.color = parseColor(v); });
-    registry.add<Camera>("Camera").field("orthographicSize", &Camera::orthographicSize).field("isMain", &Camera::isMain);
+    registry.add<Camera>("Camera")
+        .field("orthographicSize", &Camera::orthographicSize)
+        .field("isMain", &Camera::isMain);
     registry.add<ParticleEffect>("ParticleEffect")
         .method("Play", &ParticleEffect::Play)
         .method("Stop", &ParticleEffect::Stop)

@@ -9,9 +9,13 @@ thread_local const Engine* runningEngine = nullptr;
 }
 
 // The engine that last stepped on this thread supplies the tick count.
-void setTickCountSource(const Engine* engine) { runningEngine = engine; }
+void setTickCountSource(const Engine* engine) {
+    runningEngine = engine;
+}
 
-std::int64_t TickCount() { return runningEngine ? runningEngine->tickCountMs() : 0; }
+std::int64_t TickCount() {
+    return runningEngine ? runningEngine->tickCountMs() : 0;
+}
 
 int SeededRandom::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

@@ -31,9 +31,9 @@ enum class FieldKind {
     Sound,          // Sound
 };
 
-using FieldValue = std::variant<int, float, double, bool, std::string, SceneObject*,
-                                std::vector<SceneObject*>, Component*, std::vector<Component*>,
-                                PictureRef, PictureListRef, Sound>;
+using FieldValue =
+    std::variant<int, float, double, bool, std::string, SceneObject*, std::vector<SceneObject*>, Component*,
+                 std::vector<Component*>, PictureRef, PictureListRef, Sound>;
 
 struct FieldInfo {
     std::string name;
@@ -65,14 +65,13 @@ public:
     const FieldInfo* findField(const std::string& fieldName) const;
 };
 
-template <class T>
-class ClassBuilder {
+template <class T> class ClassBuilder {
 public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
     ClassBuilder& method(std::string name, void (T::*m)()) {
-        info_.methods.push_back({std::move(name), false,
-                                 [m](Component& c, const std::string&) { (static_cast<T&>(c).*m)(); }});
+        info_.methods.push_back(
+            {std::move(name), false, [m](Component& c, const std::string&) { (static_cast<T&>(c).*m)(); }});
         return *this;
     }
     ClassBuilder& method(std::string name, void (T::*m)(const std::string&)) {
@@ -89,8 +88,7 @@ public:
     }
 
     // A field whose member type maps directly onto one FieldValue alternative.
-    template <class V>
-    ClassBuilder& field(std::string name, V T::*member) {
+    template <class V> ClassBuilder& field(std::string name, V T::*member) {
         if constexpr (std::is_pointer_v<V> && std::is_base_of_v<Component, std::remove_pointer_t<V>>) {
             using C = std::remove_pointer_t<V>;
             addField(std::move(name), FieldKind::Component, acceptsType<C>(),
@@ -124,31 +122,39 @@ public:
     }
 
 private:
-    template <class V>
-    struct isComponentVector : std::false_type {};
+    template <class V> struct isComponentVector : std::false_type {};
     template <class C>
     struct isComponentVector<std::vector<C*>> : std::bool_constant<std::is_base_of_v<Component, C>> {
         using type = C;
     };
 
-    template <class C>
-    static std::function<bool(const Component&)> acceptsType() {
+    template <class C> static std::function<bool(const Component&)> acceptsType() {
         return [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
     }
 
-    template <class V>
-    static constexpr FieldKind kindOf() {
-        if constexpr (std::is_same_v<V, int>) return FieldKind::Int;
-        else if constexpr (std::is_same_v<V, float>) return FieldKind::Float;
-        else if constexpr (std::is_same_v<V, double>) return FieldKind::Double;
-        else if constexpr (std::is_same_v<V, bool>) return FieldKind::Bool;
-        else if constexpr (std::is_same_v<V, std::string>) return FieldKind::Text;
-        else if constexpr (std::is_same_v<V, SceneObject*>) return FieldKind::Object;
-        else if constexpr (std::is_same_v<V, std::vector<SceneObject*>>) return FieldKind::ObjectArray;
-        else if constexpr (std::is_same_v<V, PictureRef>) return FieldKind::Picture;
-        else if constexpr (std::is_same_v<V, PictureListRef>) return FieldKind::PictureList;
-        else if constexpr (std::is_same_v<V, Sound>) return FieldKind::Sound;
-        else static_assert(sizeof(V) == 0, "field type a scene cannot set");
+    template <class V> static constexpr FieldKind kindOf() {
+        if constexpr (std::is_same_v<V, int>)
+            return FieldKind::Int;
+        else if constexpr (std::is_same_v<V, float>)
+            return FieldKind::Float;
+        else if constexpr (std::is_same_v<V, double>)
+            return FieldKind::Double;
+        else if constexpr (std::is_same_v<V, bool>)
+            return FieldKind::Bool;
+        else if constexpr (std::is_same_v<V, std::string>)
+            return FieldKind::Text;
+        else if constexpr (std::is_same_v<V, SceneObject*>)
+            return FieldKind::Object;
+        else if constexpr (std::is_same_v<V, std::vector<SceneObject*>>)
+            return FieldKind::ObjectArray;
+        else if constexpr (std::is_same_v<V, PictureRef>)
+            return FieldKind::Picture;
+        else if constexpr (std::is_same_v<V, PictureListRef>)
+            return FieldKind::PictureList;
+        else if constexpr (std::is_same_v<V, Sound>)
+            return FieldKind::Sound;
+        else
+            static_assert(sizeof(V) == 0, "field type a scene cannot set");
     }
 
     void addField(std::string name, FieldKind kind, std::function<bool(const Component&)> accepts,
@@ -162,8 +168,7 @@ private:
 // Every component class the scene may name, by its exact class name.
 class ComponentRegistry {
 public:
-    template <class T>
-    ClassBuilder<T> add(std::string name) {
+    template <class T> ClassBuilder<T> add(std::string name) {
         auto info = std::make_unique<ClassInfo>();
         info->name = name;
         info->type = typeid(T);

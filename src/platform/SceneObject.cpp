@@ -36,7 +36,9 @@ bool SceneObject::activeInHierarchy() const {
     return true;
 }
 
-Space SceneObject::space() const { return space_; }
+Space SceneObject::space() const {
+    return space_;
+}
 
 SceneObject& SceneObject::child(int index) const {
     if (index < 0 || index >= childCount())
@@ -90,7 +92,8 @@ void SceneObject::throwMissingComponent(const char* kind) const {
 }
 
 std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject& child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
     if (it == children_.end()) return nullptr;
     auto owned = std::move(*it);
     children_.erase(it);

@@ -63,20 +63,17 @@ public:
     // Euler angles in degrees; cards turn about y, the vertical axis.
     Vec3 rotation{};
 
-    template <class T>
-    T* getComponent() const {
+    template <class T> T* getComponent() const {
         for (const auto& c : components_)
             if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
         return nullptr;
     }
     // Like getComponent, but throws naming the object and the kind when missing.
-    template <class T>
-    T& requireComponent() const {
+    template <class T> T& requireComponent() const {
         if (auto* typed = getComponent<T>()) return *typed;
         throwMissingComponent(typeid(T).name());
     }
-    template <class T, class... Args>
-    T& addComponent(Args&&... args) {
+    template <class T, class... Args> T& addComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
         attach(std::move(owned));

@@ -4,8 +4,12 @@
 
 namespace pap {
 
-void ShowHide::Show() { object().SetActive(true); }
+void ShowHide::Show() {
+    object().SetActive(true);
+}
 
-void ShowHide::Hide() { object().SetActive(false); }
+void ShowHide::Hide() {
+    object().SetActive(false);
+}
 
 } // namespace pap

@@ -14,23 +14,23 @@ constexpr double timeTolerance = 1e-9;
 
 template <class Base>
 class SimulatedAd : public Base, public Ad, public std::enable_shared_from_this<SimulatedAd<Base>> {
-  public:
+public:
     explicit SimulatedAd(SimulatedAdClient& client) : client_(client) {}
     AdObject& sender() override { return *this; }
 
-  protected:
+protected:
     std::shared_ptr<Ad> self() { return std::static_pointer_cast<Ad>(this->shared_from_this()); }
     SimulatedAdClient& client_;
 };
 
 class Banner : public SimulatedAd<BannerView> {
-  public:
+public:
     using SimulatedAd::SimulatedAd;
     void LoadAd(const AdRequest&) override { client_.beginLoad(self()); }
 };
 
 class Interstitial : public SimulatedAd<InterstitialAd> {
-  public:
+public:
     using SimulatedAd::SimulatedAd;
     void LoadAd(const AdRequest&) override { client_.beginLoad(self()); }
     bool IsLoaded() const override { return loaded; }
@@ -39,7 +39,7 @@ class Interstitial : public SimulatedAd<InterstitialAd> {
 };
 
 class Rewarded : public SimulatedAd<RewardBasedVideoAd> {
-  public:
+public:
     using SimulatedAd::SimulatedAd;
     void LoadAd(const AdRequest&, const std::string& unit) override {
         unitId = unit;

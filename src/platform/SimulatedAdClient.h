@@ -18,7 +18,7 @@ namespace pap {
 // its closed event is delivered from the next Update. The client must outlive
 // the advertisement objects it hands out.
 class SimulatedAdClient : public AdClient {
-  public:
+public:
     SimulatedAdClient(const Settings& settings, std::uint32_t seed);
 
     void Initialize(const std::string& appId) override;
@@ -58,7 +58,7 @@ class SimulatedAdClient : public AdClient {
     void beginLoad(const std::shared_ptr<Ad>& ad);
     void show(const std::shared_ptr<Ad>& ad);
 
-  private:
+private:
     double fillRate_;
     double loadSeconds_;
     std::mt19937 generator_;

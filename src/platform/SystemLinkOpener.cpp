@@ -31,7 +31,7 @@ std::string refusal(const std::string& url) {
 // Spawn settings that keep the opener off the game's terminal and free of the
 // game's signal handling.
 class SpawnSetup {
-  public:
+public:
     SpawnSetup() {
         posix_spawn_file_actions_init(&actions_);
         posix_spawnattr_init(&attr_);
@@ -55,7 +55,7 @@ class SpawnSetup {
     const posix_spawn_file_actions_t* actions() const { return &actions_; }
     const posix_spawnattr_t* attr() const { return &attr_; }
 
-  private:
+private:
     posix_spawn_file_actions_t actions_;
     posix_spawnattr_t attr_;
 };

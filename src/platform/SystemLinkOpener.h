@@ -16,7 +16,7 @@ namespace pap {
 // after the wait (a browser kept in the foreground) counts as opened and is
 // reaped later, so the game is never held up for long.
 class SystemLinkOpener : public LinkOpener {
-  public:
+public:
     explicit SystemLinkOpener(std::string program = "xdg-open",
                               std::chrono::milliseconds maxWait = std::chrono::milliseconds(3000));
     ~SystemLinkOpener() override;
@@ -26,7 +26,7 @@ class SystemLinkOpener : public LinkOpener {
     bool open(const std::string& url) override;
     std::string lastFailure() const override { return lastFailure_; }
 
-  private:
+private:
     bool fail(std::string why);
     void reapFinished();
 

@@ -10,7 +10,7 @@ namespace pap {
 // The promotion panel: starts the envelope's animation and opens the store pages
 // of the four sibling games.
 class LinkScript : public Component {
-  public:
+public:
     UiButton* envelopeButton = nullptr;
 
     void Start() override;
@@ -23,7 +23,7 @@ class LinkScript : public Component {
 
     Animator* animator() const { return anim; }
 
-  private:
+private:
     void openGame(const char* setting, std::string Settings::*package);
 
     Animator* anim = nullptr;

@@ -18,7 +18,7 @@ namespace pap {
 // digit as its text ("0" to "9") to each digit button, and "Close" to the gate's
 // own close button.
 class ParentalGate : public Component {
-  public:
+public:
     static constexpr int digitsAsked = 3;
 
     SceneObject* gateWindow = nullptr; // the gate's panel with the question and the digits
@@ -33,7 +33,7 @@ class ParentalGate : public Component {
     const std::vector<int>& question() const { return question_; }
     int digitsTapped() const { return tapped_; }
 
-  private:
+private:
     void newQuestion(const char* lead);
     SceneObject& require(SceneObject* object, const char* field) const;
 

@@ -13,7 +13,7 @@ namespace pap::test {
 
 // A link opener that refuses the links a test chooses, recording every attempt.
 class PickyLinkOpener : public LinkOpener {
-  public:
+public:
     bool open(const std::string& url) override {
         tried.push_back(url);
         return !refuse(url);

@@ -159,7 +159,9 @@ struct TestWorld {
     Engine engine{registry, EngineServices{log, prefs, random, audio, links, ads, settings}};
 
     TestWorld() { registerPlatformComponents(registry); }
-    explicit TestWorld(Settings custom) : settings(std::move(custom)) { registerPlatformComponents(registry); }
+    explicit TestWorld(Settings custom) : settings(std::move(custom)) {
+        registerPlatformComponents(registry);
+    }
 
     void frames(int n, const FrameInput& input = {}) {
         for (int i = 0; i < n; ++i) engine.step(input);

@@ -37,8 +37,7 @@ Log echoing(bool echo) {
 
 GameSession::GameSession(SessionOptions options)
     : log_(echoing(options.echoLog)), sceneFile_(sceneOrDefault(options.sceneFile)),
-      sceneFactory_(makeSceneFactory(sceneFile_)),
-      settings_(settingsFor(options, log_)),
+      sceneFactory_(makeSceneFactory(sceneFile_)), settings_(settingsFor(options, log_)),
       prefs_(std::make_unique<PrefsStore>(PrefsStore::defaultFile(options.dataDir), log_)),
       seed_(options.seed), random_(options.seed),
       ads_(std::make_unique<SimulatedAdClient>(settings_, options.seed)) {
