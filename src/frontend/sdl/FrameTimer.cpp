@@ -32,12 +32,14 @@ void FrameTimer::frameEnds(bool drawn) {
     if (drawn) drawnFrameCpu_.push_back(processCpuSeconds() - frameCpuStart_);
 }
 
-void FrameTimer::firstFramePresented() {
+void FrameTimer::firstFramePresented(int width, int height, const std::string& renderer) {
     if (!on_) return;
     timespec wall{};
     clock_gettime(CLOCK_REALTIME, &wall);
-    std::fprintf(stderr, "frame timer: first frame on screen at %lld.%09ld (wall clock), cpu %.4f s\n",
-                 static_cast<long long>(wall.tv_sec), wall.tv_nsec, processCpuSeconds());
+    std::fprintf(stderr,
+                 "frame timer: first frame on screen at %lld.%09ld (wall clock), cpu %.4f s, %dx%d, %s\n",
+                 static_cast<long long>(wall.tv_sec), wall.tv_nsec, processCpuSeconds(), width, height,
+                 renderer.c_str());
     std::fflush(stderr);
 }
 

@@ -20,8 +20,8 @@ public:
     // Around one frame's work (logic, drawing and presenting).
     void frameBegins();
     void frameEnds(bool drawn);
-    // After the first frame has been presented.
-    void firstFramePresented();
+    // After the first frame has been presented, with what it was drawn in.
+    void firstFramePresented(int width, int height, const std::string& renderer);
 
     // CPU time of this process so far, in seconds.
     static double processCpuSeconds();

@@ -128,7 +128,11 @@ bool GameWindow::drawIfChanged() {
     if (SDL_GetWindowFlags(&window_.window()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return false;
     drawNow();
     renderer_.present();
-    if (framesDrawn_ == 1) timer_.firstFramePresented();
+    if (framesDrawn_ == 1) {
+        const Vec2 size = window_.viewport().drawableSize();
+        timer_.firstFramePresented(static_cast<int>(size.x), static_cast<int>(size.y),
+                                   window_.rendererName());
+    }
     return true;
 }
 

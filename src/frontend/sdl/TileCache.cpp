@@ -7,7 +7,8 @@ namespace pap {
 TextureHandle TileCache::upload(SDL_Renderer& renderer, const RgbaImage& image) {
     if (image.empty()) return nullptr;
     // ARGB words: what a window surface holds, so copying onto it takes SDL's fast path.
-    std::vector<Uint32> argb(static_cast<std::size_t>(image.width) * image.height);
+    static thread_local std::vector<Uint32> argb; // kept: a fresh one costs its pages each time
+    argb.resize(static_cast<std::size_t>(image.width) * image.height);
     for (std::size_t i = 0; i < argb.size(); ++i) {
         const std::uint8_t* p = &image.pixels[i * 4];
         argb[i] = (Uint32{p[3]} << 24) | (Uint32{p[0]} << 16) | (Uint32{p[1]} << 8) | p[2];

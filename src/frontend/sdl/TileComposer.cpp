@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace pap {
 
@@ -21,41 +22,44 @@ float roundedCoverage(int x, int y, int w, int h, float r) {
     return std::clamp(r - d + 0.5f, 0.f, 1.f);
 }
 
-// Enlarging: each pixel mixes the four source pixels around it (bilinear), in
-// premultiplied colour.
-RgbaImage magnify(const RgbaImage& src, int width, int height) {
-    RgbaImage out;
-    out.width = width;
-    out.height = height;
-    out.pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
-    const float sx = static_cast<float>(src.width) / width;
-    const float sy = static_cast<float>(src.height) / height;
-    for (int y = 0; y < height; ++y) {
-        const float fy = std::clamp((y + 0.5f) * sy - 0.5f, 0.f, src.height - 1.f);
-        const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, src.height - 1);
-        const float ty = fy - y0;
-        for (int x = 0; x < width; ++x) {
-            const float fx = std::clamp((x + 0.5f) * sx - 0.5f, 0.f, src.width - 1.f);
-            const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, src.width - 1);
-            const float tx = fx - x0;
-            float acc[4] = {0, 0, 0, 0};
-            const std::pair<const std::uint8_t*, float> taps[4] = {{src.at(x0, y0), (1 - tx) * (1 - ty)},
-                                                                   {src.at(x1, y0), tx * (1 - ty)},
-                                                                   {src.at(x0, y1), (1 - tx) * ty},
-                                                                   {src.at(x1, y1), tx * ty}};
-            for (const auto& [p, w] : taps) {
-                const float a = p[3] / 255.f * w;
-                for (int c = 0; c < 3; ++c) acc[c] += p[c] * a;
-                acc[3] += a;
+// Which source pixels make one destination pixel along one axis, and how much
+// each counts: the pixels it covers when reducing (area averaging), the two
+// nearest when enlarging (linear). Flat: taps [first[d], first[d + 1]).
+struct Taps {
+    std::vector<int> first;
+    std::vector<int> source;
+    std::vector<float> weight;
+};
+Taps tapsFor(int sourceLength, int length) {
+    Taps taps;
+    taps.first.reserve(static_cast<std::size_t>(length) + 1);
+    const double scale = static_cast<double>(sourceLength) / length;
+    const auto add = [&](int s, double w) {
+        taps.source.push_back(s);
+        taps.weight.push_back(static_cast<float>(w));
+    };
+    for (int d = 0; d < length; ++d) {
+        taps.first.push_back(static_cast<int>(taps.source.size()));
+        if (scale >= 1) {
+            const double from = d * scale, to = (d + 1) * scale;
+            for (int s = static_cast<int>(from); s < std::min(sourceLength, static_cast<int>(std::ceil(to)));
+                 ++s) {
+                const double w = std::min<double>(s + 1, to) - std::max<double>(s, from);
+                if (w > 0) add(s, w / scale);
             }
-            std::uint8_t* o = out.at(x, y);
-            if (acc[3] <= 0) continue;
-            for (int c = 0; c < 3; ++c)
-                o[c] = static_cast<std::uint8_t>(std::lround(std::min(255.f, acc[c] / acc[3])));
-            o[3] = static_cast<std::uint8_t>(std::lround(std::min(255.f, acc[3] * 255)));
+        } else {
+            const double at = std::clamp((d + 0.5) * scale - 0.5, 0.0, sourceLength - 1.0);
+            const int s0 = static_cast<int>(at), s1 = std::min(s0 + 1, sourceLength - 1);
+            add(s0, 1 - (at - s0));
+            if (s1 != s0) add(s1, at - s0);
         }
     }
-    return out;
+    taps.first.push_back(static_cast<int>(taps.source.size()));
+    return taps;
+}
+
+std::uint8_t roundByte(float v) {
+    return static_cast<std::uint8_t>(std::min(255.f, v) + 0.5f);
 }
 
 } // namespace
@@ -64,40 +68,59 @@ RgbaImage TileComposer::resample(const RgbaImage& src, int width, int height) {
     RgbaImage out;
     out.width = width;
     out.height = height;
-    out.pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    out.pixels.assign(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 4, 0);
     if (src.empty() || width <= 0 || height <= 0) return out;
-    const double sx = static_cast<double>(src.width) / width;
-    const double sy = static_cast<double>(src.height) / height;
-    if (sx < 1 || sy < 1) return magnify(src, width, height);
-    for (int y = 0; y < height; ++y) {
-        const double y0 = y * sy, y1 = (y + 1) * sy;
-        for (int x = 0; x < width; ++x) {
-            const double x0 = x * sx, x1 = (x + 1) * sx;
-            // Average the source pixels under this one, weighted by how much
-            // of each it covers, in premultiplied colour.
-            double r = 0, g = 0, b = 0, a = 0, area = 0;
-            for (int j = static_cast<int>(y0); j < std::min(src.height, static_cast<int>(std::ceil(y1)));
-                 ++j) {
-                const double wy = std::min<double>(j + 1, y1) - std::max<double>(j, y0);
-                for (int i = static_cast<int>(x0); i < std::min(src.width, static_cast<int>(std::ceil(x1)));
-                     ++i) {
-                    const double wx = std::min<double>(i + 1, x1) - std::max<double>(i, x0);
-                    const double w = wx * wy;
-                    const std::uint8_t* p = src.at(i, j);
-                    const double pa = p[3] / 255.0;
-                    r += w * pa * p[0];
-                    g += w * pa * p[1];
-                    b += w * pa * p[2];
-                    a += w * pa;
-                    area += w;
-                }
+    // In premultiplied colour, so that see-through pixels lend no colour; the
+    // two axes one after the other. The scratch is kept from call to call.
+    static thread_local std::vector<float> premultiplied, rows;
+    premultiplied.resize(static_cast<std::size_t>(src.width) * src.height * 4);
+    for (std::size_t i = 0; i < premultiplied.size(); i += 4) {
+        const float a = src.pixels[i + 3] * (1 / 255.f);
+        premultiplied[i] = src.pixels[i] * a;
+        premultiplied[i + 1] = src.pixels[i + 1] * a;
+        premultiplied[i + 2] = src.pixels[i + 2] * a;
+        premultiplied[i + 3] = a;
+    }
+    const Taps across = tapsFor(src.width, width);
+    const Taps down = tapsFor(src.height, height);
+    rows.resize(static_cast<std::size_t>(width) * src.height * 4);
+    for (int y = 0; y < src.height; ++y) {
+        const float* line = &premultiplied[static_cast<std::size_t>(y) * src.width * 4];
+        float* o = &rows[static_cast<std::size_t>(y) * width * 4];
+        for (int x = 0; x < width; ++x, o += 4) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int k = across.first[x]; k < across.first[x + 1]; ++k) {
+                const float* p = line + across.source[k] * 4;
+                const float w = across.weight[k];
+                r += p[0] * w;
+                g += p[1] * w;
+                b += p[2] * w;
+                a += p[3] * w;
             }
-            std::uint8_t* o = out.at(x, y);
-            if (area <= 0 || a <= 0) continue;
-            o[0] = static_cast<std::uint8_t>(std::lround(std::min(255.0, r / a)));
-            o[1] = static_cast<std::uint8_t>(std::lround(std::min(255.0, g / a)));
-            o[2] = static_cast<std::uint8_t>(std::lround(std::min(255.0, b / a)));
-            o[3] = static_cast<std::uint8_t>(std::lround(std::min(255.0, 255 * a / area)));
+            o[0] = r;
+            o[1] = g;
+            o[2] = b;
+            o[3] = a;
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* o = out.at(0, y);
+        for (int x = 0; x < width; ++x, o += 4) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int k = down.first[y]; k < down.first[y + 1]; ++k) {
+                const float* p = &rows[(static_cast<std::size_t>(down.source[k]) * width + x) * 4];
+                const float w = down.weight[k];
+                r += p[0] * w;
+                g += p[1] * w;
+                b += p[2] * w;
+                a += p[3] * w;
+            }
+            if (a <= 1e-6f) continue;
+            const float unmultiply = 1 / a;
+            o[0] = roundByte(r * unmultiply);
+            o[1] = roundByte(g * unmultiply);
+            o[2] = roundByte(b * unmultiply);
+            o[3] = roundByte(a * 255);
         }
     }
     return out;
@@ -109,15 +132,18 @@ RgbaImage TileComposer::compose(const Tile& t) {
     out.height = std::max(t.height, 1);
     out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
     const float radius = std::min({t.radius, out.width / 2.f, out.height / 2.f});
-    const std::uint8_t bg[3] = {toByte(t.background.r), toByte(t.background.g), toByte(t.background.b)};
-    for (int y = 0; y < out.height; ++y)
+    const std::uint8_t bg[4] = {toByte(t.background.r), toByte(t.background.g), toByte(t.background.b),
+                                toByte(t.background.a)};
+    for (std::size_t i = 0; i < out.pixels.size(); i += 4) std::copy(bg, bg + 4, &out.pixels[i]);
+    // Only the corners are cut: the band of rows and columns within the radius.
+    const int band = static_cast<int>(std::ceil(radius));
+    for (int y = 0; y < out.height; ++y) {
+        if (y >= band && y < out.height - band) continue;
         for (int x = 0; x < out.width; ++x) {
-            std::uint8_t* o = out.at(x, y);
-            o[0] = bg[0];
-            o[1] = bg[1];
-            o[2] = bg[2];
-            o[3] = toByte(t.background.a * roundedCoverage(x, y, out.width, out.height, radius));
+            if (x >= band && x < out.width - band) continue;
+            out.at(x, y)[3] = toByte(t.background.a * roundedCoverage(x, y, out.width, out.height, radius));
         }
+    }
     if (!t.picture || t.picture->empty()) return out;
 
     // The picture, fitted into its room with its proportions kept, centred.
@@ -127,22 +153,26 @@ RgbaImage TileComposer::compose(const Tile& t) {
     const int ph = std::max(1, static_cast<int>(std::lround(t.picture->height * fit)));
     const RgbaImage picture = resample(*t.picture, pw, ph);
     const int ox = (out.width - pw) / 2, oy = (out.height - ph) / 2;
-    for (int y = 0; y < ph; ++y) {
-        if (oy + y < 0 || oy + y >= out.height) continue;
-        for (int x = 0; x < pw; ++x) {
-            if (ox + x < 0 || ox + x >= out.width) continue;
+    const int tint[4] = {toByte(t.tint.r), toByte(t.tint.g), toByte(t.tint.b), toByte(t.tint.a)};
+    for (int y = std::max(0, -oy); y < ph && oy + y < out.height; ++y) {
+        for (int x = std::max(0, -ox); x < pw && ox + x < out.width; ++x) {
             const std::uint8_t* s = picture.at(x, y);
-            const float sa = s[3] / 255.f * t.tint.a;
-            if (sa <= 0) continue;
+            const int sa = s[3] * tint[3] / 255;
+            if (sa == 0) continue;
             std::uint8_t* d = out.at(ox + x, oy + y);
-            const float da = d[3] / 255.f;
-            const float oa = sa + da * (1 - sa);
-            const float tint[3] = {t.tint.r, t.tint.g, t.tint.b};
-            for (int c = 0; c < 3; ++c) {
-                const float sc = s[c] / 255.f * tint[c];
-                const float dc = d[c] / 255.f;
-                d[c] = toByte((sc * sa + dc * da * (1 - sa)) / oa);
+            int sc[3];
+            for (int c = 0; c < 3; ++c) sc[c] = s[c] * tint[c] / 255;
+            if (d[3] == 255) {
+                // Over an opaque tile (the usual case): a plain mix.
+                for (int c = 0; c < 3; ++c)
+                    d[c] = static_cast<std::uint8_t>((sc[c] * sa + d[c] * (255 - sa) + 127) / 255);
+                continue;
             }
+            // Over a see-through place: straight alpha, composed properly.
+            const float fa = sa / 255.f, da = d[3] / 255.f;
+            const float oa = fa + da * (1 - fa);
+            for (int c = 0; c < 3; ++c)
+                d[c] = toByte((sc[c] / 255.f * fa + d[c] / 255.f * da * (1 - fa)) / oa);
             d[3] = toByte(oa);
         }
     }
