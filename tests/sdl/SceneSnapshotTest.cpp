@@ -104,6 +104,23 @@ TEST(SceneSnapshot, APlayingEffectIsDrawnAndKeepsTheWindowMoving) {
     EXPECT_FALSE(s.take().animating());
 }
 
+TEST(SceneSnapshot, AnAnimationToldToPlayRocksItsObject) {
+    Scene s;
+    auto& animator = s.cards[0]->addComponent<Animator>();
+    s.world.frames(1);
+    EXPECT_FALSE(s.take().animating());
+    animator.SetBool("Play", true);
+    s.world.frames(10);
+    const float first = s.take().items()[0].angle;
+    EXPECT_TRUE(s.snapshot.animating());
+    s.world.frames(10);
+    EXPECT_NE(s.take().items()[0].angle, first);
+    EXPECT_LE(std::abs(s.snapshot.items()[0].angle), 10);
+    animator.SetBool("Play", false);
+    EXPECT_FALSE(s.take().animating());
+    EXPECT_EQ(s.snapshot.items()[0].angle, 0);
+}
+
 TEST(SceneSnapshot, ConfettiOnASmallObjectRainsOverTheWholeCanvas) {
     Scene s;
     SceneObject& splash = s.world.engine.createRoot("winSplash", Space::Screen);

@@ -246,6 +246,7 @@ TEST(WindowGame, AWholeLevelPlayedWithTapsOnTheCardsToTheWinPanel) {
     ASSERT_EQ(state["lastMode"], "Level1");
     ASSERT_FALSE(state["menuActive"].get<bool>());
     const Board board = boardOf(w, "Boards/Easy/Level1Mode");
+    const std::size_t objectsAtStart = w.session->engine().objectCount();
     std::map<std::string, std::vector<int>> byFace;
     for (int i = 0; i < board.cards; ++i) byFace[state["board"]["cards"][i]["face"]].push_back(i);
     for (const auto& [face, cards] : byFace) {
@@ -285,6 +286,8 @@ TEST(WindowGame, AWholeLevelPlayedWithTapsOnTheCardsToTheWinPanel) {
     state = w.state();
     EXPECT_FALSE(state["ads"]["showing"].get<bool>());
     ASSERT_TRUE(w.object("WinPanel").activeInHierarchy());
+    // Every copy of the match stars has removed itself.
+    EXPECT_EQ(w.session->engine().objectCount(), objectsAtStart);
     frame = w.window->readFrame();
     EXPECT_TRUE(showsColourAround(w, frame, w.rect("WinPanel/Next"),
                                   rgbOf(pictureOn(w, "WinPanel/Next").look().background)));
@@ -352,6 +355,25 @@ TEST(WindowGame, AStillWindowKeepsItsFrameRateAndDrawsNothingNew) {
     const long long frames = w.session->engine().frame() - frameBefore;
     EXPECT_NEAR(frames, seconds * 60, 12);               // the logic kept its 60 frames a second
     EXPECT_LE(w.window->framesDrawn() - drawnBefore, 1); // and nothing changed to draw
+}
+
+TEST(WindowGame, F11SwitchesBetweenTheWindowAndTheFullScreen) {
+    WindowSession w;
+    SDL_Window* window = SDL_GetWindowFromID(w.window->windowId());
+    const auto pressF11 = [&] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_F11;
+        e.key.keysym.scancode = SDL_SCANCODE_F11;
+        SDL_PushEvent(&e);
+        w.run("frames 1");
+    };
+    ASSERT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    pressF11();
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_FALSE(w.state()["quit"].get<bool>()); // a key of the window's, not the game's
+    pressF11();
+    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 TEST(WindowGame, AResizedWindowFitsTheCanvasWithBars) {

@@ -19,6 +19,9 @@ constexpr float degrees = 3.14159265358979f / 180;
 constexpr float usualOrthographicSize = 5;
 // An effect smaller than this covers the whole canvas (the win splash's confetti).
 constexpr float smallestEffectArea = 100;
+// How a playing animation rocks its object: this far each way, this often.
+constexpr float wobbleDegrees = 7;
+constexpr double wobblePerSecond = 1.2;
 
 class Fnv {
 public:
@@ -73,7 +76,6 @@ void SceneSnapshot::visit(const SceneObject& object, Space space, const Engine& 
 }
 
 void SceneSnapshot::add(const SceneObject& object, const Engine& engine) {
-    (void)engine;
     DrawItem base;
     base.object = object.id();
     const Vec3 p = object.position();
@@ -92,6 +94,12 @@ void SceneSnapshot::add(const SceneObject& object, const Engine& engine) {
     base.turnAngle = object.rotation.y;
     base.widthScale = std::abs(std::cos(object.rotation.y * degrees));
     base.angle = -object.rotation.z; // counter-clockwise in the scene, y up
+    // An animation controller told to "Play" (the promotion's envelope) rocks its object gently.
+    if (const auto* animator = object.getComponent<Animator>(); animator && animator->GetBool("Play")) {
+        base.angle +=
+            wobbleDegrees * static_cast<float>(std::sin(engine.time() * wobblePerSecond * 2 * 3.14159265));
+        animating_ = true;
+    }
 
     for (const auto& component : object.components()) {
         DrawItem item = base;
