@@ -19,6 +19,8 @@ namespace pap {
 namespace {
 
 constexpr float degrees = 3.14159265358979f / 180;
+// The standard sizes of tiles drawn while their size changes: 8 % apart.
+constexpr float sizeStep = 1.08f;
 constexpr SDL_Color white{255, 255, 255, 255};
 
 constexpr Color bytes(int r, int g, int b, int a) {
@@ -74,6 +76,8 @@ void Renderer::draw(const SceneSnapshot& scene, const AdOverlay* overlay, const 
     if (overlay) drawOverlay(*overlay);
     text_.endFrame();
     tiles_.endFrame();
+    std::swap(sizesBefore_, sizesNow_);
+    sizesNow_.clear();
 }
 
 void Renderer::present() {
@@ -121,10 +125,29 @@ void Renderer::drawPicture(const DrawItem& item) {
     const float room = look.emoji.empty() ? 1.0f : 0.78f;
     const int w = std::max(1, static_cast<int>(std::lround(full.x)));
     const int h = std::max(1, static_cast<int>(std::lround(full.y)));
-    const std::string key = tileKey(PictureImages::keyOf(look), background, item.tint, w, h, radius, room);
-    SDL_Texture* composed = tiles_.get(key, [&] {
-        return TileComposer::compose({w, h, radius, background, image, room, item.tint});
-    });
+    const std::string lookKey = PictureImages::keyOf(look);
+    const auto compose = [&](int cw, int ch) {
+        const float r = radius * cw / w;
+        return tiles_.get(tileKey(lookKey, background, item.tint, cw, ch, r, room), [&] {
+            return TileComposer::compose({cw, ch, r, background, image, room, item.tint});
+        });
+    };
+    // While its size changes from frame to frame (a zoom, a resize) a picture
+    // is drawn from a tile of a nearby standard size, stretched; once its size
+    // holds it gets its own, sharp one.
+    sizesNow_[item.object] = {w, h};
+    const auto before = sizesBefore_.find(item.object);
+    const bool changing = before != sizesBefore_.end() && before->second != std::pair{w, h};
+    SDL_Texture* composed = nullptr;
+    if (changing && !tiles_.has(tileKey(lookKey, background, item.tint, w, h, radius, room))) {
+        const float standard =
+            std::pow(sizeStep, std::round(std::log(static_cast<float>(w)) / std::log(sizeStep)));
+        const float f = standard / w;
+        composed = compose(std::max(1, static_cast<int>(std::lround(w * f))),
+                           std::max(1, static_cast<int>(std::lround(h * f))));
+    } else {
+        composed = compose(w, h);
+    }
     if (composed) texture(composed, centre, {w * item.widthScale, static_cast<float>(h)}, item.angle, white);
 }
 

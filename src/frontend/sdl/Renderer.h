@@ -5,10 +5,13 @@
 #include "frontend/sdl/SdlHandles.h"
 #include "frontend/sdl/TileCache.h"
 #include "frontend/sdl/Viewport.h"
+#include "platform/SceneObject.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace pap {
@@ -70,6 +73,8 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<ParticleSprite> sprites_;
+    // The pixel size of each object's picture in the previous frame and this one.
+    std::unordered_map<ObjectId, std::pair<int, int>> sizesBefore_, sizesNow_;
 };
 
 } // namespace pap

@@ -22,6 +22,7 @@ public:
     // The texture for key, composed by compose the first time; null when it cannot be made.
     SDL_Texture* get(const std::string& key, const std::function<RgbaImage()>& compose);
 
+    bool has(const std::string& key) const { return entries_.contains(key); }
     // Frees the least recently used beyond the budget; call after each drawn frame.
     void endFrame();
     // Drops everything (the renderer lost its textures).
