@@ -50,6 +50,7 @@ bool showsColourAround(WindowSession& w, const RgbaImage& frame, Engine::Rect r,
 // The run of pixels of a colour along the row through a canvas point.
 int runWidth(WindowSession& w, const RgbaImage& frame, Vec2 canvas, Rgb colour, int reach) {
     const Vec2 p = w.pixelOf(canvas);
+    if (p.y < 0 || p.y >= frame.height) return 0;
     int count = 0;
     for (int x = static_cast<int>(p.x) - reach; x <= static_cast<int>(p.x) + reach; ++x)
         if (x >= 0 && x < frame.width) count += near(pixel(frame, x, static_cast<int>(p.y)), colour, 10);
@@ -214,7 +215,7 @@ TEST(WindowGame, ZoomedBoardOfLevelSixtyShowsLargerCardsWhereTheCameraSays) {
                         static_cast<int>(r.size.x * 0.6f));
     };
     const float before = w.state()["camera"]["size"].get<float>();
-    const int widthBefore = widthAt(w.window->readFrame(), board.card(0));
+    const RgbaImage frameBefore = w.window->readFrame();
 
     w.run("wheel 2"); // the wheel's axis zooms in by two
     w.run("frames 1");
@@ -223,17 +224,23 @@ TEST(WindowGame, ZoomedBoardOfLevelSixtyShowsLargerCardsWhereTheCameraSays) {
     ASSERT_NEAR(after, before - 2, 1e-3);
     const RgbaImage frame = w.window->readFrame();
     // Every card lying wholly in view is where hit testing has it, and larger.
-    int inView = 0;
+    std::vector<int> inView;
     for (int i = 0; i < board.cards; ++i) {
         const Engine::Rect r = w.rect(board.card(i));
         if (r.centre.x - r.size.x / 2 < 0 || r.centre.x + r.size.x / 2 > 1280 ||
             r.centre.y - r.size.y / 2 < 130 || r.centre.y + r.size.y / 2 > 720)
             continue; // off screen, under the top controls or the banner
-        ++inView;
+        inView.push_back(i);
         EXPECT_TRUE(showsColourAround(w, frame, r, back)) << i;
     }
-    EXPECT_GT(inView, 3);
-    const int widthAfter = widthAt(frame, board.card(0));
+    ASSERT_GT(inView.size(), 3u);
+    // The camera was at home: the card nearest the middle was in view before too.
+    const std::string middle = board.card(inView[inView.size() / 2]);
+    const int widthAfter = widthAt(frame, middle);
+    w.run("wheel -2");
+    w.run("frames 1");
+    const int widthBefore = widthAt(frameBefore, middle);
+    ASSERT_GT(widthBefore, 10);
     EXPECT_NEAR(widthAfter, widthBefore * before / after, 4);
 }
 
