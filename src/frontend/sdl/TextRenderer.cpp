@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::size_t keepAtLeast = 128;    // textures kept whatever their age
 constexpr std::uint64_t unusedFrames = 600; // drawn frames after which an unused one goes
+constexpr std::size_t mostFontSizes = 24;
 
 } // namespace
 
@@ -32,6 +33,9 @@ std::filesystem::path TextRenderer::defaultFontFile() {
 TTF_Font* TextRenderer::font(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 1024);
     if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second.get();
+    // Each size is a font of its own; after many resizes the old sizes go
+    // (the texts already made stay).
+    if (fonts_.size() >= mostFontSizes) fonts_.clear();
     FontHandle f(TTF_OpenFont(fontFile_.c_str(), pixelSize));
     if (!f)
         throw std::runtime_error("the game's font " + fontFile_.string() + " cannot be opened: " +
