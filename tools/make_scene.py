@@ -307,7 +307,7 @@ def level_select():
             "count": 100, "columns": 5, "perPage": 20, "cellSize": [170, 120], "spacing": [30, 24], "first": 1,
             "page": {"name": "Page{p}"},
             "template": {"name": "Level{n}Button", "components": {"UiButton": {
-                "picture": {"icon": "LevelTile{p}"},
+                "picture": {"icon": "LevelTile{p}"}, "disabledTint": "#FFFFFF59",
                 "onClick": [call(MAIN, "MainScript", "StartGame", "Level{n}")]}},
                 "children": [text("Number", [0, 0], [150, 100], "{n}", 60)]},
         }},

@@ -30,7 +30,9 @@ void registerPlatformComponents(ComponentRegistry& registry) {
         .field("picture", FieldKind::Picture,
                [](UiButton& b, const FieldValue& v) { b.image.picture = std::get<PictureRef>(v); })
         .field("tint", FieldKind::Text,
-               [](UiButton& b, const FieldValue& v) { b.image.tint = parseColor(v); });
+               [](UiButton& b, const FieldValue& v) { b.image.tint = parseColor(v); })
+        .field("disabledTint", FieldKind::Text,
+               [](UiButton& b, const FieldValue& v) { b.disabledTint = parseColor(v); });
     registry.add<UiImage>("UiImage")
         .field("blocksInput", &UiImage::blocksInput)
         .field("picture", FieldKind::Picture,

@@ -4,6 +4,7 @@
 #include "platform/Picture.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,17 @@ class UiButton : public Component {
 public:
     bool interactable = true;
     UiImageState image;
+    // Multiplies the tint while the button cannot be clicked, so a locked level
+    // looks locked; none for buttons whose look the game sets itself (cards).
+    std::optional<Color> disabledTint;
     std::vector<ClickListener> onClick;
+
+    // The tint the button is drawn with now.
+    Color shownTint() const {
+        if (interactable || !disabledTint) return image.tint;
+        const Color d = *disabledTint;
+        return {image.tint.r * d.r, image.tint.g * d.g, image.tint.b * d.b, image.tint.a * d.a};
+    }
 
     void addListener(ClickBinding binding, std::function<void()> action) {
         onClick.push_back({std::move(binding), std::move(action)});

@@ -296,3 +296,20 @@ TEST(RuntimeRandomTest, TwoGeneratorsMadeInTheSameMillisecondDrawTheSameNumbers)
 
 } // namespace
 } // namespace pap
+
+namespace pap {
+namespace {
+
+TEST(UiButtonLook, ALockedButtonFadesOnlyWhenItHasALockedTintAndCannotBeClicked) {
+    UiButton button;
+    button.image.tint = {1, 0.5f, 1, 1};
+    button.interactable = false;
+    EXPECT_EQ(button.shownTint(), (Color{1, 0.5f, 1, 1})) << "cards set their own look";
+    button.disabledTint = Color{1, 1, 1, 0.5f};
+    EXPECT_EQ(button.shownTint(), (Color{1, 0.5f, 1, 0.5f}));
+    button.interactable = true;
+    EXPECT_EQ(button.shownTint(), (Color{1, 0.5f, 1, 1}));
+}
+
+} // namespace
+} // namespace pap

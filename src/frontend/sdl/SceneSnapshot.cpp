@@ -106,7 +106,7 @@ void SceneSnapshot::add(const SceneObject& object, const Engine& engine) {
         if (const auto* button = dynamic_cast<const UiButton*>(component.get())) {
             // A button shows its picture whether or not it can be clicked.
             item.picture = button->image.picture.get();
-            item.tint = button->image.tint;
+            item.tint = button->shownTint();
         } else if (const auto* image = dynamic_cast<const UiImage*>(component.get())) {
             if (!image->enabled()) continue;
             item.picture = image->image.picture.get();
