@@ -67,13 +67,29 @@ void GameWindow::handle(const SDL_Event& e) {
         closed_ = true;
         return;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-        if (window_.refreshViewport()) input_.setViewport(window_.viewport());
-        // Resized, shown again, uncovered: what was on the window may be gone.
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            closed_ = true;
+            return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            // Resized, shown again, uncovered: what was on the window may be gone.
+            if (window_.refreshViewport()) input_.setViewport(window_.viewport());
+            windowChanged_ = true;
+            return;
+        default:
+            return; // focus and the pointer coming and going change nothing drawn
+        }
+    case SDL_RENDER_DEVICE_RESET:
+        renderer_.forgetTextures(); // the device took every texture with it
         windowChanged_ = true;
         return;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
         windowChanged_ = true;
         return;
     case SDL_KEYDOWN:

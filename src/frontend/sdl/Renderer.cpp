@@ -84,6 +84,11 @@ void Renderer::present() {
     SDL_RenderPresent(&renderer_);
 }
 
+void Renderer::forgetTextures() {
+    tiles_.clear();
+    text_.clear();
+}
+
 void Renderer::drawItem(const DrawItem& item) {
     switch (item.kind) {
     case DrawItem::Kind::Picture:

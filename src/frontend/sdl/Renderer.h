@@ -35,6 +35,8 @@ public:
     void draw(const SceneSnapshot& scene, const AdOverlay* overlay, const Viewport& viewport);
     void present();
     const TileCache& tiles() const { return tiles_; }
+    // Drops every texture made so far (the renderer's device was lost); they are made again as needed.
+    void forgetTextures();
 
     // The frame last drawn (and not yet presented), in drawable pixels; empty when it cannot be read.
     RgbaImage readPixels();

@@ -28,6 +28,8 @@ public:
     // Drops textures not used for a while; call once per drawn frame.
     void endFrame();
     std::size_t cachedCount() const { return cache_.size(); }
+    // Drops every text texture (the renderer's device was lost).
+    void clear() { cache_.clear(); }
 
     // The Andika font installed with the system (fonts-sil-andika).
     static std::filesystem::path defaultFontFile();
