@@ -507,7 +507,8 @@ TEST_F(ConsoleTest, StartTakesTheRestOfTheLineAsWritten) {
 }
 
 TEST_F(ConsoleTest, SecondsRoundUpToWholeFrames) {
-    const ProcessResult result = run("state\nseconds 0.7\nstate\nseconds 0.01\nstate\nseconds 0\nstate\n");
+    const ProcessResult result =
+        run("state\nseconds 0.7\nstate\nseconds 0.01\nstate\nseconds 0\nstate\nseconds 1e-12\nstate\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const auto lines = result.json();
     const long start = lines[0]["frame"].get<long>();
@@ -515,6 +516,7 @@ TEST_F(ConsoleTest, SecondsRoundUpToWholeFrames) {
     EXPECT_EQ(lines[1]["frame"].get<long>() - start, 42);
     EXPECT_EQ(lines[2]["frame"].get<long>() - start, 43);
     EXPECT_EQ(lines[3]["frame"].get<long>() - start, 43);
+    EXPECT_EQ(lines[4]["frame"].get<long>() - start, 44); // a time too small to see is still a frame
 }
 
 TEST_F(ConsoleTest, OneScriptWithOneSeedPrintsTheSameLinesTwice) {

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -260,8 +261,10 @@ void runSeconds(const Call& c) {
     if (!s || *s < 0 || *s > maxSeconds)
         throw Refusal("seconds: give a number of seconds from 0 to " +
                       std::to_string(static_cast<long>(maxSeconds)) + ", not " + inQuotes(c.rest));
-    // Whole frames, rounded up; the small allowance keeps 0.7 s at 42 frames.
-    c.host.advanceFrames(static_cast<long long>(std::ceil(*s * Engine::framesPerSecond - 1e-9)));
+    // Whole frames, rounded up; the small allowance keeps 0.7 s at 42 frames, and
+    // any time above 0 is at least one frame.
+    const auto frames = static_cast<long long>(std::ceil(*s * Engine::framesPerSecond - 1e-9));
+    c.host.advanceFrames(*s > 0 ? std::max(frames, 1LL) : 0);
 }
 
 void runAdClose(const Call& c) {
