@@ -495,7 +495,8 @@ TEST_F(ConsoleTest, CommentsBlankLinesAndQuit) {
 }
 
 TEST_F(ConsoleTest, StartTakesTheRestOfTheLineAsWritten) {
-    const ProcessResult result = run("start Level 1\nstate\nstart\nstate\nstart Level1\nstate\n");
+    const ProcessResult result =
+        run("start Level 1\nstate\nstart\nstate\nstart Level1\nstate\nstart   \nstate\n");
     ASSERT_EQ(result.status, 0) << result.errors;
     const auto lines = result.json();
     EXPECT_EQ(lines[0]["lastMode"], "Level 1");
@@ -504,6 +505,7 @@ TEST_F(ConsoleTest, StartTakesTheRestOfTheLineAsWritten) {
     EXPECT_EQ(lines[1]["lastMode"], "");
     EXPECT_EQ(lines[2]["lastMode"], "Level1");
     EXPECT_EQ(lines[2]["board"]["name"], "Level1Mode");
+    EXPECT_EQ(lines[3]["lastMode"], "  "); // a mode of nothing but spaces, as written
 }
 
 TEST_F(ConsoleTest, SecondsRoundUpToWholeFrames) {

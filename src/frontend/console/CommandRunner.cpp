@@ -350,11 +350,11 @@ CommandRunner::Outcome CommandRunner::execute(std::string_view line) {
 
     const auto end = text.find_first_of(" \t");
     const std::string_view word = text.substr(0, end);
-    // The rest exactly as written after the one separator (a mode may hold spaces).
+    // The rest exactly as written after the one separator (a mode may hold spaces,
+    // or be nothing but spaces).
     std::string_view rest;
-    if (end != std::string_view::npos) {
-        rest = line.substr(static_cast<std::size_t>(text.data() - line.data()) + end + 1);
-    }
+    const auto wordEnd = static_cast<std::size_t>(text.data() - line.data()) + word.size();
+    if (wordEnd < line.size()) rest = line.substr(wordEnd + 1);
     if (word == "quit") {
         if (!trim(rest).empty()) {
             ++refused_;
