@@ -31,23 +31,7 @@ public:
     void Update(double) override {}
 };
 
-struct BenchWorld {
-    test::TempDir dir;
-    test::QuietLog log;
-    PrefsStore prefs{dir.path() / "progress.sqlite3", log};
-    test::ScriptedRandom random;
-    test::RecordingAudio audio;
-    RecordingLinkOpener links;
-    LightAdClient ads;
-    ComponentRegistry registry;
-    Settings settings;
-    Engine engine{registry, EngineServices{log, prefs, random, audio, links, ads, settings}};
-
-    BenchWorld() { registerPlatformComponents(registry); }
-    void frames(int n, const FrameInput& input = {}) {
-        for (int i = 0; i < n; ++i) engine.step(input);
-    }
-};
+using BenchWorld = test::WorldWith<LightAdClient>;
 using Scene = test::BasicGameScene<BenchWorld>;
 
 void failIfLogged(benchmark::State& state, const Scene& scene, std::size_t expectedLines) {

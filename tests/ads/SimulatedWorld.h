@@ -17,23 +17,8 @@ inline Settings adSettings(double fillRate, double loadSeconds) {
     return s;
 }
 
-template <int FillPercent, int LoadTenths> struct SimulatedWorld {
-    TempDir dir;
-    QuietLog log;
-    PrefsStore prefs{dir.path() / "progress.sqlite3", log};
-    ScriptedRandom random;
-    RecordingAudio audio;
-    RecordingLinkOpener links;
-    Settings settings = adSettings(FillPercent / 100.0, LoadTenths / 10.0);
-    SimulatedAdClient ads{settings, 42};
-    ComponentRegistry registry;
-    Engine engine{registry, EngineServices{log, prefs, random, audio, links, ads, settings}};
-
-    SimulatedWorld() { registerPlatformComponents(registry); }
-    void frames(int n, const FrameInput& input = {}) {
-        for (int i = 0; i < n; ++i) engine.step(input);
-    }
-    void seconds(double s) { frames(static_cast<int>(std::ceil(s * Engine::framesPerSecond - 1e-9))); }
+template <int FillPercent, int LoadTenths> struct SimulatedWorld : WorldWith<SimulatedAdClient> {
+    SimulatedWorld() : WorldWith(adSettings(FillPercent / 100.0, LoadTenths / 10.0)) {}
 };
 
 } // namespace pap::test

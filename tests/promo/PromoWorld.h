@@ -26,24 +26,9 @@ public:
 
 // The test world with settings of the test's choosing (the engine takes them
 // when it is made) and a link opener the test controls.
-struct PromoWorld {
-    TempDir dir;
-    QuietLog log;
-    PrefsStore prefs{dir.path() / "progress.sqlite3", log};
-    ScriptedRandom random;
-    RecordingAudio audio;
-    PickyLinkOpener links;
-    RecordingAdClient ads;
-    ComponentRegistry registry;
-    Engine engine;
-
-    explicit PromoWorld(Settings settings = {})
-        : engine(registry, EngineServices{log, prefs, random, audio, links, ads, std::move(settings)}) {
+struct PromoWorld : WorldWith<RecordingAdClient, PickyLinkOpener> {
+    explicit PromoWorld(Settings settings = {}) : WorldWith(std::move(settings)) {
         registerAllComponents(registry);
-    }
-
-    void frames(int n, const FrameInput& input = {}) {
-        for (int i = 0; i < n; ++i) engine.step(input);
     }
 
     // The promotion panel: an envelope button with its animation, and LinkScript.

@@ -17,6 +17,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -146,20 +147,22 @@ struct QuietLog : Log {
     QuietLog() { setEchoToStderr(false); }
 };
 
-struct TestWorld {
+// The real engine with a real store, recording services and the advertising
+// network Ads: made from the settings when it takes them (the simulated network
+// the game ships with), else by default; and the link opener Links.
+template <class Ads, class Links = RecordingLinkOpener> struct WorldWith {
     TempDir dir;
     QuietLog log;
     PrefsStore prefs{dir.path() / "progress.sqlite3", log};
     ScriptedRandom random;
     RecordingAudio audio;
-    RecordingLinkOpener links;
-    RecordingAdClient ads;
-    ComponentRegistry registry;
+    Links links;
     Settings settings;
+    Ads ads = makeAds();
+    ComponentRegistry registry;
     Engine engine{registry, EngineServices{log, prefs, random, audio, links, ads, settings}};
 
-    TestWorld() { registerPlatformComponents(registry); }
-    explicit TestWorld(Settings custom) : settings(std::move(custom)) {
+    explicit WorldWith(Settings custom = {}) : settings(std::move(custom)) {
         registerPlatformComponents(registry);
     }
 
@@ -168,6 +171,16 @@ struct TestWorld {
     }
     // Whole frames at 60 per second, rounded up.
     void seconds(double s) { frames(static_cast<int>(std::ceil(s * Engine::framesPerSecond - 1e-9))); }
+
+private:
+    Ads makeAds() const {
+        if constexpr (std::is_constructible_v<Ads, const Settings&, std::uint32_t>)
+            return Ads(settings, 42);
+        else
+            return Ads();
+    }
 };
+
+using TestWorld = WorldWith<RecordingAdClient>;
 
 } // namespace pap::test
