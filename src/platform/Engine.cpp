@@ -277,7 +277,8 @@ void Engine::runStarts() {
         for (const auto& c : o.components())
             if (!c->started_ && c->enabled_) due.emplace_back(o.id(), c.get());
     });
-    for (auto [id, c] : due) {
+    for (const auto& entry : due) {
+        Component* c = entry.second;
         if (c->started_ || !c->enabled_ || !c->object().activeInHierarchy()) continue;
         c->started_ = true;
         event("start of " + c->className() + " on " + c->object().path(), [c] { c->Start(); });

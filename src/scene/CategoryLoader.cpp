@@ -37,7 +37,8 @@ void requireObject(const Json& json, const fs::path& file, const std::string& pl
 
 void allowOnly(const Json& json, std::initializer_list<const char*> keys, const fs::path& file,
                const std::string& place) {
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& item : json.items()) {
+        const std::string& key = item.key();
         const bool known = std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
         if (known) continue;
         std::string list;

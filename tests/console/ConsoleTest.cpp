@@ -145,7 +145,8 @@ TEST_F(ConsoleTest, FailedPairTurnsBackOnTime) {
     auto console = drive();
     console->send("start Level2");
     const Json dealt = console->ask("state");
-    const auto [a, b] = differentPair(dealt);
+    const auto pair = differentPair(dealt);
+    const int a = pair.first, b = pair.second;
     const std::string first = "card " + std::to_string(a), second = "card " + std::to_string(b);
     ASSERT_EQ(console->ask(first)["clicked"], true);
     ASSERT_EQ(console->ask(second)["clicked"], true);

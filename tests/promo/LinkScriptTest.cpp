@@ -77,7 +77,9 @@ TEST(LinkScript, EachStoreActionOpensExactlyOneLinkWithItsGamesPackage) {
         {"goToBrisvane", "org.maker.brisvane"},
         {"goToOmbrical", "org.maker.ombrical"},
     };
-    for (const auto& [method, package] : actions) {
+    for (const auto& action : actions) {
+        const std::string method = action.first;
+        const std::string package = action.second;
         SCOPED_TRACE(method);
         world.links.tried.clear();
         world.engine.event(method, [&] { world.engine.callMethod(script, method); });

@@ -166,7 +166,9 @@ void runCall(const Call& c) {
     }
     parts.emplace_back(rest);
     if (parts.size() < 3) throw Refusal("call: write PATH|Component|Method or PATH|Component|Method|ARG");
-    const auto& [path, className, methodName] = std::tie(parts[0], parts[1], parts[2]);
+    const std::string& path = parts[0];
+    const std::string& className = parts[1];
+    const std::string& methodName = parts[2];
     const bool hasArg = parts.size() == 4;
 
     SceneObject& object = c.objectAt(path);
