@@ -27,6 +27,14 @@ for package in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image
     libfreetype6 libharfbuzz0b libstdc++6 libc6 fonts-noto-color-emoji fonts-sil-andika; do
     grep -Fqx "$package" <<<"$names" || fail "the package does not depend on $package: $depends"
 done
+# The menu entry starts the program where the package put it.
+dpkg-deb -x "$deb" "$dir/unpacked"
+entry="$dir/unpacked/usr/share/applications/$app_id.desktop"
+desktop-file-validate "$entry" || fail "desktop-file-validate refuses the package's $app_id.desktop"
+grep -qx 'Exec=/usr/games/peekapair' "$entry" || fail "the package's menu entry runs $(grep '^Exec=' "$entry")"
+[[ "$("$dir/unpacked/usr/games/peekapair" --version)" == "peekapair $version" ]] ||
+    fail "the packaged program does not say its version"
+
 [[ "$(dpkg-deb -f "$deb" Section)" == games ]] || fail "the package is not in the section games"
 
 # lintian ends with a failure on errors; warnings are refused here too.
