@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the game into a temporary DESTDIR, as `make install` does, and plays
 # the installed copy from its install folder: it finds its own data, keeps the
-# child's progress in the user's folder, wins a level headless, and still plays
-# once its prefix is moved elsewhere.
+# child's progress in the user's folder, wins a level headless, draws its window,
+# and still plays once its prefix is moved elsewhere.
 # Usage: install_and_play.sh BUILD_DIR ASSETS_DIR APP_ID VERSION
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -44,6 +44,13 @@ grep -q '"matchsNeeded":2,"matchsATM":2' <<<"$state" || fail "not every pair was
 grep -q '"winSplash1":true' <<<"$state" || fail "the win splash is not shown: $state"
 grep -q '{"key":"Level1Button","value":1}' <<<"$out" || fail "the win was not stored: $out"
 [[ -f "$home/.local/share/peekapair/progress.sqlite3" ]] || fail "no progress store in the user's folder"
+
+# The window of the installed copy draws the menu, under SDL's offscreen driver.
+printf 'frames 2\nscreenshot %s\n' "$dir/menu.png" >"$dir/shot.txt"
+env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+    "$program" --script "$dir/shot.txt" --mute >/dev/null 2>"$dir/errors" ||
+    fail "the installed game's window failed: $(cat "$dir/errors")"
+[[ "$(png_size "$dir/menu.png")" == 1280x800 ]] || fail "the installed game's window drew $(png_size "$dir/menu.png")"
 
 # The prefix moved elsewhere: the copy still finds its own data, and the win
 # is read back from the store.
