@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers of the install tests, sourced by them.
 
 fail() {
