@@ -1,7 +1,6 @@
 """tools/check_categories.py on small folders of categories written for each case."""
 
 import contextlib
-import importlib.util
 import io
 import json
 import sys
@@ -9,10 +8,8 @@ import tempfile
 import unittest
 from pathlib import Path
 
-TOOL = Path(__file__).resolve().parents[2] / "tools" / "check_categories.py"
-spec = importlib.util.spec_from_file_location("check_categories", TOOL)
-check_categories = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_categories)
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
+import check_categories  # noqa: E402  (found through the path above)
 
 
 def category(name, back, pictures):
