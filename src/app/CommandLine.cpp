@@ -98,7 +98,8 @@ Peek-a-Pair, a picture memory game for young children.
   --version          show the game's version
 
 Exit status: 0; 1 when a console command was refused; 2 for a bad command line;
-3 when the game cannot start (a bad scene file, an unreadable script).
+3 when the game cannot start (a bad scene file, an unreadable script, the
+game's data missing).
 )";
 }
 
