@@ -14,24 +14,6 @@ Color edgeOf(Color c) {
     return {c.r * 0.55f, c.g * 0.55f, c.b * 0.6f, 1};
 }
 
-// One card: the outline, then the card's own tile with its picture inside it.
-RgbaImage cardImage(int width, int height, const GameIcon::Card& card) {
-    const int edge = std::max(1, static_cast<int>(std::lround(width * 0.045f)));
-    const float radius = width * 0.18f;
-    RgbaImage image = TileComposer::compose({width, height, radius, edgeOf(card.background), nullptr});
-    const RgbaImage inside = TileComposer::compose(
-        {width - 2 * edge, height - 2 * edge, radius - edge, card.background, card.picture, 0.78f});
-    for (int y = 0; y < inside.height; ++y)
-        for (int x = 0; x < inside.width; ++x) {
-            const std::uint8_t* s = inside.at(x, y);
-            std::uint8_t* d = image.at(x + edge, y + edge);
-            const int a = s[3];
-            for (int c = 0; c < 3; ++c)
-                d[c] = static_cast<std::uint8_t>((s[c] * a + d[c] * (255 - a) + 127) / 255);
-        }
-    return image;
-}
-
 // Lays a straight-alpha image over another at (left, top).
 void drawOver(RgbaImage& canvas, const RgbaImage& image, int left, int top) {
     for (int y = 0; y < image.height; ++y)
@@ -47,6 +29,17 @@ void drawOver(RgbaImage& canvas, const RgbaImage& image, int left, int top) {
                 d[c] = static_cast<std::uint8_t>(std::lround((s[c] * sa + d[c] * da * (1 - sa)) / oa));
             d[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
         }
+}
+
+// One card: the outline, then the card's own tile with its picture inside it.
+RgbaImage cardImage(int width, int height, const GameIcon::Card& card) {
+    const int edge = std::max(1, static_cast<int>(std::lround(width * 0.045f)));
+    const float radius = width * 0.18f;
+    RgbaImage image = TileComposer::compose({width, height, radius, edgeOf(card.background), nullptr});
+    const RgbaImage inside = TileComposer::compose(
+        {width - 2 * edge, height - 2 * edge, radius - edge, card.background, card.picture, 0.78f});
+    drawOver(image, inside, edge, edge);
+    return image;
 }
 
 } // namespace
