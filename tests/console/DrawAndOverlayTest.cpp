@@ -132,6 +132,9 @@ TEST_F(DrawAndOverlay, AnInterstitialAfterAWinTakesTapsAndTheBackKeyClosesItAndP
     const Json draw = console->ask("draw");
     ASSERT_FALSE(draw["draw"].empty());
     EXPECT_EQ(draw["draw"].back()["path"], nullptr); // the overlay above everything
+    int covers = 0;
+    for (const auto& item : draw["draw"]) covers += item.value("coversWindow", false);
+    EXPECT_EQ(covers, 1);
 
     // A tap where the home button lies changes nothing.
     const Json before = console->ask("state");
