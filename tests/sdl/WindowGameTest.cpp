@@ -378,6 +378,26 @@ TEST(WindowGame, AStillWindowKeepsItsFrameRateAndDrawsNothingNew) {
     EXPECT_LE(w.window->framesDrawn() - drawnBefore, 1); // and nothing changed to draw
 }
 
+TEST(WindowGame, OnTheSteadyClockTheWindowNeverRunsAheadOfRealTime) {
+    WindowSession w;
+    w.run("seconds 3");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
+    const long long frameBefore = w.session->engine().frame();
+    const auto quitLater = [](Uint32, void*) -> Uint32 {
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+        return 0;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    SDL_AddTimer(300, quitLater, nullptr);
+    w.window->run();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const long long frames = w.session->engine().frame() - frameBefore;
+    EXPECT_GT(frames, 0);
+    EXPECT_LE(frames, seconds * Engine::framesPerSecond + 1);
+}
+
 TEST(WindowGame, F11SwitchesBetweenTheWindowAndTheFullScreen) {
     WindowSession w;
     SDL_Window* window = SDL_GetWindowFromID(w.window->windowId());
