@@ -3,12 +3,14 @@
 #include "frontend/console/CommandRunner.h"
 #include "frontend/console/ConsoleHost.h"
 #include "frontend/console/GameSession.h"
+#include "platform/Voices.h"
 
 #ifdef PEEKAPAIR_HAVE_SDL
 #include "frontend/sdl/SdlFrontend.h"
 #endif
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -22,6 +24,18 @@ constexpr int cannotStart = 3;
 std::uint32_t seedFromClock() {
     const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
     return static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
+}
+
+// The spoken names in the game's language, shipped with its data; none when the
+// data folder cannot be found (a scene of one's own played from elsewhere).
+std::filesystem::path voiceFolder(const pap::Settings& settings) {
+    const std::string language =
+        pap::chooseLanguage(settings.language, [](const char* name) { return std::getenv(name); });
+    try {
+        return pap::findDataFolder() / "voices" / language;
+    } catch (const pap::DataFolderError&) {
+        return {};
+    }
 }
 
 int fail(int status, const std::string& message) {
@@ -80,6 +94,7 @@ int main(int argc, char** argv) {
         WindowOptions window;
         window.fullscreen = session->settings().fullscreen;
         window.mute = !session->settings().sound;
+        window.voices = voiceFolder(session->settings());
         window.level = options.level;
         window.script = options.script;
         return runWindow(*session, window);

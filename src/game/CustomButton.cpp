@@ -45,7 +45,7 @@ void CustomButton::EnableButton() {
 
 void CustomButton::DelayedFlip() {
     DisableButton();
-    Invoke("FlipCard", 0.7);
+    Invoke("FlipCard", flipBackDelay);
     Invoke("EnableButton", 1.0);
 }
 

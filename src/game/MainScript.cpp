@@ -11,6 +11,7 @@
 #include "platform/ParticleEffect.h"
 #include "platform/PrefsStore.h"
 #include "platform/UiButton.h"
+#include "platform/Voices.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -197,9 +198,10 @@ void MainScript::markSeen(const PictureList& round) {
             throw std::runtime_error("MainScript: the pictures of " + lastMode + " hold an empty entry");
         if (!marked.insert(picture.get()).second) continue;
         const std::string& name = picture->name();
-        if (isLevelKeyForm(name)) {
-            // Marking it would store a level's key and unlock that level.
-            engine().log().write("picture \"" + name + "\" is not marked as seen: its name is a level key");
+        if (isGameKey(name)) {
+            // Marking it would store a key of the game's own: unlock a level, or switch the sound off.
+            engine().log().write("picture \"" + name + "\" is not marked as seen: its name is " +
+                                 (isLevelKeyForm(name) ? "a level key" : "the key of the sound switch"));
             continue;
         }
         prefs.SetInt(name, flagSet);
@@ -257,6 +259,7 @@ void MainScript::InputReciving(SceneObject& opendButtonCard) {
         } else {
             cardOf(*card1).DelayedFlip();
             cardOf(*card2).DelayedFlip();
+            Invoke("MissEffects", CustomButton::flipBackDelay);
         }
         card1 = nullptr;
         card2 = nullptr;
@@ -275,10 +278,21 @@ void MainScript::countFoundPair() {
 
 void MainScript::MatchEffects() {
     engine().audio().play(sfxMatch);
+    sayName(*card1);
     savedP1 = flat(card1->position());
     savedP2 = flat(card2->position());
     pendingStars.emplace_back(savedP1, savedP2);
     Invoke("DelayedMatchEffects", 0.5);
+}
+
+// The picture's name is said as its pair is found, so the child learns the word.
+void MainScript::sayName(SceneObject& card) {
+    const PictureRef& picture = cardOf(card).assignedImg;
+    if (picture) engine().audio().play(spokenName(picture->name()));
+}
+
+void MainScript::MissEffects() {
+    engine().audio().play(sfxMiss);
 }
 
 void MainScript::DelayedMatchEffects() {
@@ -326,6 +340,7 @@ void MainScript::Hint() {
         cardOf(*card22).DisableButton();
         cardOf(*card11).startTurn();
         cardOf(*card22).startTurn();
+        sayName(*card11);
         card11 = nullptr;
         card22 = nullptr;
         countFoundPair();
@@ -345,6 +360,7 @@ void MainScript::Hint() {
         card2 = partner;
         cardOf(*card2).DisableButton();
         cardOf(*card2).startTurn();
+        sayName(*card2);
         card1 = nullptr;
         card2 = nullptr;
         countFoundPair();

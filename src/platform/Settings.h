@@ -24,6 +24,9 @@ struct Settings {
     std::string ombricalPackage = "com.peekapair.ombrical";
 
     bool sound = true;
+    // The language of the spoken picture names ("en", "fr", "de", "es"); empty
+    // for the system's own (see chooseLanguage).
+    std::string language;
     bool fullscreen = false;
 };
 

@@ -2,9 +2,11 @@
 
 #include "platform/Log.h"
 #include "platform/UserFolders.h"
+#include "platform/Voices.h"
 #include "scene/JsonFile.h"
 #include "scene/SceneError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -65,6 +67,15 @@ std::string packageProblem(const std::string& id) {
     return atStart || segments < 2 ? rule : std::string();
 }
 
+// The language of the spoken names: one the game has voices for.
+std::string languageProblem(const std::string& language) {
+    const auto& all = spokenLanguages();
+    if (std::find(all.begin(), all.end(), language) != all.end()) return {};
+    std::string list;
+    for (const auto& l : all) list += (list.empty() ? "\"" : ", \"") + l + "\"";
+    return "must be one of " + list;
+}
+
 SettingField text(const char* key, std::string Settings::*member,
                   std::string (*problemOf)(const std::string&)) {
     return {key,
@@ -115,6 +126,7 @@ const std::vector<SettingField>& settingFields() {
         text("ombricalPackage", &Settings::ombricalPackage, packageProblem),
         flag("sound", &Settings::sound),
         flag("fullscreen", &Settings::fullscreen),
+        text("language", &Settings::language, languageProblem),
     };
     return fields;
 }

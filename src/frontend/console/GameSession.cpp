@@ -3,6 +3,7 @@
 #include "collections/PrefKeys.h"
 #include "game/MainScript.h"
 #include "game/RegisterComponents.h"
+#include "game/SoundSwitch.h"
 #include "platform/Camera.h"
 #include "platform/PrefsStore.h"
 #include "platform/SimulatedAdClient.h"
@@ -42,6 +43,7 @@ GameSession::GameSession(SessionOptions options)
       seed_(options.seed), random_(options.seed),
       ads_(std::make_unique<SimulatedAdClient>(settings_, options.seed)) {
     registerAllComponents(registry_);
+    sounds_.setHeard([this] { return soundHeard(); });
     engine_ = std::make_unique<Engine>(
         registry_, EngineServices{log_, *prefs_, random_, sounds_, links_, *ads_, settings_});
     engine_->setSceneFactory(sceneFactory_);
@@ -54,6 +56,10 @@ GameSession::~GameSession() {
     // The engine's objects hold advertisements of the client and use the store:
     // they go first.
     engine_.reset();
+}
+
+bool GameSession::soundHeard() const {
+    return SoundSwitch::heard(settings_, *prefs_);
 }
 
 MainScript* GameSession::mainScript() const {

@@ -58,6 +58,10 @@ public:
     const std::filesystem::path& sceneFile() const { return sceneFile_; }
     std::uint32_t seed() const { return seed_; }
 
+    // Whether the game is heard: the sound setting (and --mute) and the main
+    // menu's sound switch, which the progress store keeps.
+    bool soundHeard() const;
+
     // Where sounds and links go besides the records; null for nowhere.
     void setAudioOutput(AudioPlayer* output) { sounds_.setOutput(output); }
     void setLinkOutput(LinkOpener* output) { links_.setOutput(output); }

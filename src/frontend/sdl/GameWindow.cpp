@@ -47,7 +47,7 @@ GameWindow::~GameWindow() {
 
 void GameWindow::startSound() {
     if (audio_) return;
-    audio_ = std::make_unique<SdlAudio>(session_.log(), setup_.soundOn);
+    audio_ = std::make_unique<SdlAudio>(session_.log(), setup_.soundOn, 3000, setup_.voices);
     session_.setAudioOutput(audio_.get());
 }
 

@@ -2,6 +2,7 @@
 
 #include "frontend/sdl/SoundSynth.h"
 #include "platform/Log.h"
+#include "platform/Voices.h"
 
 #include <functional>
 #include <utility>
@@ -11,11 +12,18 @@ namespace pap {
 namespace {
 
 constexpr int wantedRate = 48000;
+constexpr int channelCount = 16;
+constexpr int voiceChannel = 0; // reserved: the synthesized sounds never take it
+
+void allocateChannels() {
+    Mix_AllocateChannels(channelCount);
+    Mix_ReserveChannels(voiceChannel + 1);
+}
 
 } // namespace
 
-SdlAudio::SdlAudio(Log& log, bool soundOn, std::uint64_t quietMsBeforeRest)
-    : log_(log), quietMs_(quietMsBeforeRest) {
+SdlAudio::SdlAudio(Log& log, bool soundOn, std::uint64_t quietMsBeforeRest, std::filesystem::path voiceFolder)
+    : log_(log), quietMs_(quietMsBeforeRest), voiceFolder_(std::move(voiceFolder)) {
     if (!soundOn) return;
     const auto silent = [this](const std::string& why) {
         log_.write("no sound device (" + why + "): the game plays silently");
@@ -30,7 +38,7 @@ SdlAudio::SdlAudio(Log& log, bool soundOn, std::uint64_t quietMsBeforeRest)
         return;
     }
     open_ = available_ = true;
-    Mix_AllocateChannels(16);
+    allocateChannels();
 
     int rate = wantedRate;
     Uint16 format = 0;
@@ -41,6 +49,7 @@ SdlAudio::SdlAudio(Log& log, bool soundOn, std::uint64_t quietMsBeforeRest)
     wavs_["match"] = SoundSynth::toWav(synth.matchChime(), rate);
     wavs_["applause"] = SoundSynth::toWav(synth.applause(), rate);
     wavs_["turn"] = SoundSynth::toWav(synth.turn(), rate);
+    wavs_["miss"] = SoundSynth::toWav(synth.miss(), rate);
     loadSounds();
     lastSoundMs_ = SDL_GetTicks64();
 }
@@ -60,7 +69,7 @@ bool SdlAudio::openDevice() {
         return false;
     }
     open_ = true;
-    Mix_AllocateChannels(16);
+    allocateChannels();
     loadSounds();
     return true;
 }
@@ -80,6 +89,8 @@ void SdlAudio::closeDevice() {
     if (!open_) return;
     Mix_HaltChannel(-1);
     chunks_.clear();
+    voices_.clear();
+    voiceOrder_.clear();
     Mix_CloseAudio();
     open_ = false;
 }
@@ -96,11 +107,19 @@ std::set<std::string> SdlAudio::soundNames() const {
     return names;
 }
 
+void SdlAudio::reportOnce(const std::string& key, const std::string& line) {
+    if (reported_.insert(key).second) log_.write(line);
+}
+
 void SdlAudio::play(const Sound& sound) {
     if (!available_) return;
+    if (const auto picture = pictureSpokenBy(sound)) {
+        say(*picture);
+        return;
+    }
     if (!wavs_.contains(sound.name)) {
-        if (unknownReported_.insert(sound.name).second)
-            log_.write("no sound named \"" + sound.name + "\"; the game has match, applause and turn");
+        reportOnce(sound.name,
+                   "no sound named \"" + sound.name + "\"; the game has match, applause, turn and miss");
         return;
     }
     if (!openDevice()) return;
@@ -109,6 +128,49 @@ void SdlAudio::play(const Sound& sound) {
     if (it == chunks_.end()) return;
     // Every channel busy is not worth a line: the sound is simply skipped.
     if (Mix_PlayChannel(-1, it->second.get(), 0) >= 0) ++started_;
+}
+
+} // namespace pap
+
+namespace pap {
+
+void SdlAudio::say(const std::string& pictureName) {
+    if (!openDevice()) return;
+    lastSoundMs_ = SDL_GetTicks64();
+    Mix_Chunk* voice = voiceOf(pictureName);
+    if (!voice) return;
+    lastVoice_ = voiceFolder_ / (pictureName + ".opus");
+    Mix_HaltChannel(voiceChannel);
+    if (Mix_PlayChannel(voiceChannel, voice, 0) >= 0) ++started_;
+}
+
+Mix_Chunk* SdlAudio::voiceOf(const std::string& pictureName) {
+    if (const auto kept = voices_.find(pictureName); kept != voices_.end()) return kept->second.get();
+    if (voiceFolder_.empty()) {
+        reportOnce("say:", "no voices folder: the picture names are not said");
+        return nullptr;
+    }
+    if (!isVoiceFileName(pictureName)) {
+        reportOnce("say:" + pictureName, "the picture \"" + pictureName +
+                                             "\" has no voice: only names of letters "
+                                             "and digits have voice files");
+        return nullptr;
+    }
+    const auto file = voiceFolder_ / (pictureName + ".opus");
+    ChunkHandle chunk(Mix_LoadWAV(file.c_str()));
+    if (!chunk) {
+        reportOnce("say:" + pictureName,
+                   "the voice " + file.string() + " cannot be played: " + Mix_GetError());
+        return nullptr;
+    }
+    if (voices_.size() >= maxVoicesKept) {
+        // The oldest may be the one being said: it stops first.
+        Mix_HaltChannel(voiceChannel);
+        voices_.erase(voiceOrder_.front());
+        voiceOrder_.pop_front();
+    }
+    voiceOrder_.push_back(pictureName);
+    return voices_.emplace(pictureName, std::move(chunk)).first->second.get();
 }
 
 } // namespace pap

@@ -4,6 +4,8 @@
 #include "platform/Sound.h"
 
 #include <cstdint>
+#include <deque>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -13,14 +15,18 @@ namespace pap {
 
 class Log;
 
-// The game's sounds through SDL2_mixer: "match", "applause" and "turn", made by
-// SoundSynth at start-up. Without a sound device (a server, a container) the
-// game plays silently and the log says so once; with sound switched off no
-// device is opened at all. While the game is quiet the device is let go, so
-// that a still game wakes no sound thread, and the next sound takes it again.
+// The game's sounds through SDL2_mixer: "match", "applause", "turn" and "miss",
+// made by SoundSynth at start-up, and the spoken picture names ("say:Dog"), read
+// from the voices folder (<Name>.opus) the first time each is said, so that
+// nothing of them is decoded before the first frame. One name is said at a
+// time, on a channel of its own: a new name cuts the one before. Without a sound device (a server, a
+// container) the game plays silently and the log says so once; with sound switched off no device is opened at
+// all. While the game is quiet the device is let go, so that a still game wakes no sound thread, and the next
+// sound takes it again.
 class SdlAudio : public AudioPlayer {
 public:
-    SdlAudio(Log& log, bool soundOn, std::uint64_t quietMsBeforeRest = 3000);
+    SdlAudio(Log& log, bool soundOn, std::uint64_t quietMsBeforeRest = 3000,
+             std::filesystem::path voiceFolder = {});
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -36,11 +42,19 @@ public:
     std::set<std::string> soundNames() const;
     // How many sounds have been started on the device so far.
     int started() const { return started_; }
+    // The voice file of the name said last; empty before any.
+    const std::filesystem::path& lastVoice() const { return lastVoice_; }
+    // How many decoded names are kept for saying again.
+    std::size_t voicesKept() const { return voices_.size(); }
+    static constexpr std::size_t maxVoicesKept = 24;
 
 private:
     bool openDevice();
     void loadSounds();
     void closeDevice();
+    void say(const std::string& pictureName);
+    Mix_Chunk* voiceOf(const std::string& pictureName);
+    void reportOnce(const std::string& key, const std::string& line);
 
     Log& log_;
     std::uint64_t quietMs_;
@@ -49,7 +63,11 @@ private:
     bool open_ = false;
     std::map<std::string, std::vector<std::uint8_t>> wavs_; // the sounds, as made
     std::map<std::string, ChunkHandle> chunks_;             // ... loaded into the open device
-    std::set<std::string> unknownReported_;
+    std::filesystem::path voiceFolder_;
+    std::map<std::string, ChunkHandle> voices_; // decoded names, at most maxVoicesKept
+    std::deque<std::string> voiceOrder_;        // ... the oldest first
+    std::filesystem::path lastVoice_;
+    std::set<std::string> reported_;
     std::uint64_t lastSoundMs_ = 0;
     int started_ = 0;
 };

@@ -24,6 +24,7 @@ std::unique_ptr<GameWindow> openWindow(GameSession& session, const WindowOptions
     setup.height = options.height;
     setup.fullscreen = options.fullscreen || session.settings().fullscreen;
     setup.soundOn = !options.mute && session.settings().sound;
+    setup.voices = options.voices;
     try {
         return std::make_unique<GameWindow>(session, setup);
     } catch (const NoDisplayError& e) {

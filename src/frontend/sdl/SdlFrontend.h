@@ -14,6 +14,7 @@ struct WindowOptions {
     std::optional<int> level;                    // start this level at once
     std::optional<std::filesystem::path> script; // the console's commands, run in the window
     int width = 1280, height = 800;
+    std::filesystem::path voices; // the spoken names in the game's language; empty for none
 };
 
 // Runs the game in a window until the player closes it or the game quits.

@@ -20,6 +20,8 @@ public:
     std::vector<float> applause() const;
     // A soft, short swish for a card that starts to turn.
     std::vector<float> turn() const;
+    // A soft, falling pair of low notes for a miss, as its cards turn back.
+    std::vector<float> miss() const;
 
     int sampleRate() const { return rate_; }
 
