@@ -340,7 +340,6 @@ void MainScript::Hint() {
         cardOf(*card22).DisableButton();
         cardOf(*card11).startTurn();
         cardOf(*card22).startTurn();
-        sayName(*card11);
         card11 = nullptr;
         card22 = nullptr;
         countFoundPair();
@@ -360,7 +359,6 @@ void MainScript::Hint() {
         card2 = partner;
         cardOf(*card2).DisableButton();
         cardOf(*card2).startTurn();
-        sayName(*card2);
         card1 = nullptr;
         card2 = nullptr;
         countFoundPair();

@@ -3,10 +3,10 @@
 # the installed copy from its install folder: it finds its own data, keeps the
 # child's progress in the user's folder, wins a level headless, draws its window,
 # and still plays once its prefix is moved elsewhere.
-# Usage: install_and_play.sh BUILD_DIR ASSETS_DIR APP_ID VERSION
+# Usage: install_and_play.sh BUILD_DIR ASSETS_DIR APP_ID VERSION VOICES_DIR
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-build="$1" assets="$2" app_id="$3" version="$4"
+build="$1" assets="$2" app_id="$3" version="$4" voices="$5"
 
 make_scratch
 DESTDIR="$dir/stage" cmake --install "$build" --prefix /opt/peekapair >"$dir/install.log" ||
@@ -15,7 +15,7 @@ prefix="$dir/stage/opt/peekapair"
 [[ -d "$prefix" ]] || fail "nothing was installed under DESTDIR/PREFIX ($prefix)"
 
 actual="$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)"
-same_files "make install" "$(expected_files bin "$assets" "$app_id")" "$actual"
+same_files "make install" "$(expected_files bin "$assets" "$app_id" "$voices")" "$actual"
 for size in 48 64 128 256; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
     [[ "$(png_size "$icon")" == "${size}x${size}" ]] || fail "$icon is $(png_size "$icon"), not ${size}x${size}"

@@ -147,7 +147,7 @@ std::vector<float> SoundSynth::miss() const {
         for (std::size_t i = static_cast<std::size_t>(start * rate_); i < out.size(); ++i) {
             const double t = static_cast<double>(i) / rate_ - start;
             // A quick swell and a soft fall, no sharp edge; a quiet octave for warmth.
-            const double envelope = (1 - std::exp(-t / 0.012)) * std::exp(-t / 0.09);
+            const double envelope = (1 - std::exp(-t / 0.008)) * std::exp(-t / 0.06);
             const double tone = std::sin(twoPi * notes[n] * t) + 0.25 * std::sin(twoPi * 2 * notes[n] * t);
             out[i] += static_cast<float>(envelope * tone);
         }
