@@ -1,0 +1,148 @@
+// The spoken picture names through the window's mixer (SDL's dummy sound
+// device): a found pair and the gallery's large picture say the picture's name
+// from the voices of the language in play, decoded the first time it is said;
+// the sound switch silences them.
+
+#include "OffscreenView.h"
+
+#include "collections/ImageEnable.h"
+#include "frontend/console/GameSession.h"
+#include "frontend/sdl/GameWindow.h"
+#include "game/CustomButton.h"
+#include "game/MainScript.h"
+#include "platform/Engine.h"
+#include "platform/PrefsStore.h"
+#include "platform/UiButton.h"
+#include "platform/Voices.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace pap::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SpeakingWindow {
+    explicit SpeakingWindow(const std::string& language) : voices(fs::path(PEEKAPAIR_VOICES) / language) {
+        useOffscreenDrivers();
+        SessionOptions options;
+        options.dataDir = dir.path();
+        options.settingsFile = dir.path() / "settings.json";
+        options.seed = 5;
+        options.echoLog = false;
+        session = std::make_unique<GameSession>(options);
+        window = std::make_unique<GameWindow>(*session, GameWindow::Setup{1280, 800, false, true, voices});
+        window->startSound();
+    }
+    ~SpeakingWindow() {
+        window.reset();
+        session.reset();
+    }
+    Engine& engine() { return session->engine(); }
+    SdlAudio& audio() { return *window->audio(); }
+    bool click(const std::string& path) {
+        SceneObject* o = engine().findPath(path);
+        return o && engine().click(o->requireComponent<UiButton>());
+    }
+    // Finds the first pair of the board in play and turns it; the picture's name.
+    std::string findAPair() {
+        SceneObject& board = *session->mainScript()->board();
+        for (int i = 0; i < board.childCount(); ++i)
+            for (int j = i + 1; j < board.childCount(); ++j) {
+                const auto& a = board.child(i).requireComponent<CustomButton>().assignedImg;
+                if (a != board.child(j).requireComponent<CustomButton>().assignedImg) continue;
+                engine().click(board.child(i).requireComponent<UiButton>());
+                engine().click(board.child(j).requireComponent<UiButton>());
+                return a->name();
+            }
+        return {};
+    }
+
+    TempDir dir;
+    fs::path voices;
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<GameWindow> window;
+};
+
+class VoiceInEachLanguage : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(VoiceInEachLanguage, AFoundPairSaysItsNameFromTheLanguagesVoices) {
+    SpeakingWindow w(GetParam());
+    ASSERT_TRUE(w.audio().audible());
+    EXPECT_EQ(w.audio().voicesKept(), 0u) << "no voice is decoded before one is said";
+    w.session->startLevel(3);
+    w.engine().step();
+    const int before = w.audio().started();
+    const std::string name = w.findAPair();
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(w.audio().lastVoice(), w.voices / (name + ".opus"));
+    EXPECT_EQ(w.audio().voicesKept(), 1u);
+    EXPECT_EQ(w.audio().started(), before + 2); // the chime and the name
+}
+
+TEST_P(VoiceInEachLanguage, TheGalleryLargePictureSaysItsName) {
+    SpeakingWindow w(GetParam());
+    w.session->startLevel(1); // its pictures are seen from now on
+    const std::string seen =
+        w.session->mainScript()->board()->child(0).requireComponent<CustomButton>().assignedImg->name();
+    w.session->reload();
+    w.engine().step();
+    ASSERT_TRUE(w.click("Menu/MainMenu/Gallery"));
+    ASSERT_TRUE(w.click("Menu/Galleries/Choices/Animals"));
+    w.engine().step();
+    const auto& gallery = w.engine().findPath("Menu/AnimalsGallery")->requireComponent<ImageEnable>();
+    UiButton* shown = nullptr;
+    for (UiButton* button : gallery.collectedButtons())
+        if (button->image.picture && button->image.picture->name() == seen) shown = button;
+    ASSERT_NE(shown, nullptr) << seen;
+    const int before = w.audio().started();
+    ASSERT_TRUE(w.engine().click(*shown));
+    EXPECT_EQ(w.audio().lastVoice(), w.voices / (seen + ".opus"));
+    EXPECT_EQ(w.audio().started(), before + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, VoiceInEachLanguage, ::testing::ValuesIn(spokenLanguages()),
+                         [](const auto& info) { return info.param; });
+
+TEST(Voice, TheSoundSwitchSilencesTheNamesAndTheChime) {
+    SpeakingWindow w("en");
+    ASSERT_TRUE(w.click("Menu/MainMenu/Sound"));
+    w.session->startLevel(3);
+    w.engine().step();
+    const int before = w.audio().started();
+    const std::string name = w.findAPair();
+    EXPECT_EQ(w.session->sounds().played().count("say:" + name), 1u) << "recorded, though not heard";
+    EXPECT_EQ(w.audio().started(), before);
+    EXPECT_TRUE(w.audio().lastVoice().empty());
+}
+
+TEST(Voice, ANameWithoutAVoiceIsSaidByNothingAndLoggedOnce) {
+    SpeakingWindow w("en");
+    w.audio().play(spokenName("NoSuchPicture"));
+    w.audio().play(spokenName("NoSuchPicture"));
+    w.audio().play(spokenName("../scene"));
+    EXPECT_TRUE(w.audio().lastVoice().empty());
+    int lines = 0;
+    for (const auto& line : w.session->log().lines())
+        lines += line.find("NoSuchPicture") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+TEST(Voice, OnlyAFewDecodedNamesAreKept) {
+    SpeakingWindow w("fr");
+    int said = 0;
+    for (const auto& entry : fs::directory_iterator(w.voices)) {
+        if (entry.path().extension() != ".opus") continue;
+        w.audio().play(spokenName(entry.path().stem().string()));
+        if (++said == static_cast<int>(SdlAudio::maxVoicesKept) + 5) break;
+    }
+    EXPECT_EQ(w.audio().voicesKept(), SdlAudio::maxVoicesKept);
+    EXPECT_EQ(w.audio().started(), said);
+}
+
+} // namespace
+} // namespace pap::test
