@@ -365,6 +365,7 @@ void Engine::step(const FrameInput& input) {
     ++frame_;
     input_ = input;
     ++eventDepth_; // the whole frame is one event for saving, removals and loads
+    event("links", [&] { links().poll(); });
     event("input", [&] { handlePointer(); });
     runStarts();
     runUpdates();
