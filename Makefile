@@ -1,6 +1,7 @@
 # The two everyday commands: `make play` and `make test`.
 #   make play ARGS="--level 3 --mute"   builds and starts the game with options
 #   make test                           builds everything and runs every test
+#   make test-clang                     the same with clang, and libc++ deals as libstdc++ does
 #   make bench                          builds and runs the benchmarks
 #   make deps                           installs the Debian packages that are missing
 
@@ -10,7 +11,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ARGS ?=
 BENCHES := $(basename $(notdir $(wildcard bench/*.cpp)))
 
-.PHONY: all play test bench deps configure build clean
+.PHONY: all play test test-clang bench deps configure build clean
 
 all: build
 
@@ -29,6 +30,23 @@ play: configure
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j2
+	$(MAKE) --no-print-directory test-clang
+
+# Clang must build everything without a warning and pass the same suite; the
+# program built on libc++ (the browser build's library) must deal the same
+# boards as the one on libstdc++. The tests themselves cannot link against
+# libc++: Debian's GoogleTest is built for libstdc++.
+CLANG_BUILD ?= build-clang
+LIBCXX_BUILD ?= build-libcxx
+test-clang: build
+	@test -f $(CLANG_BUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(CLANG_BUILD) $(CMAKE_FLAGS) \
+		-DCMAKE_CXX_FLAGS=-Werror
+	cmake --build $(CLANG_BUILD) -j$(JOBS)
+	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j2
+	@test -f $(LIBCXX_BUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(LIBCXX_BUILD) $(CMAKE_FLAGS) \
+		"-DCMAKE_CXX_FLAGS=-stdlib=libc++ -Werror" -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++
+	cmake --build $(LIBCXX_BUILD) -j$(JOBS) --target peekapair
+	tools/same-boards.sh $(BUILD)/src/app/peekapair $(LIBCXX_BUILD)/src/app/peekapair
 
 bench: configure
 	cmake --build $(BUILD) -j$(JOBS) --target $(BENCHES)
@@ -38,4 +56,4 @@ bench: configure
 	done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(CLANG_BUILD) $(LIBCXX_BUILD)
