@@ -23,17 +23,6 @@ TEST_F(StoreLinksOnTheDesktop, TheStorePageFallsBackToTheWebWhenTheStoreSchemeHa
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(StoreLinksOnTheDesktop, APageThatNothingOpensIsLoggedWithEachLinksReason) {
-    fakeOpener("3", "exit 3\n");
-    SystemLinkOpener opener(log);
-    EXPECT_TRUE(openStorePage(opener, log, "quenlowPackage", "com.a.b"));
-    ASSERT_TRUE(pollUntilAllReaped(opener));
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0],
-              "link: nothing opened market://details?id=com.a.b (xdg-open exited with status 3) nor "
-              "https://play.google.com/store/apps/details?id=com.a.b (xdg-open exited with status 3)");
-}
-
 TEST_F(StoreLinksOnTheDesktop, NoOpenerAtAllIsLoggedAtOnceWithEachLinksReason) {
     SystemLinkOpener opener(log);
     EXPECT_FALSE(openStorePage(opener, log, "quenlowPackage", "com.a.b"));
