@@ -11,7 +11,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ARGS ?=
 BENCHES := $(basename $(notdir $(wildcard bench/*.cpp)))
 
-.PHONY: all play test test-clang bench deps configure build clean
+.PHONY: all play test bench deps configure build clean
 
 all: build
 
@@ -30,7 +30,6 @@ play: configure
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j2
-	$(MAKE) --no-print-directory test-clang
 
 # Clang must build everything without a warning and pass the same suite; the
 # program built on libc++ (the browser build's library) must deal the same
@@ -38,6 +37,8 @@ test: build
 # libc++: Debian's GoogleTest is built for libstdc++.
 CLANG_BUILD ?= build-clang
 LIBCXX_BUILD ?= build-libcxx
+.PHONY: test-clang
+test: test-clang
 test-clang: build
 	@test -f $(CLANG_BUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(CLANG_BUILD) $(CMAKE_FLAGS) \
 		-DCMAKE_CXX_FLAGS=-Werror

@@ -365,11 +365,11 @@ void Engine::step(const FrameInput& input) {
     ++frame_;
     input_ = input;
     ++eventDepth_; // the whole frame is one event for saving, removals and loads
-    event("links", [&] { links().poll(); });
     event("input", [&] { handlePointer(); });
     runStarts();
     runUpdates();
     runDue();
+    event("links", [&] { links().poll(); }); // openers left running are reaped once they finish
     --eventDepth_;
     endOfEvent();
 }

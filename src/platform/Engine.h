@@ -71,15 +71,14 @@ public:
     // The clock: frames advanced so far, and their time in seconds.
     long long frame() const { return frame_; }
     double time() const { return static_cast<double>(frame_) / framesPerSecond; }
-    std::int64_t elapsedMs() const { return frame_ * 1000 / framesPerSecond; }
-
-    // The millisecond tick count that seeds each shuffle: the engine's own
-    // milliseconds, unless the owner sets a clock of its choice (a session's seed
-    // or the system's monotonic clock).
+    std::int64_t tickCountMs() const { return frame_ * 1000 / framesPerSecond; }
+    // The millisecond tick count that the shuffle's generator seeds from: the
+    // engine's own milliseconds, unless the owner sets a clock of its choice (a
+    // session's seed or the system's monotonic clock).
     using TickClock = std::function<std::uint64_t()>;
     void setTickClock(TickClock clock) { tickClock_ = std::move(clock); }
-    std::uint64_t tickCountMs() const {
-        return tickClock_ ? tickClock_() : static_cast<std::uint64_t>(elapsedMs());
+    std::uint64_t runtimeTickCount() const {
+        return tickClock_ ? tickClock_() : static_cast<std::uint64_t>(tickCountMs());
     }
 
     // Advances one frame with the player's input of that frame.

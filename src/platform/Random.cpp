@@ -23,7 +23,7 @@ void setTickCountSource(const Engine* engine) {
 }
 
 std::uint64_t TickCount() {
-    return runningEngine ? runningEngine->tickCountMs() : 0;
+    return runningEngine ? runningEngine->runtimeTickCount() : 0;
 }
 
 int SeededRandom::Range(int minInclusive, int maxExclusive) {

@@ -46,7 +46,7 @@ Engine::TickClock tickClockFor(const std::optional<std::uint32_t>& seed, const E
         };
     }
     const std::uint64_t start = std::uint64_t{*seed} << 32;
-    return [start, &engine] { return start + static_cast<std::uint64_t>(engine.elapsedMs()); };
+    return [start, &engine] { return start + static_cast<std::uint64_t>(engine.tickCountMs()); };
 }
 
 Log echoing(bool echo) {
