@@ -24,6 +24,12 @@ template <class NextWord> std::uint32_t uniformBelow(std::uint32_t bound, NextWo
     return static_cast<std::uint32_t>(product >> 32);
 }
 
+// A fraction in [0, 1) made of one uniform 32-bit word, the same with every
+// standard library (std::uniform_real_distribution's draws are not).
+template <class NextWord> double uniformFraction(NextWord&& nextWord) {
+    return static_cast<double>(static_cast<std::uint32_t>(nextWord())) / 4294967296.0;
+}
+
 // The engine's uniform random numbers.
 class RandomSource {
 public:

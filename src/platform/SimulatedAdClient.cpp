@@ -1,5 +1,7 @@
 #include "platform/SimulatedAdClient.h"
 
+#include "platform/Random.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -90,10 +92,7 @@ std::shared_ptr<RewardBasedVideoAd> SimulatedAdClient::RewardBasedVideo() {
 
 void SimulatedAdClient::beginLoad(const std::shared_ptr<Ad>& ad) {
     ad->loaded = false;
-    // One word of the generator as a fraction in [0, 1), the same with every
-    // standard library (a distribution's draw is not).
-    const double draw = static_cast<double>(static_cast<std::uint32_t>(generator_())) / 4294967296.0;
-    ad->willFill = draw < fillRate_;
+    ad->willFill = uniformFraction(generator_) < fillRate_;
     ad->readyAt = now_ + loadSeconds_;
     if (!ad->loading) loading_.push_back(ad);
     ad->loading = true;

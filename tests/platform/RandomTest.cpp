@@ -53,6 +53,15 @@ TEST(UniformBelow, MapsKnownWordsToKnownNumbers) {
     }
 }
 
+TEST(UniformFraction, MapsTheWholeWordRangeOntoZeroToOne) {
+    const std::pair<std::uint32_t, double> cases[] = {
+        {0u, 0.0}, {0x80000000u, 0.5}, {0x40000000u, 0.25}, {0xffffffffu, 1.0 - 1.0 / 4294967296.0}};
+    for (const auto& [word, expected] : cases) {
+        Words words{{word}};
+        EXPECT_EQ(uniformFraction(words), expected) << word;
+    }
+}
+
 // Words 0 to 2^16 - 1 spread evenly over the whole word range: each of 7 numbers
 // comes up for as many words as any other, give or take the one extra word that
 // 2^16 mod 7 leaves over.
