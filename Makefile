@@ -35,9 +35,9 @@ play: configure
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j2
 
-# Clang must build everything without a warning and pass the same suite; the
-# program built on libc++ (the browser build's library) must deal the same
-# boards as the one on libstdc++. The tests themselves cannot link against
+# Clang must build everything without a warning and pass the same suite; its
+# program, and the one built on libc++ (the browser build's library), must deal
+# the same boards as gcc's on libstdc++. The tests themselves cannot link against
 # libc++: Debian's GoogleTest is built for libstdc++.
 CLANG_BUILD ?= build-clang
 LIBCXX_BUILD ?= build-libcxx
@@ -51,6 +51,7 @@ test-clang: build
 	@test -f $(LIBCXX_BUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(LIBCXX_BUILD) $(CMAKE_FLAGS) \
 		"-DCMAKE_CXX_FLAGS=-stdlib=libc++ -Werror" -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++
 	cmake --build $(LIBCXX_BUILD) -j$(JOBS) --target peekapair
+	tools/same-boards.sh $(BUILD)/src/app/peekapair $(CLANG_BUILD)/src/app/peekapair
 	tools/same-boards.sh $(BUILD)/src/app/peekapair $(LIBCXX_BUILD)/src/app/peekapair
 
 bench: configure
