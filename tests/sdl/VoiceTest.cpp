@@ -4,6 +4,7 @@
 // the sound switch silences them.
 
 #include "OffscreenView.h"
+#include "console/ConsoleProcess.h"
 
 #include "collections/ImageEnable.h"
 #include "frontend/console/GameSession.h"
@@ -18,8 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 
 namespace pap::test {
 namespace {
@@ -142,6 +147,60 @@ TEST(Voice, OnlyAFewDecodedNamesAreKept) {
     }
     EXPECT_EQ(w.audio().voicesKept(), SdlAudio::maxVoicesKept);
     EXPECT_EQ(w.audio().started(), said);
+}
+
+// The program itself picks the language: the setting, else the locale, else English.
+TEST(Voice, TheProgramSpeaksTheLanguageOfTheSettingElseOfTheLocale) {
+    struct Case {
+        std::string settings;
+        std::map<std::string, std::string> locale;
+        std::string language;
+    };
+    const Case cases[] = {
+        {"{}", {}, "en"},
+        {"{}", {{"LANG", "fr_FR.UTF-8"}}, "fr"},
+        {"{}", {{"LANG", "fr_FR.UTF-8"}, {"LC_ALL", "es_ES.UTF-8"}}, "es"},
+        {R"({"language": "de"})", {{"LANG", "fr_FR.UTF-8"}}, "de"},
+        {R"({"language": "xx"})", {{"LANG", "es_AR.UTF-8"}}, "es"}, // refused in one line, the locale decides
+        {"{}", {{"LANG", "pt_BR.UTF-8"}}, "en"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        useOffscreenDrivers();
+        std::map<std::string, std::optional<std::string>> saved;
+        for (const char* name : {"LANG", "LC_ALL", "LC_MESSAGES"}) {
+            const char* now = std::getenv(name);
+            saved[name] = now ? std::optional<std::string>(now) : std::nullopt;
+            const auto it = c.locale.find(name);
+            if (it == c.locale.end())
+                unsetenv(name);
+            else
+                setenv(name, it->second.c_str(), 1);
+        }
+        TempDir dir;
+        std::ofstream(dir.path() / "settings.json") << c.settings;
+        std::ofstream(dir.path() / "script.txt") << "log\n";
+        const ProcessResult r =
+            runProgram(PEEKAPAIR_BINARY,
+                       {"--script", (dir.path() / "script.txt").string(), "--data-dir", dir.path().string(),
+                        "--settings", (dir.path() / "settings.json").string(), "--seed", "5"},
+                       "", dir.path());
+        for (const auto& [name, value] : saved)
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        ASSERT_EQ(r.status, 0) << r.errors;
+        const std::string said = "the picture names are said from ";
+        std::string folder;
+        const auto printed = r.json();
+        ASSERT_EQ(printed.size(), 1u);
+        for (const auto& line : printed[0].at("log"))
+            if (line.get<std::string>().rfind(said, 0) == 0)
+                folder = line.get<std::string>().substr(said.size());
+        EXPECT_EQ(fs::path(folder).filename(), c.language) << r.errors;
+        EXPECT_TRUE(fs::is_regular_file(fs::path(folder) / "Dog.opus")) << folder;
+    }
 }
 
 } // namespace
