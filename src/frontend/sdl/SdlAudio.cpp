@@ -131,10 +131,6 @@ void SdlAudio::play(const Sound& sound) {
     if (Mix_PlayChannel(-1, it->second.get(), 0) >= 0) ++started_;
 }
 
-} // namespace pap
-
-namespace pap {
-
 void SdlAudio::say(const std::string& pictureName) {
     if (!openDevice()) return;
     lastSoundMs_ = SDL_GetTicks64();
@@ -160,8 +156,9 @@ Mix_Chunk* SdlAudio::voiceOf(const std::string& pictureName) {
     const auto file = voiceFolder_ / (pictureName + ".opus");
     ChunkHandle chunk(Mix_LoadWAV(file.c_str()));
     if (!chunk) {
-        reportOnce("say:" + pictureName,
-                   "the voice " + file.string() + " cannot be played: " + Mix_GetError());
+        // Once for all: a scene of one's own may have many pictures without a voice.
+        reportOnce("say:unplayable", "the voice " + file.string() + " cannot be played (" + Mix_GetError() +
+                                         "); names without a voice are not said");
         return nullptr;
     }
     if (voices_.size() >= maxVoicesKept) {
