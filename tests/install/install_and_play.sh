@@ -45,12 +45,16 @@ grep -q '"winSplash1":true' <<<"$state" || fail "the win splash is not shown: $s
 grep -q '{"key":"Level1Button","value":1}' <<<"$out" || fail "the win was not stored: $out"
 [[ -f "$home/.local/share/peekapair/progress.sqlite3" ]] || fail "no progress store in the user's folder"
 
-# The window of the installed copy draws the menu, under SDL's offscreen driver.
-printf 'frames 2\nscreenshot %s\n' "$dir/menu.png" >"$dir/shot.txt"
-env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-    "$program" --script "$dir/shot.txt" --mute >/dev/null 2>"$dir/errors" ||
+# The window of the installed copy draws the menu, under SDL's offscreen driver,
+# and says the picture names from its own voices in the locale's language.
+printf 'frames 2\nscreenshot %s\nlog\n' "$dir/menu.png" >"$dir/shot.txt"
+out="$(env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u LC_ALL -u LC_MESSAGES HOME="$home" LANG=fr_FR.UTF-8 \
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$program" --script "$dir/shot.txt" --mute 2>"$dir/errors")" ||
     fail "the installed game's window failed: $(cat "$dir/errors")"
 [[ "$(png_size "$dir/menu.png")" == 1280x800 ]] || fail "the installed game's window drew $(png_size "$dir/menu.png")"
+grep -q "the picture names are said from $prefix/share/peekapair/voices/fr\"" <<<"$out" ||
+    fail "the installed game does not say the names from its own French voices: $out"
+[[ -s "$prefix/share/peekapair/voices/fr/Dog.opus" ]] || fail "no French voice of Dog in $prefix"
 
 # The prefix moved elsewhere: the copy still finds its own data, and the win
 # is read back from the store.
