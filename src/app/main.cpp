@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
-#include "frontend/console/CommandRunner.h"
+#include "script/CommandRunner.h"
 #include "frontend/console/ConsoleHost.h"
-#include "frontend/console/GameSession.h"
+#include "session/GameSession.h"
 
 #ifdef PEEKAPAIR_HAVE_SDL
 #include "frontend/sdl/SdlFrontend.h"

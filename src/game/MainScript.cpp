@@ -9,7 +9,7 @@
 #include "game/StaticScripts.h"
 #include "platform/Engine.h"
 #include "platform/ParticleEffect.h"
-#include "platform/PrefsStore.h"
+#include "platform/linux/PrefsStore.h"
 #include "platform/UiButton.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "platform/Engine.h"
 
 #include "platform/Camera.h"
-#include "platform/PrefsStore.h"
+#include "platform/linux/PrefsStore.h"
 #include "platform/UiButton.h"
 
 #include <cmath>

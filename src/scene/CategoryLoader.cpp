@@ -1,7 +1,7 @@
 #include "scene/CategoryLoader.h"
 
 #include "collections/PrefKeys.h"
-#include "scene/EmojiFont.h"
+#include "platform/linux/EmojiFont.h"
 #include "scene/SceneError.h"
 #include "scene/Utf8.h"
 

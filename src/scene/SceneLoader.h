@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Engine.h"
-#include "scene/EmojiFont.h"
+#include "platform/linux/EmojiFont.h"
 #include "scene/SceneDescription.h"
 #include "scene/SceneError.h"
 

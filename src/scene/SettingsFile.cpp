@@ -1,7 +1,7 @@
 #include "scene/SettingsFile.h"
 
 #include "platform/Log.h"
-#include "platform/UserFolders.h"
+#include "platform/linux/UserFolders.h"
 #include "scene/JsonFile.h"
 #include "scene/SceneError.h"
 

@@ -5,8 +5,8 @@
 
 #include "OffscreenView.h"
 
-#include "frontend/console/CommandRunner.h"
-#include "frontend/console/GameSession.h"
+#include "script/CommandRunner.h"
+#include "session/GameSession.h"
 #include "frontend/sdl/GameWindow.h"
 #include "frontend/sdl/WindowHost.h"
 #include "platform/SimulatedAdClient.h"

@@ -1,6 +1,6 @@
 #include "frontend/sdl/GameWindow.h"
 
-#include "frontend/console/GameSession.h"
+#include "session/GameSession.h"
 #include "platform/Engine.h"
 #include "platform/SimulatedAdClient.h"
 

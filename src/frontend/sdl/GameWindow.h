@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frontend/sdl/AdOverlay.h"
-#include "frontend/sdl/EmojiRasterizer.h"
+#include "platform/linux/EmojiRasterizer.h"
 #include "frontend/sdl/FrameTimer.h"
 #include "frontend/sdl/InputTranslator.h"
 #include "frontend/sdl/PictureImages.h"

@@ -1,6 +1,6 @@
 #include "frontend/sdl/PictureImages.h"
 
-#include "frontend/sdl/EmojiRasterizer.h"
+#include "platform/linux/EmojiRasterizer.h"
 #include "frontend/sdl/SdlHandles.h"
 #include "platform/Log.h"
 #include "platform/Picture.h"

@@ -1,10 +1,10 @@
 #include "frontend/sdl/SdlFrontend.h"
 
-#include "frontend/console/CommandRunner.h"
-#include "frontend/console/GameSession.h"
+#include "script/CommandRunner.h"
+#include "session/GameSession.h"
 #include "frontend/sdl/GameWindow.h"
 #include "frontend/sdl/WindowHost.h"
-#include "platform/SystemLinkOpener.h"
+#include "platform/linux/SystemLinkOpener.h"
 
 #include <cerrno>
 #include <cstring>

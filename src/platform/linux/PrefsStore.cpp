@@ -1,7 +1,7 @@
-#include "platform/PrefsStore.h"
+#include "platform/linux/PrefsStore.h"
 
 #include "platform/Log.h"
-#include "platform/UserFolders.h"
+#include "platform/linux/UserFolders.h"
 
 #include <sqlite3.h>
 

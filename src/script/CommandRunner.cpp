@@ -1,12 +1,12 @@
-#include "frontend/console/CommandRunner.h"
+#include "script/CommandRunner.h"
 
-#include "frontend/console/CommandHost.h"
-#include "frontend/console/GameSession.h"
-#include "frontend/console/StateJson.h"
+#include "script/CommandHost.h"
+#include "session/GameSession.h"
+#include "script/StateJson.h"
 #include "game/MainScript.h"
 #include "platform/AdClient.h"
 #include "platform/Engine.h"
-#include "platform/PrefsStore.h"
+#include "platform/linux/PrefsStore.h"
 #include "platform/SimulatedAdClient.h"
 #include "platform/UiButton.h"
 

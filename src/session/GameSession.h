@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frontend/console/LinkRecorder.h"
-#include "frontend/console/SoundRecorder.h"
+#include "session/LinkRecorder.h"
+#include "session/SoundRecorder.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"

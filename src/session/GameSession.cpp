@@ -1,10 +1,10 @@
-#include "frontend/console/GameSession.h"
+#include "session/GameSession.h"
 
 #include "collections/PrefKeys.h"
 #include "game/MainScript.h"
 #include "game/RegisterComponents.h"
 #include "platform/Camera.h"
-#include "platform/PrefsStore.h"
+#include "platform/linux/PrefsStore.h"
 #include "platform/SimulatedAdClient.h"
 #include "scene/SceneLoader.h"
 #include "scene/SettingsFile.h"
