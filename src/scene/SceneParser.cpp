@@ -20,8 +20,6 @@ namespace {
 using FieldSetting = SceneDescription::FieldSetting;
 
 // The cards of a board: a button each, bound to the card's own click action.
-constexpr const char* cardClass = "CustomButton";
-constexpr const char* cardClick = "SendInputMainScript";
 constexpr const char* buttonClass = "UiButton";
 // Some twenty times what the game's own scene makes: a bound for grids within grids.
 constexpr long mostObjects = 100000;
@@ -98,10 +96,11 @@ std::string kindName(FieldKind kind) {
 
 } // namespace
 
-SceneParser::SceneParser(fs::path file, const ComponentRegistry& registry, fs::path fontFile)
-    : file_(std::move(file)), registry_(registry),
-      categories_(std::make_unique<CategoryLoader>(
-          file_.parent_path().empty() ? fs::path(".") : file_.parent_path(), std::move(fontFile))) {}
+SceneParser::SceneParser(fs::path file, const SceneContext& context)
+    : file_(std::move(file)), context_(context), registry_(context.registry),
+      categories_(
+          std::make_unique<CategoryLoader>(file_.parent_path().empty() ? fs::path(".") : file_.parent_path(),
+                                           context.pictures, context.pictureNameProblem)) {}
 
 SceneParser::~SceneParser() = default;
 
@@ -510,12 +509,14 @@ void SceneParser::readBoard(const Json& json, const std::string& place, int owne
         json.contains("spacing") ? readPair(json["spacing"], "spacing", false, bad("spacing")) : Vec2{};
     const int rows = (cards + columns - 1) / columns;
 
-    const ClassInfo& button = classNamed(buttonClass, place, note);
+    const std::string& cardClass = context_.cardClass;
+    const std::string& cardClick = context_.cardClick;
+    if (cardClass.empty()) fail(place, "this program deals no boards", note);
+    classNamed(buttonClass, place, note);
     const ClassInfo& card = classNamed(cardClass, place, note);
     const MethodInfo* click = card.findMethod(cardClick);
     if (!click || click->takesText)
-        fail(place, std::string("a board's cards need the method ") + cardClass + "." + cardClick, note);
-    (void)button;
+        fail(place, "a board's cards need the method " + cardClass + "." + cardClick, note);
 
     const bool yDown = scene_.objects[static_cast<std::size_t>(owner)].space == Space::Screen;
     // Thousands of cards: their places are left empty and stand for the board's.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/JsonFile.h"
+#include "scene/SceneContext.h"
 #include "scene/SceneDescription.h"
 
 #include <deque>
@@ -37,7 +38,8 @@ struct FieldInfo;
 //   "children": [ objects ]
 //   "board": {"cards": 12, "columns": 4 or "rows": 3, "cardSize": [w, h], "spacing": [x, y]}
 //       a level's cards Card0..Card11 in rows from the top, the last row centred,
-//       each with a UiButton bound to its own CustomButton.SendInputMainScript;
+//       each with a UiButton bound to its own card component's click method (the
+//       context's card class and method);
 //   "grid": {"count": 100 or {"picturesOf": id}, "columns": 5, "cellSize": [w, h],
 //            "spacing": [x, y], "first": 1, "perPage": 20, "page": { object },
 //            "template": { object }}
@@ -61,8 +63,7 @@ struct FieldInfo;
 // the reference ("." itself, "./Child", "../Sibling").
 class SceneParser {
 public:
-    SceneParser(std::filesystem::path file, const ComponentRegistry& registry,
-                std::filesystem::path fontFile);
+    SceneParser(std::filesystem::path file, const SceneContext& context);
     ~SceneParser();
 
     SceneDescription parse();
@@ -123,6 +124,7 @@ private:
                                 const std::string& note) const;
 
     std::filesystem::path file_;
+    const SceneContext& context_;
     const ComponentRegistry& registry_;
     std::unique_ptr<CategoryLoader> categories_;
     SceneDescription scene_;

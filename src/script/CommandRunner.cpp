@@ -1,14 +1,14 @@
 #include "script/CommandRunner.h"
 
-#include "script/CommandHost.h"
-#include "session/GameSession.h"
-#include "script/StateJson.h"
 #include "game/MainScript.h"
 #include "platform/AdClient.h"
 #include "platform/Engine.h"
-#include "platform/linux/PrefsStore.h"
+#include "platform/ProgressStore.h"
 #include "platform/SimulatedAdClient.h"
 #include "platform/UiButton.h"
+#include "script/CommandHost.h"
+#include "script/StateJson.h"
+#include "session/GameSession.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "frontend/sdl/AdOverlay.h"
-#include "platform/linux/EmojiRasterizer.h"
 #include "frontend/sdl/FrameTimer.h"
 #include "frontend/sdl/InputTranslator.h"
 #include "frontend/sdl/PictureImages.h"
@@ -84,7 +83,6 @@ private:
     FrameTimer timer_;
     SdlSystem system_;
     SdlWindow window_;
-    EmojiRasterizer emoji_;
     PictureImages pictures_;
     TextRenderer text_;
     Renderer renderer_;

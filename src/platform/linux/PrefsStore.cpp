@@ -116,7 +116,7 @@ PrefsStore::~PrefsStore() {
 
 fs::path PrefsStore::defaultFile(const fs::path& dataDir) {
     if (!dataDir.empty()) return dataDir / fileName;
-    return gameFolder("XDG_DATA_HOME", fs::path(".local") / "share") / fileName;
+    return XdgUserFolders().dataFolder() / fileName;
 }
 
 int PrefsStore::GetInt(const std::string& key) const {

@@ -27,4 +27,12 @@ std::filesystem::path gameFolder(const char* variable, const std::filesystem::pa
     return (usable ? std::filesystem::path(base) : homeFolder() / fallback) / "peekapair";
 }
 
+std::filesystem::path XdgUserFolders::dataFolder() const {
+    return gameFolder("XDG_DATA_HOME", std::filesystem::path(".local") / "share");
+}
+
+std::filesystem::path XdgUserFolders::configFolder() const {
+    return gameFolder("XDG_CONFIG_HOME", ".config");
+}
+
 } // namespace pap
