@@ -9,7 +9,9 @@
 #include <climits>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <set>
+#include <tuple>
 
 namespace pap {
 
@@ -347,11 +349,11 @@ void SceneParser::readComponents(const Json& json, const std::string& place, int
 
 // ---- grids, pages and boards -------------------------------------------------
 
-namespace {
+namespace {} // namespace
 
 // How cells are laid out in rows around their owner's origin: a grid's cells, a
 // board's cards. The one place that knows where cell k of a block goes.
-struct CellLayout {
+struct SceneParser::CellLayout {
     int columns = 1;
     int rows = 1;
     Vec2 cell{1, 1};
@@ -373,6 +375,33 @@ struct CellLayout {
         return {x, yDown ? -fromTop : fromTop, 0};
     }
 };
+
+namespace {
+
+// The columns and the size of the largest square cards that fit an area, with
+// gaps of a part of a card's size between them; among equal sizes the fewest
+// empty places in the last row, then the block shaped most like the area. No
+// row is left empty. Sizes are in hundredths, rounded down.
+struct BoardFit {
+    int columns = 1;
+    double cardSize = 0;
+};
+
+BoardFit bestFit(int cards, double width, double height, double largest, double gap) {
+    std::optional<std::tuple<double, int, double>> bestKey;
+    BoardFit best;
+    for (int columns = 1; columns <= cards; ++columns) {
+        const int rows = (cards + columns - 1) / columns;
+        if ((rows - 1) * columns >= cards) continue;
+        const double across = columns + (columns - 1) * gap;
+        const double down = rows + (rows - 1) * gap;
+        const double size = std::floor(std::min({width / across, height / down, largest}) * 100) / 100;
+        const double shape = std::abs(std::log((across / down) / (width / height)));
+        const std::tuple<double, int, double> key{size, -(rows * columns - cards), -shape};
+        if (!bestKey || key > *bestKey) bestKey = key, best = {columns, size};
+    }
+    return best;
+}
 
 Json substitute(const Json& json, const std::vector<std::pair<std::string, std::string>>& vars) {
     if (json.is_string()) {
@@ -538,6 +567,60 @@ int SceneParser::boardColumns(const Json& json, int cards, const std::string& pl
     return (cards + rows - 1) / rows;
 }
 
+double SceneParser::readNumber(const Json& json, bool positive, const std::string& place,
+                               const std::string& note) const {
+    if (!json.is_number() || !std::isfinite(json.get<double>())) fail(place, "must be a number", note);
+    const double value = json.get<double>();
+    if (positive ? !(value > 0) : value < 0)
+        fail(place, positive ? "must be greater than 0" : "may not be negative", note);
+    return value;
+}
+
+SceneParser::CellLayout SceneParser::fittedLayout(const Json& json, int cards, const std::string& place,
+                                                  const std::string& note) const {
+    if (!json.is_object())
+        fail(place, "a fit is {\"area\": [width, height], \"largestCard\": size, \"gap\": part}", note);
+    static const Keys keys{"area", "largestCard", "gap"};
+    checkKeys(json, place, keys, note);
+    const Json& area = require(json, "area", place, "a fit", note);
+    const std::string areaPlace = jsonPlace(place, "area");
+    if (!area.is_array() || area.size() != 2) fail(areaPlace, "an area is [width, height]", note);
+    const double width = readNumber(area[0], true, jsonPlace(areaPlace, 0), note);
+    const double height = readNumber(area[1], true, jsonPlace(areaPlace, 1), note);
+    const double largest = json.contains("largestCard")
+                               ? readNumber(json["largestCard"], true, jsonPlace(place, "largestCard"), note)
+                               : std::max(width, height);
+    const double gap =
+        json.contains("gap") ? readNumber(json["gap"], false, jsonPlace(place, "gap"), note) : 0;
+    const BoardFit fit = bestFit(cards, width, height, largest, gap);
+    if (!(fit.cardSize > 0))
+        fail(place, "the area is too small for " + std::to_string(cards) + " cards", note);
+    const double spacing = std::round(fit.cardSize * gap * 100) / 100;
+    CellLayout layout;
+    layout.columns = fit.columns;
+    layout.cell = {static_cast<float>(fit.cardSize), static_cast<float>(fit.cardSize)};
+    layout.spacing = {static_cast<float>(spacing), static_cast<float>(spacing)};
+    return layout;
+}
+
+SceneParser::CellLayout SceneParser::boardLayout(const Json& json, int cards, const std::string& place,
+                                                 const std::string& note) const {
+    if (json.contains("fit")) {
+        for (const char* key : {"columns", "rows", "cardSize", "spacing"})
+            if (json.contains(key))
+                fail(jsonPlace(place, key), "a board fitted to an area sets no \"" + std::string(key) + "\"",
+                     note);
+        return fittedLayout(json["fit"], cards, jsonPlace(place, "fit"), note);
+    }
+    CellLayout layout;
+    layout.columns = boardColumns(json, cards, place, note);
+    layout.cell = readPair(require(json, "cardSize", place, "a board", note), "card size", true,
+                           jsonPlace(place, "cardSize"), note);
+    if (json.contains("spacing"))
+        layout.spacing = readPair(json["spacing"], "spacing", false, jsonPlace(place, "spacing"), note);
+    return layout;
+}
+
 void SceneParser::checkCardClass(const std::string& place, const std::string& note) const {
     const std::string& cardClass = context_.cardClass;
     const std::string& cardClick = context_.cardClick;
@@ -550,23 +633,22 @@ void SceneParser::checkCardClass(const std::string& place, const std::string& no
 
 void SceneParser::readBoard(const Json& json, const std::string& place, int owner, const std::string& note) {
     if (!json.is_object()) fail(place, "a board is a JSON object", note);
-    static const Keys keys{"cards", "columns", "rows", "cardSize", "spacing"};
+    static const Keys keys{"cards", "columns", "rows", "cardSize", "spacing", "fit"};
     checkKeys(json, place, keys, note);
     const int cards =
         readCount(require(json, "cards", place, "a board", note), 2, jsonPlace(place, "cards"), note);
     if (cards % 2 != 0)
         fail(jsonPlace(place, "cards"),
              "a board holds its cards in pairs: " + std::to_string(cards) + " is odd", note);
-    CellLayout layout;
-    layout.columns = boardColumns(json, cards, place, note);
+    CellLayout layout = boardLayout(json, cards, place, note);
     layout.rows = (cards + layout.columns - 1) / layout.columns;
-    layout.cell = readPair(require(json, "cardSize", place, "a board", note), "card size", true,
-                           jsonPlace(place, "cardSize"), note);
-    if (json.contains("spacing"))
-        layout.spacing = readPair(json["spacing"], "spacing", false, jsonPlace(place, "spacing"), note);
     layout.centreLastRow = true;
     layout.yDown = scene_.objects[static_cast<std::size_t>(owner)].space == Space::Screen;
     checkCardClass(place, note);
+    addCards(layout, cards, owner, note);
+}
+
+void SceneParser::addCards(const CellLayout& layout, int cards, int owner, const std::string& note) {
     // Thousands of cards: their places are left empty and stand for the board's.
     for (int i = 0; i < cards; ++i) {
         const int index = addObject("Card" + std::to_string(i), "", owner, note);

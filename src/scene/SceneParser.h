@@ -38,7 +38,11 @@ struct MethodInfo;
 // children from one of:
 //   "children": [ objects ]
 //   "board": {"cards": 12, "columns": 4 or "rows": 3, "cardSize": [w, h], "spacing": [x, y]}
-//       a level's cards Card0..Card11 in rows from the top, the last row centred,
+//   "board": {"cards": 12, "fit": {"area": [w, h], "largestCard": 2.6, "gap": 0.2}}
+//       a level's cards Card0..Card11 in rows from the top, the last row centred;
+//       with "fit", square cards as large as the area allows (up to "largestCard"),
+//       "gap" times a card's size apart, in the columns that leave the fewest
+//       empty places and make a block shaped most like the area;
 //       each with a UiButton bound to its own card component's click method (the
 //       context's card class and method);
 //   "grid": {"count": 100 or {"picturesOf": id}, "columns": 5, "cellSize": [w, h],
@@ -115,7 +119,15 @@ private:
     int gridCount(const Json& json, const std::string& place, const std::string& note) const;
     const Json* pageTemplate(const Json& json, const std::string& place, const std::string& note) const;
     void readBoard(const Json& json, const std::string& place, int owner, const std::string& note);
+    struct CellLayout;
+    CellLayout boardLayout(const Json& json, int cards, const std::string& place,
+                           const std::string& note) const;
+    CellLayout fittedLayout(const Json& json, int cards, const std::string& place,
+                            const std::string& note) const;
+    double readNumber(const Json& json, bool positive, const std::string& place,
+                      const std::string& note) const;
     int boardColumns(const Json& json, int cards, const std::string& place, const std::string& note) const;
+    void addCards(const CellLayout& layout, int cards, int owner, const std::string& note);
     void checkCardClass(const std::string& place, const std::string& note) const;
     const Json& keep(Json json);
 

@@ -120,6 +120,20 @@ TEST_F(SmallScene, AGridOnPagesRepeatsItsTemplateWithTheNumbersFilledIn) {
     EXPECT_EQ(onClick[0].binding.arg, "Level2");
 }
 
+TEST(SceneLoader, ABoardFittedToAnAreaLaysItsCardsOutAsTheGamesScenesHadThemByHand) {
+    GameWorld world;
+    loadScene(world.engine, testScenes() / "fitted-boards.json");
+    for (const char* board : {"Four", "TwentyFour", "Sixty", "Tall"}) {
+        const SceneObject& fitted = world.at(std::string("Fitted/") + board);
+        const SceneObject& byHand = world.at(std::string("ByHand/") + board);
+        ASSERT_EQ(fitted.childCount(), byHand.childCount()) << board;
+        for (int i = 0; i < fitted.childCount(); ++i) {
+            EXPECT_EQ(fitted.child(i).localPosition, byHand.child(i).localPosition) << board << " card " << i;
+            EXPECT_EQ(fitted.child(i).size, byHand.child(i).size) << board << " card " << i;
+        }
+    }
+}
+
 TEST(SceneLoader, AGridWithinAGridFillsItsOwnNumbers) {
     GameWorld world;
     loadScene(world.engine, testScenes() / "nested-grids.json");
