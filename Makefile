@@ -3,14 +3,18 @@
 #   make test                           builds everything and runs every test
 #   make bench                          builds and runs the benchmarks
 #   make deps                           installs the Debian packages that are missing
+#   make install PREFIX=/usr DESTDIR=d  installs the game, its menu entry and icons
+#   make deb                            builds the Debian package into $(BUILD)/packages
 
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ARGS ?=
 BENCHES := $(basename $(notdir $(wildcard bench/*.cpp)))
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all play test bench deps configure build clean
+.PHONY: all play test bench deps configure build clean install deb
 
 all: build
 
@@ -36,6 +40,12 @@ bench: configure
 		echo "== $$b"; \
 		$(BUILD)/bench/$$b; \
 	done
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)
