@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
+#include "app/Launch.h"
 #include "frontend/console/ConsoleFrontend.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "session/GameSession.h"
@@ -57,8 +58,10 @@ int main(int argc, char** argv) {
     }
 
     // Everything the player asked for is resolved here, once: the settings file
-    // with --mute and --fullscreen over it (in the session), the level started,
-    // the script opened. The frontend only runs what it is handed.
+    // with --mute and --fullscreen over it, the level started, the script opened.
+    // The frontend only runs what it is handed.
+    LinuxPlatform platform;
+    Log log;
     SessionOptions sessionOptions;
     try {
         sessionOptions.sceneFile = options.scene ? *options.scene : findDataFolder() / "scene.json";
@@ -66,15 +69,12 @@ int main(int argc, char** argv) {
         return fail(cannotStart, e.what());
     }
     sessionOptions.dataDir = options.dataDir.value_or(std::filesystem::path{});
-    sessionOptions.settingsFile = options.settings.value_or(std::filesystem::path{});
     sessionOptions.seed = options.seed.value_or(seedFromClock());
-    sessionOptions.mute = options.mute;
-    sessionOptions.fullscreen = options.fullscreen;
+    sessionOptions.settings = resolveSettings(options, platform.folders(), log);
 
-    LinuxPlatform platform;
     std::unique_ptr<GameSession> session;
     try {
-        session = std::make_unique<GameSession>(sessionOptions, platform);
+        session = std::make_unique<GameSession>(sessionOptions, platform, log);
         if (options.level) session->startLevel(*options.level);
     } catch (const std::exception& e) {
         return fail(cannotStart, e.what());

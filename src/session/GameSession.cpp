@@ -6,7 +6,6 @@
 #include "platform/Camera.h"
 #include "platform/SimulatedAdClient.h"
 #include "scene/SceneLoader.h"
-#include "scene/SettingsFile.h"
 #include "session/GameRules.h"
 
 #include <stdexcept>
@@ -19,20 +18,6 @@ std::filesystem::path sceneOrDefault(const std::filesystem::path& file) {
     return file.empty() ? std::filesystem::path(PEEKAPAIR_ASSETS_DIR) / "scene.json" : file;
 }
 
-Settings settingsFor(const SessionOptions& options, const UserFolders& folders, Log& log) {
-    Settings settings =
-        loadSettings(options.settingsFile.empty() ? defaultSettingsFile(folders) : options.settingsFile, log);
-    if (options.mute) settings.sound = false;
-    if (options.fullscreen) settings.fullscreen = true;
-    return settings;
-}
-
-Log echoing(bool echo) {
-    Log log;
-    log.setEchoToStderr(echo);
-    return log;
-}
-
 ComponentRegistry gameRegistry() {
     ComponentRegistry registry;
     registerAllComponents(registry);
@@ -41,12 +26,12 @@ ComponentRegistry gameRegistry() {
 
 } // namespace
 
-GameSession::GameSession(SessionOptions options, PlatformServices& platform)
-    : log_(echoing(options.echoLog)), platform_(platform), registry_(gameRegistry()),
+GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log& log)
+    : log_(log), platform_(platform), registry_(gameRegistry()),
       sceneFile_(sceneOrDefault(options.sceneFile)),
       sceneFactory_(makeSceneFactory(sceneFile_, gameSceneContext(registry_, platform.pictureCoverage()))),
-      settings_(settingsFor(options, platform.folders(), log_)),
-      prefs_(platform.openProgressStore(options.dataDir, log_)), seed_(options.seed), random_(options.seed),
+      settings_(std::move(options.settings)), prefs_(platform.openProgressStore(options.dataDir, log_)),
+      seed_(options.seed), random_(options.seed),
       ads_(std::make_unique<SimulatedAdClient>(settings_, options.seed)) {
     engine_ = std::make_unique<Engine>(
         registry_, EngineServices{log_, *prefs_, random_, sounds_, links_, *ads_, settings_});
