@@ -15,7 +15,7 @@ namespace pap {
 namespace {
 
 std::filesystem::path sceneOrDefault(const std::filesystem::path& file) {
-    return file.empty() ? std::filesystem::path(PEEKAPAIR_ASSETS_DIR) / "scene.json" : file;
+    return file.empty() ? defaultSceneFile() : file;
 }
 
 ComponentRegistry gameRegistry() {
