@@ -7,6 +7,7 @@
 #include "platform/SimulatedAdClient.h"
 #include "platform/UiButton.h"
 #include "script/CommandHost.h"
+#include "script/DrawJson.h"
 #include "script/StateJson.h"
 #include "session/GameSession.h"
 
@@ -331,6 +332,11 @@ constexpr CommandEntry commands[] = {
     {"log", runLog},
     {"state", runState},
     {"objects", runObjects},
+    {"draw",
+     [](const Call& c) {
+         c.noArguments();
+         c.printLine(drawLine(c.engine()));
+     }},
     {"screenshot", runScreenshot},
     {"reload", runReload},
 };

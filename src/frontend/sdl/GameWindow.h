@@ -1,19 +1,19 @@
 #pragma once
 
-#include "frontend/sdl/AdOverlay.h"
 #include "frontend/sdl/FrameTimer.h"
 #include "frontend/sdl/InputTranslator.h"
 #include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/Renderer.h"
-#include "frontend/sdl/SceneSnapshot.h"
 #include "frontend/sdl/SdlAudio.h"
 #include "frontend/sdl/SdlSystem.h"
 #include "frontend/sdl/SdlWindow.h"
 #include "frontend/sdl/TextRenderer.h"
-#include "frontend/sdl/TurnSounds.h"
+#include "platform/DrawListBuilder.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +43,17 @@ public:
     // second of real time, sleeping while nothing is due.
     void run();
 
+    // The clock run() paces the frames by: the time now, and a wait until a time
+    // or until the player does something, whichever comes first. The steady
+    // clock and SDL's wait for events unless a test brings its own.
+    struct FrameClock {
+        using Time = std::chrono::steady_clock::time_point;
+        std::function<Time()> now;
+        std::function<void(Time)> waitUntil;
+    };
+    static FrameClock systemClock();
+    void setFrameClock(FrameClock clock) { clock_ = std::move(clock); }
+
     // One logic frame with the events that came so far, drawn when the picture
     // changed, for whoever drives the window frame by frame (scripts).
     void advanceFrame();
@@ -63,7 +74,8 @@ public:
     bool closed() const { return closed_; }
     const Viewport& viewport() const { return window_.viewport(); }
     Uint32 windowId() const { return window_.id(); }
-    const SceneSnapshot& snapshot() const { return snapshot_; }
+    // What the window shows: the draw list of the last frame looked at.
+    const DrawList& drawList() const { return drawList_; }
     GameSession& session() { return session_; }
     SdlAudio* audio() { return audio_.get(); }
     long long framesDrawn() const { return framesDrawn_; }
@@ -72,7 +84,7 @@ public:
 private:
     void handle(const SDL_Event& event);
     void drawNow();
-    // A frame of the game's logic, and a look at what it shows (taken, compared, listened to).
+    // A frame of the game's logic, and a look at what it shows (taken and compared).
     void stepLogic();
     void look();
     // Nothing moves, nothing is pending, nobody touches: frames may run in batches.
@@ -81,6 +93,7 @@ private:
     GameSession& session_;
     Setup setup_;
     FrameTimer timer_;
+    FrameClock clock_ = systemClock();
     SdlSystem system_;
     SdlWindow window_;
     PictureImages pictures_;
@@ -88,12 +101,9 @@ private:
     Renderer renderer_;
     std::unique_ptr<SdlAudio> audio_;
     InputTranslator input_;
-    AdOverlay overlay_;
-    SceneSnapshot snapshot_;
-    TurnSounds turns_;
+    DrawListBuilder builder_;
+    DrawList drawList_;
     std::optional<std::uint64_t> drawnSignature_;
-    bool overlayBanner_ = false;
-    bool overlayInterstitial_ = false;
     bool windowChanged_ = true;
     bool closed_ = false;
     long long framesDrawn_ = 0;
