@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace pap {
 
@@ -23,8 +24,10 @@ class SimulatedAdClient;
 struct SessionOptions {
     std::filesystem::path sceneFile;
     std::filesystem::path dataDir;
-    std::uint32_t seed = 0; // the engine's random numbers and the simulated ad network
-    Settings settings;      // the settings file's values with the command line's over them
+    // With a seed every random draw of the run repeats (the engine's numbers, the
+    // simulated ad network, the shuffles); without one each run draws afresh.
+    std::optional<std::uint32_t> seed;
+    Settings settings; // the settings file's values with the command line's over them
 };
 
 // One running game: the engine with every service it needs, the settings
@@ -58,6 +61,7 @@ public:
     const LinkRecorder& links() const { return links_; }
     const SoundRecorder& sounds() const { return sounds_; }
     const std::filesystem::path& sceneFile() const { return sceneFile_; }
+    // The seed of the engine's numbers and the ad network: the one given, or one from the clock.
     std::uint32_t seed() const { return seed_; }
 
     // Where sounds and links go besides the records; null for nowhere.
