@@ -2,18 +2,18 @@
 
 #include "collections/PrefKeys.h"
 #include "platform/Engine.h"
-#include "platform/PrefsStore.h"
+#include "platform/ProgressStore.h"
 #include "platform/UiButton.h"
 
 #include <stdexcept>
 
 namespace pap {
 
-bool SoundSwitch::switchedOn(const PrefsStore& prefs) {
+bool SoundSwitch::switchedOn(const ProgressStore& prefs) {
     return prefs.GetInt(soundOffKey) != flagSet;
 }
 
-bool SoundSwitch::heard(const Settings& settings, const PrefsStore& prefs) {
+bool SoundSwitch::heard(const Settings& settings, const ProgressStore& prefs) {
     return settings.sound && switchedOn(prefs);
 }
 
@@ -24,7 +24,7 @@ void SoundSwitch::Start() {
 }
 
 void SoundSwitch::Toggle() {
-    PrefsStore& prefs = engine().prefs();
+    ProgressStore& prefs = engine().prefs();
     prefs.SetInt(soundOffKey, switchedOn(prefs) ? flagSet : 0);
     show();
 }

@@ -5,7 +5,7 @@
 
 namespace pap {
 
-class PrefsStore;
+class ProgressStore;
 struct Settings;
 class UiButton;
 
@@ -23,9 +23,9 @@ public:
     void Toggle();
 
     // Whether the child has left the sound on (the default).
-    static bool switchedOn(const PrefsStore& prefs);
+    static bool switchedOn(const ProgressStore& prefs);
     // Whether the game is heard: the setting allows sound and the switch is on.
-    static bool heard(const Settings& settings, const PrefsStore& prefs);
+    static bool heard(const Settings& settings, const ProgressStore& prefs);
 
 private:
     void show();

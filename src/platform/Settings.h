@@ -25,7 +25,8 @@ struct Settings {
 
     bool sound = true;
     // The language of the spoken picture names ("en", "fr", "de", "es"); empty
-    // for the system's own (see chooseLanguage).
+    // for the system's own, which the program resolves before it starts (see
+    // chooseLanguage).
     std::string language;
     bool fullscreen = false;
 };

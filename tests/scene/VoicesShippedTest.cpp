@@ -4,9 +4,9 @@
 
 #include "platform/Voices.h"
 #include "scene/CategoryLoader.h"
-#include "scene/EmojiFont.h"
 #include "scene/SceneError.h"
 #include "scene/SpokenText.h"
+#include "support/GameScenes.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>
@@ -64,7 +64,7 @@ protected:
             << R"({"name": "Mine", "cardBack": {"name": "MineBack", "background": "#FFFFFF"}, "pictures": [)"
             << picture << "]}";
         try {
-            CategoryLoader(dir.path(), EmojiFont::defaultFile).loadCategory("mine");
+            CategoryLoader(dir.path(), emojiFont(), gameScene().pictureNameProblem).loadCategory("mine");
         } catch (const SceneError& e) {
             return e.what();
         }

@@ -7,14 +7,14 @@
 #include "console/ConsoleProcess.h"
 
 #include "collections/ImageEnable.h"
-#include "frontend/console/GameSession.h"
 #include "frontend/sdl/GameWindow.h"
 #include "game/CustomButton.h"
 #include "game/MainScript.h"
 #include "platform/Engine.h"
-#include "platform/PrefsStore.h"
 #include "platform/UiButton.h"
 #include "platform/Voices.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "session/GameSession.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -36,10 +36,9 @@ struct SpeakingWindow {
         useOffscreenDrivers();
         SessionOptions options;
         options.dataDir = dir.path();
-        options.settingsFile = dir.path() / "settings.json";
         options.seed = 5;
-        options.echoLog = false;
-        session = std::make_unique<GameSession>(options);
+        log.setEchoToStderr(false);
+        session = std::make_unique<GameSession>(options, platform, log);
         window = std::make_unique<GameWindow>(*session, GameWindow::Setup{1280, 800, false, true, voices});
         window->startSound();
     }
@@ -69,6 +68,8 @@ struct SpeakingWindow {
 
     TempDir dir;
     fs::path voices;
+    LinuxPlatform platform;
+    Log log;
     std::unique_ptr<GameSession> session;
     std::unique_ptr<GameWindow> window;
 };
