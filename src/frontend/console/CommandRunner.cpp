@@ -13,8 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -67,10 +69,16 @@ std::optional<long long> wholeNumber(std::string_view text) {
     return value;
 }
 
+// libc++ 13 has no floating-point from_chars: strtod reads the number, once what
+// from_chars would refuse as well (leading space, a plus sign, hexadecimal) is out.
 std::optional<double> realNumber(std::string_view text) {
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    const std::string digits(text);
+    if (digits.empty() || std::isspace(static_cast<unsigned char>(digits[0])) || digits[0] == '+' ||
+        digits.find_first_of("xX") != std::string::npos)
+        return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(digits.c_str(), &end);
+    if (end != digits.c_str() + digits.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
