@@ -46,3 +46,7 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # emscripten's JS optimiser, run when linking optimised code, needs acorn, which
 # Debian keeps in /usr/share/nodejs.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
+# The site the page is served from (make web): the scene tests read its picture
+# atlas's index too.
+set(PAP_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/../web" CACHE PATH "The browser build's site")

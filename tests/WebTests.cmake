@@ -9,8 +9,6 @@
 #  - PrefsStoreTest.AKilledProcessKeepsWhatItFlushed: it forks;
 #  - BrokenScenes.TheProgramRefusesABadSceneBeforeItOpensTheStore: it runs the program.
 find_program(PAP_NODE node REQUIRED)
-set(PAP_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/../web" CACHE PATH
-    "The browser build's site, whose picture atlas index the scene tests read")
 
 set(web_left_out_dirs sdl console)
 set(web_left_out_files promo/SystemLinkOpenerTest.cpp)

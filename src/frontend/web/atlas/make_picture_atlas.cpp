@@ -1,11 +1,13 @@
 // Draws every picture the scene uses into the browser build's picture atlas:
 //   make_picture_atlas SCENE_FILE OUT_DIR [EMOJI_FONT]
 // writes OUT_DIR/atlas.json (where each picture lies, and the code points the
-// emoji font has) and one PNG page per set of pictures. A picture the scene uses
+// emoji font has), one PNG page per set of pictures, and the game's icon at the
+// sizes an installed web app needs (icon-192.png, icon-512.png). A picture the scene uses
 // that cannot be drawn stops the build, naming it.
 #include "frontend/sdl/EmojiRasterizer.h"
 #include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/SdlHandles.h"
+#include "frontend/sdl/TileComposer.h"
 #include "frontend/web/atlas/PictureAtlas.h"
 #include "platform/Log.h"
 #include "platform/Picture.h"
@@ -89,6 +91,18 @@ void writePng(const RgbaImage& image, const fs::path& file) {
         throw std::runtime_error("cannot write " + file.string() + ": " + SDL_GetError());
 }
 
+// The game's icon: the peeking monkey on the board's cream, edge to edge, so that
+// a launcher may cut it to any shape and keep the picture whole.
+void writeIcons(const EmojiRasterizer& emoji, const fs::path& outDir) {
+    const RgbaImage monkey = emoji.render("\xF0\x9F\x99\x88"); // U+1F648
+    if (monkey.empty()) throw std::runtime_error("the emoji font has no picture for the icon");
+    for (const int size : {192, 512}) {
+        const RgbaImage icon =
+            TileComposer::compose({size, size, 0, Color{1.f, 248 / 255.f, 231 / 255.f, 1}, &monkey, 0.62f});
+        writePng(icon, outDir / ("icon-" + std::to_string(size) + ".png"));
+    }
+}
+
 nlohmann::json index(const PictureAtlas& atlas, const fs::path& fontFile) {
     nlohmann::json out;
     out["font"] = fontFile.filename().string();
@@ -132,6 +146,7 @@ int main(int argc, char** argv) {
         fs::create_directories(outDir);
         for (const auto& page : builder.atlas().pages())
             if (!page.image.empty()) writePng(page.image, outDir / (page.name + ".png"));
+        writeIcons(emoji, outDir);
         std::ofstream(outDir / "atlas.json") << index(builder.atlas(), fontFile).dump() << '\n';
         std::cout << "make_picture_atlas: " << builder.atlas().cells().size() << " pictures on "
                   << builder.atlas().pages().size() << " pages in " << outDir.string() << '\n';
