@@ -1,44 +1,40 @@
 # The core's tests in WebAssembly, run under node with the host's files in reach
 # (NODERAWFS), so they read the real scene and keep their SQLite files in a real
-# temporary folder. One ctest entry per test program.
+# temporary folder. One ctest entry per test program. Included by CMakeLists.txt
+# with test_folders set.
 #
 # Left out, with the reason:
 #  - sdl/: the window needs SDL and a display;
 #  - console/: every test there runs the game's program as a process;
-#  - promo/SystemLinkOpenerTest.cpp: it starts processes (posix_spawn);
+#  - platform/linux/SystemLinkOpenerTest.cpp: it starts processes (posix_spawn);
 #  - PrefsStoreTest.AKilledProcessKeepsWhatItFlushed: it forks;
 #  - BrokenScenes.TheProgramRefusesABadSceneBeforeItOpensTheStore: it runs the program.
 find_program(PAP_NODE node REQUIRED)
 
-set(web_left_out_dirs sdl console)
-set(web_left_out_files promo/SystemLinkOpenerTest.cpp)
+set(web_left_out_folders sdl console)
+set(web_left_out_files platform/linux/SystemLinkOpenerTest.cpp)
 set(web_left_out_tests PrefsStoreTest.AKilledProcessKeepsWhatItFlushed
                        BrokenScenes.TheProgramRefusesABadSceneBeforeItOpensTheStore)
 list(JOIN web_left_out_tests ":" web_filter)
 
-set(layer_of_platform pap_platform)
-set(layer_of_scene pap_scene)
-file(GLOB test_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*")
-foreach(dir IN LISTS test_dirs)
-  get_filename_component(name "${dir}" NAME)
-  if(NOT IS_DIRECTORY "${dir}" OR name IN_LIST web_left_out_dirs OR name STREQUAL "support"
-     OR name STREQUAL "data")
+foreach(entry IN LISTS test_folders)
+  string(REPLACE ":" ";" parts "${entry}")
+  list(GET parts 0 folder)
+  list(GET parts 1 layer)
+  if(folder IN_LIST web_left_out_folders)
     continue()
   endif()
-  file(GLOB files CONFIGURE_DEPENDS "${dir}/*.cpp")
+  string(REPLACE "/" "_" name "${folder}")
+  file(GLOB files CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
   foreach(left_out IN LISTS web_left_out_files)
     list(REMOVE_ITEM files "${CMAKE_CURRENT_SOURCE_DIR}/${left_out}")
   endforeach()
   if(NOT files)
-    continue()
-  endif()
-  set(layer "${layer_of_${name}}")
-  if(NOT layer)
-    set(layer pap_components)
+    message(FATAL_ERROR "tests/${folder} holds no tests")
   endif()
   add_executable(${name}_tests ${files})
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${name}_tests PRIVATE ${layer} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name}_tests PRIVATE ${layer} pap_platform_linux GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name}_tests PRIVATE
     PEEKAPAIR_BINARY="${CMAKE_BINARY_DIR}/no-program-in-the-browser-build"
     PEEKAPAIR_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")

@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
-#include "frontend/console/CommandRunner.h"
-#include "frontend/console/ConsoleHost.h"
-#include "frontend/console/GameSession.h"
+#include "frontend/console/ConsoleFrontend.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "session/GameSession.h"
 
 #ifdef PEEKAPAIR_HAVE_SDL
 #include "frontend/sdl/SdlFrontend.h"
@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
         if (!script) return fail(cannotStart, "cannot read the script " + options.script->string());
     }
 
+    // Everything the player asked for is resolved here, once: the settings file
+    // with --mute and --fullscreen over it (in the session), the level started,
+    // the script opened. The frontend only runs what it is handed.
     SessionOptions sessionOptions;
     sessionOptions.sceneFile = options.scene.value_or(std::filesystem::path{});
     sessionOptions.dataDir = options.dataDir.value_or(std::filesystem::path{});
@@ -59,34 +62,22 @@ int main(int argc, char** argv) {
     sessionOptions.mute = options.mute;
     sessionOptions.fullscreen = options.fullscreen;
 
+    LinuxPlatform platform;
     std::unique_ptr<GameSession> session;
     try {
-        session = std::make_unique<GameSession>(sessionOptions);
+        session = std::make_unique<GameSession>(sessionOptions, platform);
+        if (options.level) session->startLevel(*options.level);
     } catch (const std::exception& e) {
         return fail(cannotStart, e.what());
     }
+    std::istream* commands = options.script ? &script : nullptr;
 
     if (!options.headless) {
 #ifdef PEEKAPAIR_HAVE_SDL
-        WindowOptions window;
-        window.fullscreen = session->settings().fullscreen;
-        window.mute = !session->settings().sound;
-        window.level = options.level;
-        window.script = options.script;
-        return runWindow(*session, window);
+        return runWindow(*session, commands);
 #else
         return fail(badCommandLine, "this build has no window; play in the console with --headless");
 #endif
     }
-
-    if (options.level) {
-        try {
-            session->startLevel(*options.level);
-        } catch (const std::exception& e) {
-            return fail(cannotStart, e.what());
-        }
-    }
-    ConsoleHost host(*session);
-    CommandRunner runner(host, std::cout);
-    return runner.runAll(options.script ? static_cast<std::istream&>(script) : std::cin);
+    return runConsole(*session, commands ? *commands : std::cin);
 }

@@ -3,6 +3,8 @@
 #include "scene/Category.h"
 #include "scene/JsonFile.h"
 
+#include <functional>
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -10,17 +12,18 @@
 
 namespace pap {
 
-class EmojiFont;
+class PictureCoverage;
 
 // Reads the picture sets of one scene: its categories from
 // <assets>/categories/<id>.json and the icons written in the scene file. Every
 // picture name must be unique across all the sets it reads (a name is the key of
-// the picture's seen flag) and must not have the form of a level key. Emoji must
-// be in the colour emoji font; image files must lie inside the assets folder.
+// the picture's seen flag) and must pass the game's own rule for names. Emoji must
+// be drawable by the platform's pictures; image files must lie inside the assets folder.
 // Throws SceneError naming the file and the place.
 class CategoryLoader {
 public:
-    CategoryLoader(std::filesystem::path assetsDir, std::filesystem::path fontFile);
+    using NameRule = std::function<std::string(const std::string& name)>;
+    CategoryLoader(std::filesystem::path assetsDir, const PictureCoverage& pictures, NameRule nameProblem);
     ~CategoryLoader();
 
     // A category by its id; the id has been checked to be a plain file name.
@@ -39,11 +42,10 @@ private:
     void claimName(const std::string& name, const std::filesystem::path& file, const std::string& place);
     std::string checkedImage(const Json& json, const std::filesystem::path& file, const std::string& place);
     void checkEmoji(const std::string& emoji, const std::filesystem::path& file, const std::string& place);
-    const EmojiFont& font(const std::filesystem::path& file, const std::string& place);
 
     std::filesystem::path assetsDir_;
-    std::filesystem::path fontFile_;
-    std::unique_ptr<EmojiFont> font_;
+    const PictureCoverage& pictures_;
+    NameRule nameProblem_;
     // Every picture name read so far, with where it was written.
     std::map<std::string, std::string> names_;
 };

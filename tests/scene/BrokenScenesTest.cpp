@@ -89,6 +89,8 @@ std::vector<Broken> brokenScenes() {
          "only a root object sets its space; its children share it"},
         {"bad-odd-board", "bad-odd-board.json", "/objects/2/board/cards",
          "a board holds its cards in pairs: 5 is odd"},
+        {"bad-fit-and-columns", "bad-fit-and-columns.json", "/objects/2/board/columns",
+         "a board fitted to an area sets no \"columns\""},
         {"bad-sound", "bad-sound.json", "/objects/0/components/MainScript/sfxMatch",
          "the scene lists no sound \"matsh\" in \"sounds\" (did you mean \"match\"?)"},
         {"bad-unknown-category", "bad-unknown-category.json",

@@ -5,11 +5,12 @@
 
 #include "OffscreenView.h"
 
-#include "frontend/console/CommandRunner.h"
-#include "frontend/console/GameSession.h"
 #include "frontend/sdl/GameWindow.h"
 #include "frontend/sdl/WindowHost.h"
 #include "platform/SimulatedAdClient.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "script/CommandRunner.h"
+#include "session/GameSession.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -29,7 +30,7 @@ struct WindowSession {
         options.seed = seed;
         options.echoLog = false;
         options.mute = true;
-        session = std::make_unique<GameSession>(options);
+        session = std::make_unique<GameSession>(options, platform);
         window = std::make_unique<GameWindow>(*session, GameWindow::Setup{width, height, false, false});
         window->drawIfChanged();
         host = std::make_unique<WindowHost>(*window);
@@ -73,6 +74,7 @@ struct WindowSession {
     }
 
     TempDir dir;
+    LinuxPlatform platform;
     std::unique_ptr<GameSession> session;
     std::unique_ptr<GameWindow> window;
     std::unique_ptr<WindowHost> host;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "frontend/sdl/EmojiRasterizer.h"
 #include "frontend/sdl/FrameTimer.h"
 #include "frontend/sdl/InputTranslator.h"
 #include "frontend/sdl/PictureImages.h"
@@ -83,7 +82,6 @@ private:
     FrameTimer timer_;
     SdlSystem system_;
     SdlWindow window_;
-    EmojiRasterizer emoji_;
     PictureImages pictures_;
     TextRenderer text_;
     Renderer renderer_;

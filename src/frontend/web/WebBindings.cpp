@@ -41,7 +41,6 @@ EMSCRIPTEN_KEEPALIVE const char* pap_start(unsigned seed) {
         WebGameOptions options;
         options.sceneFile = "/assets/scene.json";
         options.atlasIndex = "/pictures/atlas.json";
-        options.dataDir = "/data";
         options.seed = seed;
         game = std::make_unique<WebGame>(options);
         passLogOn();

@@ -1,8 +1,8 @@
 #include "frontend/web/WebGame.h"
 
-#include "frontend/console/CommandRunner.h"
 #include "platform/Engine.h"
 #include "platform/Picture.h"
+#include "script/CommandRunner.h"
 
 #include <emscripten.h>
 
@@ -15,7 +15,6 @@ namespace {
 SessionOptions sessionOptions(const WebGameOptions& options) {
     SessionOptions session;
     session.sceneFile = options.sceneFile;
-    session.dataDir = options.dataDir;
     session.seed = options.seed;
     session.echoLog = false; // the page passes the log on to its own console
     return session;
@@ -61,23 +60,16 @@ static_assert(FieldCount == WebGame::floatsPerItem);
 EM_JS(void, pageSound, (const char* name), {
     Module.peekapairSound && Module.peekapairSound(UTF8ToString(name));
 });
-EM_JS(int, pageOpenLink, (const char* url), {
-    return Module.peekapairOpenLink ? Module.peekapairOpenLink(UTF8ToString(url)) : 0;
-});
 // clang-format on
 
 void PageAudio::play(const Sound& sound) {
     pageSound(sound.name.c_str());
 }
 
-bool PageLinkOpener::open(const std::string& url) {
-    return pageOpenLink(url.c_str()) != 0;
-}
-
 WebGame::WebGame(const WebGameOptions& options)
-    : session_(sessionOptions(options)), cells_(options.atlasIndex), commands_(session_) {
+    : session_(sessionOptions(options), platform_), cells_(options.atlasIndex), commands_(session_) {
     if (session_.settings().sound) session_.setAudioOutput(&audio_);
-    session_.setLinkOutput(&links_);
+    session_.setLinkOutput(&platform_.links());
     pack();
 }
 

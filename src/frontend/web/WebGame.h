@@ -1,13 +1,13 @@
 #pragma once
 
 #include "frontend/console/ConsoleHost.h"
-#include "frontend/console/GameSession.h"
 #include "frontend/web/PictureCells.h"
 #include "frontend/web/PointerInput.h"
 #include "platform/DrawList.h"
 #include "platform/DrawListBuilder.h"
-#include "platform/Links.h"
 #include "platform/Sound.h"
+#include "platform/web/WebPlatform.h"
+#include "session/GameSession.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -18,22 +18,16 @@
 
 namespace pap {
 
-// Sounds and links of the game, handed to the page's JS.
+// The game's sounds, handed to the page, which plays them through WebAudio.
 class PageAudio : public AudioPlayer {
 public:
     void play(const Sound& sound) override;
-};
-
-class PageLinkOpener : public LinkOpener {
-public:
-    bool open(const std::string& url) override;
 };
 
 // How the page starts the game.
 struct WebGameOptions {
     std::filesystem::path sceneFile;
     std::filesystem::path atlasIndex;
-    std::filesystem::path dataDir;
     std::uint32_t seed = 0;
 };
 
@@ -68,8 +62,8 @@ private:
     void pack();
     void packItem(const DrawItem& item, float* out);
 
+    WebPlatform platform_;
     PageAudio audio_;
-    PageLinkOpener links_;
     GameSession session_;
     PictureCells cells_;
     ConsoleHost commands_;

@@ -2,7 +2,7 @@
 // atlas's index, written at build time from the colour emoji font itself, lists
 // the code points that font has, and this answers from that list exactly as the
 // desktop's font answers.
-#include "scene/EmojiFont.h"
+#include "platform/linux/EmojiFont.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,14 +4,17 @@
 // emoji font has), one PNG page per set of pictures, and the game's icon at the
 // sizes an installed web app needs (icon-192.png, icon-512.png). A picture the scene uses
 // that cannot be drawn stops the build, naming it.
-#include "frontend/sdl/EmojiRasterizer.h"
 #include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/SdlHandles.h"
 #include "frontend/sdl/TileComposer.h"
 #include "frontend/web/atlas/PictureAtlas.h"
+#include "game/RegisterComponents.h"
 #include "platform/Log.h"
 #include "platform/Picture.h"
+#include "platform/linux/EmojiFont.h"
+#include "platform/linux/EmojiRasterizer.h"
 #include "scene/SceneLoader.h"
+#include "session/GameRules.h"
 
 #include <SDL_image.h>
 #include <ft2build.h>
@@ -125,7 +128,10 @@ int main(int argc, char** argv) {
     const fs::path sceneFile = argv[1], outDir = argv[2];
     const fs::path fontFile = argc == 4 ? fs::path(argv[3]) : EmojiRasterizer::defaultFontFile();
     try {
-        const SceneLoader loader(sceneFile);
+        ComponentRegistry registry;
+        registerAllComponents(registry);
+        const EmojiFont font(fontFile);
+        const SceneLoader loader(sceneFile, gameSceneContext(registry, font));
         const SceneDescription& scene = loader.description();
         Log log;
         log.setEchoToStderr(true);

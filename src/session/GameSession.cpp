@@ -1,13 +1,13 @@
-#include "frontend/console/GameSession.h"
+#include "session/GameSession.h"
 
 #include "collections/PrefKeys.h"
 #include "game/MainScript.h"
 #include "game/RegisterComponents.h"
 #include "platform/Camera.h"
-#include "platform/PrefsStore.h"
 #include "platform/SimulatedAdClient.h"
 #include "scene/SceneLoader.h"
 #include "scene/SettingsFile.h"
+#include "session/GameRules.h"
 
 #include <stdexcept>
 
@@ -19,9 +19,9 @@ std::filesystem::path sceneOrDefault(const std::filesystem::path& file) {
     return file.empty() ? std::filesystem::path(PEEKAPAIR_ASSETS_DIR) / "scene.json" : file;
 }
 
-Settings settingsFor(const SessionOptions& options, Log& log) {
+Settings settingsFor(const SessionOptions& options, const UserFolders& folders, Log& log) {
     Settings settings =
-        loadSettings(options.settingsFile.empty() ? defaultSettingsFile() : options.settingsFile, log);
+        loadSettings(options.settingsFile.empty() ? defaultSettingsFile(folders) : options.settingsFile, log);
     if (options.mute) settings.sound = false;
     if (options.fullscreen) settings.fullscreen = true;
     return settings;
@@ -33,15 +33,21 @@ Log echoing(bool echo) {
     return log;
 }
 
+ComponentRegistry gameRegistry() {
+    ComponentRegistry registry;
+    registerAllComponents(registry);
+    return registry;
+}
+
 } // namespace
 
-GameSession::GameSession(SessionOptions options)
-    : log_(echoing(options.echoLog)), sceneFile_(sceneOrDefault(options.sceneFile)),
-      sceneFactory_(makeSceneFactory(sceneFile_)), settings_(settingsFor(options, log_)),
-      prefs_(std::make_unique<PrefsStore>(PrefsStore::defaultFile(options.dataDir), log_)),
-      seed_(options.seed), random_(options.seed),
+GameSession::GameSession(SessionOptions options, PlatformServices& platform)
+    : log_(echoing(options.echoLog)), platform_(platform), registry_(gameRegistry()),
+      sceneFile_(sceneOrDefault(options.sceneFile)),
+      sceneFactory_(makeSceneFactory(sceneFile_, gameSceneContext(registry_, platform.pictureCoverage()))),
+      settings_(settingsFor(options, platform.folders(), log_)),
+      prefs_(platform.openProgressStore(options.dataDir, log_)), seed_(options.seed), random_(options.seed),
       ads_(std::make_unique<SimulatedAdClient>(settings_, options.seed)) {
-    registerAllComponents(registry_);
     engine_ = std::make_unique<Engine>(
         registry_, EngineServices{log_, *prefs_, random_, sounds_, links_, *ads_, settings_});
     engine_->setSceneFactory(sceneFactory_);

@@ -1,4 +1,4 @@
-#include "frontend/sdl/EmojiRasterizer.h"
+#include "platform/linux/EmojiRasterizer.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,6 +1,6 @@
 #include "support/TestWorld.h"
 
-#include "platform/SystemLinkOpener.h"
+#include "platform/linux/SystemLinkOpener.h"
 #include "promo/StoreLinks.h"
 
 #include <gtest/gtest.h>
