@@ -69,6 +69,8 @@ export async function openGame(context, url) {
   return {page, messages};
 }
 
+// Runs a console command in the page; its JSON answer, or null for a command that prints nothing.
 export async function command(page, line) {
-  return JSON.parse(await page.evaluate((l) => window.peekapair.command(l), line));
+  const answer = await page.evaluate((l) => window.peekapair.command(l), line);
+  return answer ? JSON.parse(answer) : null;
 }
