@@ -402,6 +402,15 @@
 
   window.peekapair = {
     ready,
+    // What the page holds, for bug reports and the figures: the core's memory and
+    // the picture pages decoded so far, in bytes.
+    stats() {
+      requireStarted();
+      const decoded = pages.filter((p) => p && p.ready)
+        .reduce((sum, p) => sum + p.image.naturalWidth * p.image.naturalHeight * 4, 0);
+      return {wasmMemory: core.HEAPU8.length, picturePages: pages.filter((p) => p && p.ready).length,
+              picturePixelBytes: decoded, drawItems: core._pap_draw_count()};
+    },
     // Runs one console command; returns its JSON line, as peekapair --headless prints it.
     command(line) {
       requireStarted();
@@ -461,6 +470,7 @@
     }
     listen();
     draw();
+    performance.mark('peekapair-first-frame');
     resolveReady();
     if (document.fonts) document.fonts.load(`16px ${FONT}`).then(() => { redraw = true; }, () => {});
     requestAnimationFrame(frame);

@@ -1,0 +1,162 @@
+// The browser build's figures, measured in Debian's headless Chromium against
+// the site served on 127.0.0.1 (run `make web` first):
+//   node bench/web/web_figures.mjs [SITE_DIR]
+// - the whole site's transfer size, each file gzipped as a server would send it;
+// - navigation to the first drawn frame, with nothing cached and from the
+//   service worker's cache (median of several loads);
+// - CPU per frame on the page's main thread (the core's logic and the canvas's
+//   drawing) while 20 cards of level 100 turn, as a phone with touch;
+// - the page's memory: JS heap, the core's WebAssembly memory, the picture pages
+//   decoded, and the renderer process's resident memory.
+// It reports and never fails on a figure.
+import {readdirSync, readFileSync, statSync} from 'node:fs';
+import {join, relative} from 'node:path';
+import {gzipSync} from 'node:zlib';
+import {chromium} from 'playwright-core';
+import {chromiumPath, phone, siteDir, startSite} from '../../tests/web/browser.mjs';
+
+const site = process.argv[2] || siteDir;
+const loads = 7;
+
+function filesUnder(dir) {
+  return readdirSync(dir).flatMap((name) => {
+    const path = join(dir, name);
+    return statSync(path).isDirectory() ? filesUnder(path) : [path];
+  });
+}
+
+function transferSizes() {
+  const rows = filesUnder(site).map((file) => {
+    const bytes = readFileSync(file);
+    return {file: relative(site, file), raw: bytes.length, sent: Math.min(bytes.length, gzipSync(bytes, {level: 9}).length)};
+  }).sort((a, b) => b.sent - a.sent);
+  return {rows, total: rows.reduce((sum, r) => sum + r.sent, 0)};
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const mb = (bytes) => (bytes / 1048576).toFixed(2) + ' MB';
+
+async function firstFrame(page, url) {
+  await page.goto(url);
+  await page.evaluate(() => window.peekapair.ready);
+  return page.evaluate(() => performance.getEntriesByName('peekapair-first-frame')[0].startTime);
+}
+
+async function navigationTimes(browser, url) {
+  const cold = [], warm = [];
+  for (let i = 0; i < loads; ++i) {
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    cold.push(await firstFrame(page, url));
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller)
+        await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done, {once: true}));
+    });
+    warm.push(await firstFrame(page, url));
+    await context.close();
+  }
+  return {cold: median(cold), warm: median(warm)};
+}
+
+async function command(page, line) {
+  const answer = await page.evaluate((l) => window.peekapair.command(l), line);
+  return answer ? JSON.parse(answer) : null;
+}
+
+// Main-thread time per animation frame while 20 cards of level 100 are turning.
+async function cpuPerFrame(page) {
+  await command(page, 'start Level100');
+  await command(page, 'frames 2');
+  const board = (await command(page, 'objects')).objects.find((o) => /\/Level100Mode$/.test(o.path)).path;
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const taskSeconds = async () =>
+    (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const flipTwenty = async () => {
+    for (let i = 0; i < 60; i += 3) await command(page, `call ${board}/Card${i}|CustomButton|FlipCard`);
+  };
+  const animationFrames = (count) => page.evaluate((n) => new Promise((done) => {
+    const next = (left) => (left ? requestAnimationFrame(() => next(left - 1)) : done());
+    next(n);
+  }), count);
+  let busy = 0, frames = 0;
+  for (let round = 0; round < 8; ++round) {
+    await flipTwenty();
+    const before = await taskSeconds();
+    await animationFrames(12); // a turn to the face takes 15 frames
+    busy += (await taskSeconds()) - before;
+    frames += 12;
+    await command(page, 'seconds 2'); // every card at rest again
+  }
+  // How many were turning in such a frame.
+  await flipTwenty();
+  await animationFrames(5);
+  const turning = (await command(page, 'draw')).draw.filter((d) => d.kind === 'picture' && d.scaleX < 0.99).length;
+  await cdp.detach();
+  return {msPerFrame: (busy * 1000) / frames, frames, turning};
+}
+
+function processIds() {
+  return new Set(readdirSync('/proc').filter((n) => /^\d+$/.test(n)).map(Number));
+}
+
+// Resident memory of the renderer processes among those started since before.
+function rendererResident(before) {
+  let total = 0;
+  for (const pid of processIds()) {
+    if (before.has(pid)) continue;
+    try {
+      if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      total += Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) * 1024;
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  return total;
+}
+
+async function memory(page, before) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('HeapProfiler.collectGarbage');
+  const heap = await cdp.send('Runtime.getHeapUsage');
+  await cdp.detach();
+  const stats = await page.evaluate(() => window.peekapair.stats());
+  return {jsHeap: heap.usedSize, ...stats, renderer: rendererResident(before)};
+}
+
+const {rows, total} = transferSizes();
+console.log('Transfer size, each file gzipped (-9) where that makes it smaller:');
+for (const r of rows) console.log(`  ${r.file.padEnd(28)} ${String(r.raw).padStart(9)} B raw ${String(r.sent).padStart(9)} B sent`);
+console.log(`  whole site: ${mb(total)} (goal under 1.5 MB)`);
+
+const server = await startSite();
+const processesBefore = processIds();
+const browser = await chromium.launch({
+  executablePath: chromiumPath(),
+  headless: true,
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'],
+});
+try {
+  const nav = await navigationTimes(browser, server.url);
+  console.log(`Navigation to the first drawn frame (median of ${loads}): ${nav.cold.toFixed(0)} ms with nothing cached, ` +
+    `${nav.warm.toFixed(0)} ms from the service worker's cache (goal under 300 ms)`);
+
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await page.evaluate(() => window.peekapair.ready);
+  const cpu = await cpuPerFrame(page);
+  console.log(`CPU per frame on level 100 with ${cpu.turning} cards turning: ${cpu.msPerFrame.toFixed(2)} ms ` +
+    `on the page's main thread, over ${cpu.frames} frames at 390x844, 3 device pixels each (goal under 4 ms)`);
+  const m = await memory(page, processesBefore);
+  console.log(`Memory on level 100: JS heap ${mb(m.jsHeap)}, WebAssembly ${mb(m.wasmMemory)}, ` +
+    `${m.picturePages} picture pages decoded ${mb(m.picturePixelBytes)}; together ` +
+    `${mb(m.jsHeap + m.wasmMemory + m.picturePixelBytes)} (goal under 64 MB); ` +
+    `the renderer processes resident ${mb(m.renderer)}`);
+  await context.close();
+} finally {
+  await browser.close();
+  await server.close();
+}
