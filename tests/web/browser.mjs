@@ -65,7 +65,8 @@ export async function openGame(context, url) {
   page.on('console', (m) => messages.push({type: m.type(), text: m.text()}));
   page.on('pageerror', (e) => messages.push({type: 'error', text: String(e)}));
   await page.goto(url);
-  await page.evaluate(() => window.peekapair.ready);
+  await page.evaluate(() => Promise.race([window.peekapair.ready,
+    new Promise((_, fail) => setTimeout(() => fail(new Error('the game did not start within 20 s')), 20000))]));
   return {page, messages};
 }
 

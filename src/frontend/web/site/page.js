@@ -66,6 +66,7 @@
 
   function applyLayout() {
     layout = computeLayout();
+    tiles.clear();
     canvas.style.width = layout.w + 'px';
     canvas.style.height = layout.h + 'px';
     canvas.width = Math.round(layout.w * layout.dpr);
@@ -235,11 +236,11 @@
 
   // ---- Drawing the draw list ----
 
-  function roundedRect(w, h, r) {
+  function roundedRect(c, w, h, r) {
     r = Math.max(0, Math.min(r, w / 2, h / 2));
-    ctx.beginPath();
-    if (ctx.roundRect) ctx.roundRect(-w / 2, -h / 2, w, h, r);
-    else ctx.rect(-w / 2, -h / 2, w, h);
+    c.beginPath();
+    if (c.roundRect && r > 0) c.roundRect(-w / 2, -h / 2, w, h, r);
+    else c.rect(-w / 2, -h / 2, w, h);
   }
 
   // Moves the drawing to an item's centre, turned by its angle and squeezed by
@@ -255,42 +256,83 @@
     if (d[o + F.tint + 3] <= 0) return;
     ctx.fillStyle = colour(d, o + F.tint, 1);
     if (d[o + F.coversWindow]) {
-      ctx.save();
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.fillRect(0, 0, canvas.width, canvas.height);
-      ctx.restore();
+      // The bars beside the canvas take its colour once the canvas is drawn.
+      coverColour = ctx.fillStyle;
+      ctx.fillRect(0, 0, CANVAS.width, CANVAS.height);
       return;
     }
     if (w * d[o + F.scaleX] < 0.5 || h < 0.5) return;
     ctx.save();
     placeItem(d, o);
-    roundedRect(w, h, d[o + F.radius]);
+    roundedRect(ctx, w, h, d[o + F.radius]);
     ctx.fill();
     ctx.restore();
+  }
+
+  // A picture's tile: its background and its picture composed once at the size
+  // the screen shows it, in device pixels, so that a frame only copies it.
+  const tiles = new Map();
+  const MAX_TILES = 800;
+  const TILES_PER_FRAME = 24; // the rest wait for the next frames, drawn directly meanwhile
+  let tilesMade = 0;
+
+  // Draws the picture item centred on the origin of c, w by h canvas pixels.
+  function paintPicture(c, image, d, o, w, h) {
+    const tintAlpha = d[o + F.tint + 3];
+    // The tint colours the picture itself; its background keeps its colour.
+    if (d[o + F.background + 3] > 0) {
+      c.fillStyle = colour(d, o + F.background, tintAlpha);
+      roundedRect(c, w, h, d[o + F.radius]);
+      c.fill();
+    }
+    if (!image || tintAlpha <= 0) return;
+    const cw = d[o + F.cellWidth], ch = d[o + F.cellHeight], room = d[o + F.pictureScale];
+    const fit = Math.min(w * room / cw, h * room / ch);
+    const pw = cw * fit, ph = ch * fit;
+    const white = d[o + F.tint] >= 1 && d[o + F.tint + 1] >= 1 && d[o + F.tint + 2] >= 1;
+    c.imageSmoothingEnabled = true;
+    c.imageSmoothingQuality = 'high';
+    c.globalAlpha = Math.min(1, tintAlpha);
+    if (white) c.drawImage(image, d[o + F.cellX], d[o + F.cellY], cw, ch, -pw / 2, -ph / 2, pw, ph);
+    else c.drawImage(tintedPicture(image, d, o), -pw / 2, -ph / 2, pw, ph);
+    c.globalAlpha = 1;
+  }
+
+  function tileOf(image, d, o, w, h) {
+    const k = layout.scale * layout.dpr;
+    const tw = Math.max(1, Math.round(w * k)), th = Math.max(1, Math.round(h * k));
+    let key = `${tw}x${th}:${d[o + F.page]}:${d[o + F.cellX]}:${d[o + F.cellY]}:${d[o + F.radius].toFixed(1)}:` +
+      `${d[o + F.pictureScale].toFixed(2)}:${colour(d, o + F.background, 1)}:${colour(d, o + F.tint, 1)}`;
+    if (!image) key += ':plain';
+    let tile = tiles.get(key);
+    if (tile) return tile;
+    if (tilesMade >= TILES_PER_FRAME) return null;
+    ++tilesMade;
+    if (tiles.size >= MAX_TILES) tiles.clear();
+    tile = document.createElement('canvas');
+    tile.width = tw;
+    tile.height = th;
+    const t = tile.getContext('2d');
+    t.scale(tw / w, th / h);
+    t.translate(w / 2, h / 2);
+    paintPicture(t, image, d, o, w, h);
+    tiles.set(key, tile);
+    return tile;
   }
 
   function drawPicture(d, o) {
     const w = d[o + F.width], h = d[o + F.height];
     const page = d[o + F.page];
     if (page === -2 || w * d[o + F.scaleX] < 0.5 || h < 0.5) return;
-    const tintAlpha = d[o + F.tint + 3];
+    const image = page >= 0 ? pageImage(page) : null;
     ctx.save();
     placeItem(d, o);
-    // The tint colours the picture itself; its background keeps its colour.
-    if (d[o + F.background + 3] > 0) {
-      ctx.fillStyle = colour(d, o + F.background, tintAlpha);
-      roundedRect(w, h, d[o + F.radius]);
-      ctx.fill();
-    }
-    const image = page >= 0 ? pageImage(page) : null;
-    if (image && tintAlpha > 0) {
-      const cw = d[o + F.cellWidth], ch = d[o + F.cellHeight], room = d[o + F.pictureScale];
-      const fit = Math.min(w * room / cw, h * room / ch);
-      const pw = cw * fit, ph = ch * fit;
-      const white = d[o + F.tint] >= 1 && d[o + F.tint + 1] >= 1 && d[o + F.tint + 2] >= 1;
-      ctx.globalAlpha = Math.min(1, tintAlpha);
-      if (white) ctx.drawImage(image, d[o + F.cellX], d[o + F.cellY], cw, ch, -pw / 2, -ph / 2, pw, ph);
-      else ctx.drawImage(tintedPicture(image, d, o), -pw / 2, -ph / 2, pw, ph);
+    const tile = tileOf(image, d, o, w, h);
+    if (tile) {
+      ctx.drawImage(tile, -w / 2, -h / 2, w, h);
+    } else {
+      paintPicture(ctx, image, d, o, w, h);
+      redraw = true; // its tile comes in a later frame
     }
     ctx.restore();
   }
@@ -355,31 +397,62 @@
 
   const drawers = [drawPicture, drawRect, drawText, drawParticle];
 
+  // The bars beside the canvas, in device pixels.
+  let coverColour = null; // what covers the whole window in this frame, if anything
+
+  function drawBars(fill) {
+    const dpr = layout.dpr;
+    const a = toPage(0, 0), b = toPage(CANVAS.width, CANVAS.height);
+    const left = Math.floor(Math.min(a.x, b.x) * dpr), right = Math.ceil(Math.max(a.x, b.x) * dpr);
+    const top = Math.floor(Math.min(a.y, b.y) * dpr), bottom = Math.ceil(Math.max(a.y, b.y) * dpr);
+    ctx.fillStyle = fill;
+    ctx.fillRect(0, 0, canvas.width, top);
+    ctx.fillRect(0, bottom, canvas.width, canvas.height - bottom);
+    ctx.fillRect(0, top, left, bottom - top);
+    ctx.fillRect(right, top, canvas.width - right, bottom - top);
+  }
+
   function draw() {
     const dpr = layout.dpr, m = layout.m;
+    const count = core._pap_draw_count();
+    const per = core._pap_floats_per_item();
+    const first = core._pap_draw_items() >> 2;
+    const d = core.HEAPF32.subarray(first, first + count * per);
+    tilesMade = 0;
+    coverColour = null;
+    ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.fillStyle = BAR_COLOUR;
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    drawBars(BAR_COLOUR);
     ctx.setTransform(m.a * dpr, m.b * dpr, m.c * dpr, m.d * dpr, m.e * dpr, m.f * dpr);
     ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = 'high';
-    ctx.save();
+    ctx.imageSmoothingQuality = 'low'; // tiles come at the size they are shown
     ctx.beginPath();
     ctx.rect(0, 0, CANVAS.width, CANVAS.height);
     ctx.clip();
     ctx.fillStyle = CANVAS_COLOUR;
     ctx.fillRect(0, 0, CANVAS.width, CANVAS.height);
-    const count = core._pap_draw_count();
-    const per = core._pap_floats_per_item();
-    const d = core.HEAPF32.subarray(core._pap_draw_items() >> 2, (core._pap_draw_items() >> 2) + count * per);
     for (let i = 0; i < count; ++i) drawers[d[i * per + F.kind]](d, i * per);
     ctx.restore();
+    if (coverColour) {
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      drawBars(coverColour);
+    }
   }
 
   // ---- The game's loop ----
 
   function frame(time) {
-    requestAnimationFrame(frame);
+    try {
+      runFrame(time);
+      requestAnimationFrame(frame);
+    } catch (e) {
+      // A fault of the page itself: the game stops and says so, rather than freeze.
+      console.error(e);
+      showProblem('The game stopped: ' + e.message);
+    }
+  }
+
+  function runFrame(time) {
     if (lastTime === null) lastTime = time;
     pending = Math.min(pending + time - lastTime, MAX_FRAMES_PER_DRAW * FRAME_MS);
     lastTime = time;
@@ -492,5 +565,8 @@
     });
   }
 
-  start();
+  start().catch((e) => {
+    console.error(e);
+    showProblem('The game stopped: ' + e.message);
+  });
 })();
