@@ -12,6 +12,11 @@ let browser, site, page, messages;
 before(async () => {
   site = await startSite();
   browser = await startBrowser();
+  // The links the page opens are recorded, not followed (the machine has no network).
+  await browser.context.addInitScript(() => {
+    window.__opened = [];
+    window.open = (...args) => { window.__opened.push(args); return null; };
+  });
   ({page, messages} = await openGame(browser.context, site.url));
 });
 
@@ -205,6 +210,36 @@ test('the controls are at least 48 CSS pixels and the board lies whole in the wi
   }
   await page.setViewportSize({width: 390, height: 844});
   await animationFrames(2);
+});
+
+const DIGITS = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
+
+test('a store link opens in a new tab without a way back, and only after the parental gate', async () => {
+  await command(page, 'reload');
+  await tapObject('Menu/MainMenu/GrownUps');
+  await command(page, 'frames 2');
+  const question = (await command(page, 'draw')).draw.find((d) => d.path === 'Menu/ParentalGate/Question');
+  const digits = question.text.split(/[\s,:]+/).map((w) => DIGITS.indexOf(w)).filter((n) => n >= 0);
+  assert.equal(digits.length, 3, question.text);
+  // The promotion's buttons are not there while the gate asks.
+  assert.equal(await pageRect('Menu/Promotion/Tamboril'), null);
+  const digitPaths = (await objects()).filter((o) => o.activeInHierarchy &&
+    o.button?.bindings?.some((b) => b.method === 'Press')).map((o) => [o.button.bindings[0].arg, o.path]);
+  for (const digit of digits) {
+    await tapObject(new Map(digitPaths).get(String(digit)));
+    await command(page, 'frames 2');
+  }
+  assert.deepEqual(await page.evaluate(() => window.__opened), []);
+  await tapObject('Menu/Promotion/Envelope');
+  await command(page, 'seconds 3');
+  await tapObject('Menu/Promotion/Tamboril');
+  await command(page, 'frames 2');
+  const opened = await page.evaluate(() => window.__opened);
+  assert.equal(opened.length, 1, JSON.stringify(opened));
+  const [url, target, features] = opened[0];
+  assert.match(url, /^https:\/\/play\.google\.com\/store\/apps\/details\?id=/);
+  assert.equal(target, '_blank');
+  assert.match(features, /noopener/);
 });
 
 test('with the server gone after the first load, a reload still plays', async () => {

@@ -142,7 +142,7 @@ std::string WebGame::command(const std::string& line) {
 
 std::optional<ScreenRect> WebGame::rectOf(const std::string& path) const {
     const SceneObject* object = session_.engine().findPath(path);
-    if (!object) return std::nullopt;
+    if (!object || !object->activeInHierarchy()) return std::nullopt; // not on screen
     return session_.engine().screenRect(*object);
 }
 

@@ -19,7 +19,9 @@ EM_JS(int, pageOpenLink, (const char* url), {
 } // namespace
 
 bool PageLinkOpener::open(const std::string& url) {
-    return pageOpenLink(url.c_str()) != 0;
+    const bool opened = pageOpenLink(url.c_str()) != 0;
+    lastFailure_ = opened ? "" : "a browser page opens only web pages (https) in a new tab";
+    return opened;
 }
 
 std::unique_ptr<ProgressStore> WebPlatform::openProgressStore(const std::filesystem::path&, Log& log) {

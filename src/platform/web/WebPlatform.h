@@ -17,9 +17,14 @@ public:
 
 // Opens links in a new tab of the browser, through the page (which keeps the
 // new tab from reaching back into the game).
+// Only web pages (https) open there.
 class PageLinkOpener : public LinkOpener {
 public:
     bool open(const std::string& url) override;
+    std::string lastFailure() const override { return lastFailure_; }
+
+private:
+    std::string lastFailure_;
 };
 
 // The browser's services: progress in the browser's storage, the pictures' code

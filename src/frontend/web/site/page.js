@@ -186,11 +186,10 @@
 
   // ---- Links: the promotion's store pages, after the parental gate ----
 
+  // Only web pages open in a tab: an app store's own link (market:) is refused,
+  // and the game falls back to the store's web page.
   function openLink(url) {
-    if (!/^(https?|market):/.test(url)) {
-      console.warn('peekapair: a link of an unknown kind was not opened: ' + url);
-      return 0;
-    }
+    if (!/^https:\/\//.test(url)) return 0;
     window.open(url, '_blank', 'noopener,noreferrer');
     return 1;
   }
