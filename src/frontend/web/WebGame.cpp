@@ -130,6 +130,15 @@ void WebGame::packItem(const DrawItem& item, float* out) {
     }
 }
 
+std::vector<std::string> WebGame::takeLogLines() {
+    const auto& lines = session_.log().lines();
+    if (logLinesPassedOn_ > lines.size()) logLinesPassedOn_ = 0;
+    std::vector<std::string> fresh(lines.begin() + static_cast<std::ptrdiff_t>(logLinesPassedOn_),
+                                   lines.end());
+    logLinesPassedOn_ = lines.size();
+    return fresh;
+}
+
 std::string WebGame::command(const std::string& line) {
     std::ostringstream out;
     CommandRunner runner(commands_, out);
