@@ -21,16 +21,6 @@ PointerInput::Device device(int isFinger) {
     return isFinger ? PointerInput::Device::Finger : PointerInput::Device::Mouse;
 }
 
-// clang-format off
-EM_JS(void, pageLog, (const char* line), {
-    console.info("peekapair: " + UTF8ToString(line));
-});
-// clang-format on
-
-void passLogOn() {
-    for (const std::string& line : game->takeLogLines()) pageLog(line.c_str());
-}
-
 } // namespace
 
 extern "C" {
@@ -43,7 +33,6 @@ EMSCRIPTEN_KEEPALIVE const char* pap_start(unsigned seed) {
         options.atlasIndex = "/pictures/atlas.json";
         options.seed = seed;
         game = std::make_unique<WebGame>(options);
-        passLogOn();
         answer.clear();
     } catch (const std::exception& e) {
         answer = e.what();
@@ -53,9 +42,7 @@ EMSCRIPTEN_KEEPALIVE const char* pap_start(unsigned seed) {
 
 // Runs n logic frames; returns 1 when the picture needs drawing.
 EMSCRIPTEN_KEEPALIVE int pap_step(int frames) {
-    const bool changed = game->step(frames);
-    passLogOn();
-    return changed ? 1 : 0;
+    return game->step(frames) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const float* pap_draw_items() {
@@ -96,7 +83,6 @@ EMSCRIPTEN_KEEPALIVE void pap_back(int held) {
 // One console command; its JSON line.
 EMSCRIPTEN_KEEPALIVE const char* pap_command(const char* line) {
     answer = game->command(line);
-    passLogOn();
     return answer.c_str();
 }
 

@@ -16,7 +16,7 @@ SessionOptions sessionOptions(const WebGameOptions& options) {
     SessionOptions session;
     session.sceneFile = options.sceneFile;
     session.seed = options.seed;
-    session.echoLog = false; // the page passes the log on to its own console
+    session.echoLog = true; // standard error is the page's console
     return session;
 }
 
@@ -128,15 +128,6 @@ void WebGame::packItem(const DrawItem& item, float* out) {
         out[FontSize] = item.fontSize;
         out[WrapWidth] = item.wrapWidth;
     }
-}
-
-std::vector<std::string> WebGame::takeLogLines() {
-    const auto& lines = session_.log().lines();
-    if (logLinesPassedOn_ > lines.size()) logLinesPassedOn_ = 0;
-    std::vector<std::string> fresh(lines.begin() + static_cast<std::ptrdiff_t>(logLinesPassedOn_),
-                                   lines.end());
-    logLinesPassedOn_ = lines.size();
-    return fresh;
 }
 
 std::string WebGame::command(const std::string& line) {

@@ -54,9 +54,6 @@ public:
     // The canvas rectangle of the active object at path (centre and size).
     std::optional<ScreenRect> rectOf(const std::string& path) const;
 
-    // Log lines written since the last call, for the page's console. The log's
-    // own reader (the console's log command) still gets them all.
-    std::vector<std::string> takeLogLines();
     GameSession& session() { return session_; }
 
 private:
@@ -73,7 +70,6 @@ private:
     DrawList list_;
     std::vector<float> packed_;
     std::vector<std::string> texts_;
-    std::size_t logLinesPassedOn_ = 0;
     std::uint64_t drawnSignature_ = 0;
     bool drawnOnce_ = false;
 };
