@@ -15,7 +15,8 @@ BENCHES := $(basename $(notdir $(wildcard bench/*.cpp)))
 .PHONY: all play test bench deps configure build clean web web-configure web-test serve-web
 
 # The browser build: the core in WebAssembly (its own CMake tree, Debian's
-# emscripten), the site it is served from, and the pictures drawn for it.
+# emscripten, built for size: the page downloads it), the site it is served
+# from, and the pictures drawn for it.
 WEB_BUILD ?= $(BUILD)/wasm
 WEB_SITE ?= $(BUILD)/web
 WEB_ATLAS := $(BUILD)/atlas
@@ -58,7 +59,7 @@ web: configure web-configure
 	cmake --build $(WEB_BUILD) -j$(JOBS) --target web_site
 
 web-configure:
-	@test -f $(WEB_BUILD)/CMakeCache.txt || emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	@test -f $(WEB_BUILD)/CMakeCache.txt || emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
 		-DPAP_WEB_SITE_DIR=$(abspath $(WEB_SITE))
 
 # The pictures, the icons and the text font of the site.
