@@ -101,14 +101,18 @@ function processIds() {
   return new Set(readdirSync('/proc').filter((n) => /^\d+$/.test(n)).map(Number));
 }
 
-// Resident memory of the renderer processes among those started since before.
-function rendererResident(before) {
+// Resident memory of the renderer processes that descend from the browser's own.
+function rendererResident(browserPid) {
+  const parentOf = (pid) => Number(/PPid:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]);
+  const descends = (pid) => {
+    for (let hops = 0; pid > 1 && hops < 8; ++hops, pid = parentOf(pid)) if (pid === browserPid) return true;
+    return false;
+  };
   let total = 0;
   for (const pid of processIds()) {
-    if (before.has(pid)) continue;
     try {
-      if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
-      total += Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) * 1024;
+      if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer') || !descends(pid)) continue;
+      total += Number(/RssAnon:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) * 1024;
     } catch {
       // the process ended meanwhile
     }
@@ -116,47 +120,64 @@ function rendererResident(before) {
   return total;
 }
 
-async function memory(page, before) {
+async function memory(page, browserPid) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('HeapProfiler.collectGarbage');
   const heap = await cdp.send('Runtime.getHeapUsage');
   await cdp.detach();
   const stats = await page.evaluate(() => window.peekapair.stats());
-  return {jsHeap: heap.usedSize, ...stats, renderer: rendererResident(before)};
+  return {jsHeap: heap.usedSize, ...stats, renderer: rendererResident(browserPid)};
 }
 
 const {rows, total} = transferSizes();
 console.log('Transfer size, each file gzipped (-9) where that makes it smaller:');
 for (const r of rows) console.log(`  ${r.file.padEnd(28)} ${String(r.raw).padStart(9)} B raw ${String(r.sent).padStart(9)} B sent`);
 console.log(`  whole site: ${mb(total)} (goal under 1.5 MB)`);
+// The first frame needs the page, the core and the scene's own pictures; each
+// category's pictures come when it is first shown (the service worker still
+// keeps them all).
+const firstFrameBytes = rows.filter((r) => !/^pictures\/.*\.webp$/.test(r.file) || r.file === 'pictures/icons.webp')
+  .filter((r) => !/^icons\//.test(r.file)).reduce((sum, r) => sum + r.sent, 0);
+console.log(`  of which the first frame needs ${mb(firstFrameBytes)}`);
 
 const server = await startSite();
-const processesBefore = processIds();
-const browser = await chromium.launch({
+const options = {
   executablePath: chromiumPath(),
   headless: true,
   args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'],
-});
+};
+const launch = () => chromium.launch(options);
 try {
-  const nav = await navigationTimes(browser, server.url);
-  console.log(`Navigation to the first drawn frame (median of ${loads}): ${nav.cold.toFixed(0)} ms with nothing cached, ` +
-    `${nav.warm.toFixed(0)} ms from the service worker's cache (goal under 300 ms)`);
+  const browser = await launch();
+  try {
+    const nav = await navigationTimes(browser, server.url);
+    console.log(`Navigation to the first drawn frame (median of ${loads}): ${nav.cold.toFixed(0)} ms with nothing cached, ` +
+      `${nav.warm.toFixed(0)} ms from the service worker's cache (goal under 300 ms)`);
+  } finally {
+    await browser.close();
+  }
 
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
-  await page.goto(server.url);
-  await page.evaluate(() => window.peekapair.ready);
-  const cpu = await cpuPerFrame(page);
-  console.log(`CPU per frame on level 100 with ${cpu.turning} cards turning: ${cpu.msPerFrame.toFixed(2)} ms ` +
-    `on the page's main thread, over ${cpu.frames} frames at 390x844, 3 device pixels each (goal under 4 ms)`);
-  const m = await memory(page, processesBefore);
-  console.log(`Memory on level 100: JS heap ${mb(m.jsHeap)}, WebAssembly ${mb(m.wasmMemory)}, ` +
-    `${m.picturePages} picture pages decoded ${mb(m.picturePixelBytes)}; together ` +
-    `${mb(m.jsHeap + m.wasmMemory + m.picturePixelBytes)} (goal under 64 MB); ` +
-    `the renderer processes resident ${mb(m.renderer)}`);
-  await context.close();
+  // A browser of its own, whose process is known, so that its renderer is this page's alone.
+  const server2 = await chromium.launchServer(options);
+  const second = await chromium.connect(server2.wsEndpoint());
+  try {
+    const context = await second.newContext(phone);
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await page.evaluate(() => window.peekapair.ready);
+    const cpu = await cpuPerFrame(page);
+    console.log(`CPU per frame on level 100 with ${cpu.turning} cards turning: ${cpu.msPerFrame.toFixed(2)} ms ` +
+      `on the page's main thread, over ${cpu.frames} frames at 390x844, 3 device pixels each (goal under 4 ms)`);
+    const m = await memory(page, server2.process().pid);
+    console.log(`Memory on level 100: JS heap ${mb(m.jsHeap)}, WebAssembly ${mb(m.wasmMemory)}, ` +
+      `${m.picturePages} picture pages decoded ${mb(m.picturePixelBytes)}; together ` +
+      `${mb(m.jsHeap + m.wasmMemory + m.picturePixelBytes)} (goal under 64 MB); ` +
+      `the renderer process${"'"}s own resident memory (RssAnon) ${mb(m.renderer)}`);
+  } finally {
+    await second.close();
+    await server2.close();
+  }
 } finally {
-  await browser.close();
   await server.close();
 }
