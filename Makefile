@@ -1,8 +1,11 @@
 # The two everyday commands: `make play` and `make test`.
 #   make play ARGS="--level 3 --mute"   builds and starts the game with options
 #   make test                           builds everything and runs every test
+#   make test-clang                     the same with clang, and libc++ deals as libstdc++ does
 #   make bench                          builds and runs the benchmarks
 #   make deps                           installs the Debian and npm packages that are missing
+#   make install PREFIX=/usr DESTDIR=d  installs the game, its menu entry and icons
+#   make deb                            builds the Debian package into $(BUILD)/packages
 #   make web                            builds the browser build into build/web/
 #   make serve-web                      serves build/web/ on 127.0.0.1 for a local browser
 
@@ -11,8 +14,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ARGS ?=
 BENCHES := $(basename $(notdir $(wildcard bench/*.cpp)))
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all play test bench deps configure build clean web web-configure web-test serve-web
+.PHONY: all play test bench deps configure build clean install deb web web-configure web-test serve-web
 
 # The browser build: the core in WebAssembly (its own CMake tree, Debian's
 # emscripten, built for size: the page downloads it), the site it is served
@@ -43,6 +48,25 @@ test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j2
 	$(MAKE) --no-print-directory web-test
 
+# Clang must build everything without a warning and pass the same suite; its
+# program, and the one built on libc++ (the browser build's library), must deal
+# the same boards as gcc's on libstdc++. The tests themselves cannot link against
+# libc++: Debian's GoogleTest is built for libstdc++.
+CLANG_BUILD ?= build-clang
+LIBCXX_BUILD ?= build-libcxx
+.PHONY: test-clang
+test: test-clang
+test-clang: build
+	@test -f $(CLANG_BUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(CLANG_BUILD) $(CMAKE_FLAGS) \
+		-DCMAKE_CXX_FLAGS=-Werror
+	cmake --build $(CLANG_BUILD) -j$(JOBS)
+	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j2
+	@test -f $(LIBCXX_BUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(LIBCXX_BUILD) $(CMAKE_FLAGS) \
+		"-DCMAKE_CXX_FLAGS=-stdlib=libc++ -Werror" -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++
+	cmake --build $(LIBCXX_BUILD) -j$(JOBS) --target peekapair
+	tools/same-boards.sh $(BUILD)/src/app/peekapair $(CLANG_BUILD)/src/app/peekapair
+	tools/same-boards.sh $(BUILD)/src/app/peekapair $(LIBCXX_BUILD)/src/app/peekapair
+
 bench: configure
 	cmake --build $(BUILD) -j$(JOBS) --target $(BENCHES)
 	@set -e; for b in $(BENCHES); do \
@@ -50,8 +74,14 @@ bench: configure
 		$(BUILD)/bench/$$b; \
 	done
 
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+deb: build
+	cd $(BUILD) && cpack -G DEB
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(CLANG_BUILD) $(LIBCXX_BUILD)
 
 web: configure web-configure
 	cmake --build $(BUILD) -j$(JOBS) --target make_picture_atlas

@@ -6,13 +6,18 @@
 # Left out, with the reason:
 #  - sdl/: the window needs SDL and a display;
 #  - console/: every test there runs the game's program as a process;
-#  - platform/linux/SystemLinkOpenerTest.cpp: it starts processes (posix_spawn);
+#  - app/: the desktop program's command line and launch, which the page has not;
+#  - platform/linux/SystemLinkOpenerTest.cpp and promo/StoreLinksOnTheDesktopTest.cpp:
+#    they start processes (posix_spawn);
+#  - platform/linux/LinuxPlatformTest.cpp: the desktop's pictures need FreeType
+#    and HarfBuzz, which the browser build has no port of;
 #  - PrefsStoreTest.AKilledProcessKeepsWhatItFlushed: it forks;
 #  - BrokenScenes.TheProgramRefusesABadSceneBeforeItOpensTheStore: it runs the program.
 find_program(PAP_NODE node REQUIRED)
 
-set(web_left_out_folders sdl console)
-set(web_left_out_files platform/linux/SystemLinkOpenerTest.cpp)
+set(web_left_out_folders sdl console app)
+set(web_left_out_files platform/linux/SystemLinkOpenerTest.cpp promo/StoreLinksOnTheDesktopTest.cpp
+                       platform/linux/LinuxPlatformTest.cpp)
 set(web_left_out_tests PrefsStoreTest.AKilledProcessKeepsWhatItFlushed
                        BrokenScenes.TheProgramRefusesABadSceneBeforeItOpensTheStore)
 list(JOIN web_left_out_tests ":" web_filter)

@@ -1,4 +1,6 @@
 #include "app/CommandLine.h"
+#include "app/DataFolder.h"
+#include "app/Launch.h"
 #include "frontend/console/ConsoleFrontend.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "session/GameSession.h"
@@ -7,7 +9,6 @@
 #include "frontend/sdl/SdlFrontend.h"
 #endif
 
-#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -17,11 +18,6 @@ namespace {
 // Exit statuses besides 0 and a refused console command's 1.
 constexpr int badCommandLine = 2;
 constexpr int cannotStart = 3;
-
-std::uint32_t seedFromClock() {
-    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
-    return static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
-}
 
 int fail(int status, const std::string& message) {
     std::cerr << "peekapair: " << message << '\n';
@@ -42,6 +38,10 @@ int main(int argc, char** argv) {
         std::cout << usageText("peekapair");
         return 0;
     }
+    if (options.version) {
+        std::cout << versionText("peekapair");
+        return 0;
+    }
 
     // The script is opened before the game starts, so a wrong path changes
     // nothing.
@@ -52,20 +52,23 @@ int main(int argc, char** argv) {
     }
 
     // Everything the player asked for is resolved here, once: the settings file
-    // with --mute and --fullscreen over it (in the session), the level started,
-    // the script opened. The frontend only runs what it is handed.
-    SessionOptions sessionOptions;
-    sessionOptions.sceneFile = options.scene.value_or(std::filesystem::path{});
-    sessionOptions.dataDir = options.dataDir.value_or(std::filesystem::path{});
-    sessionOptions.settingsFile = options.settings.value_or(std::filesystem::path{});
-    sessionOptions.seed = options.seed.value_or(seedFromClock());
-    sessionOptions.mute = options.mute;
-    sessionOptions.fullscreen = options.fullscreen;
-
+    // with --mute and --fullscreen over it, the level started, the script opened.
+    // The frontend only runs what it is handed.
     LinuxPlatform platform;
+    Log log;
+    SessionOptions sessionOptions;
+    try {
+        sessionOptions.sceneFile = options.scene ? *options.scene : findDataFolder() / "scene.json";
+    } catch (const DataFolderError& e) {
+        return fail(cannotStart, e.what());
+    }
+    sessionOptions.dataDir = options.dataDir.value_or(std::filesystem::path{});
+    sessionOptions.seed = options.seed;
+    sessionOptions.settings = resolveSettings(options, platform.folders(), log);
+
     std::unique_ptr<GameSession> session;
     try {
-        session = std::make_unique<GameSession>(sessionOptions, platform);
+        session = std::make_unique<GameSession>(sessionOptions, platform, log);
         if (options.level) session->startLevel(*options.level);
     } catch (const std::exception& e) {
         return fail(cannotStart, e.what());

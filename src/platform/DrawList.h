@@ -1,18 +1,26 @@
 #pragma once
 
 #include "platform/Math.h"
+#include "platform/Picture.h"
 #include "platform/SceneObject.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pap {
 
-class Picture;
-
 // One thing on screen, placed on the canvas (pixels, origin top left, y down).
-// Plain data: any frontend draws it as it stands.
+// Plain data: any frontend draws it as it stands, each item about its centre,
+// drawnSize() wide and high, turned clockwise by angle:
+// - Picture: a tile of the picture's background colour (its alpha times the
+//   tint's) with round corners, and the picture on it, centred, pictureScale of
+//   the tile's smaller side, multiplied by the tint (black: a silhouette).
+// - Rect: a tile of the tint's colour with round corners.
+// - Text: the label in the game's font, in the tint's colour; scaleX narrows it.
+// - Particle: a five-pointed star size.x across, or a paper of size.
+// Everything is clipped to the canvas but a Rect that covers the window.
 struct DrawItem {
     enum class Kind : std::uint8_t {
         Picture,  // a picture on a tile of its background colour
@@ -49,6 +57,10 @@ struct DrawItem {
     bool coversWindow = false;
 
     Vec2 drawnSize() const { return {size.x * scaleX, size.y}; }
+    // The picture's name, the key of a frontend's picture atlas; empty for none.
+    std::string_view pictureName() const {
+        return picture ? std::string_view(picture->name()) : std::string_view();
+    }
     bool boxed() const { return size.x > 1 && size.y > 1; }
 };
 

@@ -115,7 +115,7 @@ void DrawListBuilder::add(const SceneObject& object) {
     base.size = rect->size;
     base.turn = object.rotation.y;
     base.scaleX = std::abs(std::cos(object.rotation.y * degrees));
-    base.angle = -object.rotation.z; // counter-clockwise in the scene, y up
+    base.angle = 0.f - object.rotation.z; // counter-clockwise in the scene, y up (and never -0)
     const float textScale =
         object.space() == Space::World ? usualOrthographicSize / canvas_.orthographicSize : 1;
     // An animation controller told to "Play" (the promotion's envelope) rocks its object gently.

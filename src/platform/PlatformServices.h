@@ -26,7 +26,8 @@ public:
     virtual const PictureCoverage& pictureCoverage() = 0;
     // Opened on first use; throws std::runtime_error when the pictures cannot be drawn.
     virtual const PictureSource& pictures() = 0;
-    virtual LinkOpener& links() = 0;
+    // The opener of external links; its failures found later go to the log.
+    virtual std::unique_ptr<LinkOpener> openLinks(Log& log) = 0;
 };
 
 } // namespace pap

@@ -6,7 +6,6 @@
 #include <functional>
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -15,10 +14,11 @@ namespace pap {
 class PictureCoverage;
 
 // Reads the picture sets of one scene: its categories from
-// <assets>/categories/<id>.json and the icons written in the scene file. Every
-// picture name must be unique across all the sets it reads (a name is the key of
-// the picture's seen flag) and must pass the game's own rule for names. Emoji must
-// be drawable by the platform's pictures; image files must lie inside the assets folder.
+// <assets>/categories/<id>.json and the icons written in the scene file. A name is
+// the key of the picture's seen flag: pictures of one name, in one category or in
+// several, share that flag, so a name may come back; but each must pass the game's own
+// rule for names (no level key's form). Emoji must be drawable by the platform's
+// pictures; image files must lie inside the assets folder.
 // Throws SceneError naming the file and the place.
 class CategoryLoader {
 public:
@@ -39,15 +39,14 @@ private:
 
     PictureRef readPicture(const Json& json, const std::filesystem::path& file, const std::string& place,
                            Role role);
-    void claimName(const std::string& name, const std::filesystem::path& file, const std::string& place);
+    void checkName(const std::string& name, const std::filesystem::path& file,
+                   const std::string& place) const;
     std::string checkedImage(const Json& json, const std::filesystem::path& file, const std::string& place);
     void checkEmoji(const std::string& emoji, const std::filesystem::path& file, const std::string& place);
 
     std::filesystem::path assetsDir_;
     const PictureCoverage& pictures_;
     NameRule nameProblem_;
-    // Every picture name read so far, with where it was written.
-    std::map<std::string, std::string> names_;
 };
 
 } // namespace pap

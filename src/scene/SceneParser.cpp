@@ -52,6 +52,13 @@ template <class Names> std::string suggestion(const std::string& written, const 
     return best.empty() ? "" : " (did you mean \"" + best + "\"?)";
 }
 
+// Pictures of one name share their seen flag and may stand side by side, but a
+// reference by that name could mean any of them.
+std::string ambiguousName(const std::string& holder, int count, const std::string& name) {
+    return holder + " holds " + std::to_string(count) + " pictures named \"" + name +
+           "\", and a reference by name cannot tell which one is meant";
+}
+
 // A value as a message names it: 9.5, true, the text "nine", an array.
 std::string typeName(const Json& json) {
     if (json.is_array()) return "an array";
@@ -1017,6 +1024,8 @@ PictureRef SceneParser::readIcon(const Json& json, const std::string& place, con
     const std::string where = jsonPlace(place, "icon");
     if (!name.is_string()) fail(where, "an icon's name is a text", note);
     const auto& text = name.get_ref<const std::string&>();
+    if (const int n = scene_.icons.countNamed(text); n > 1)
+        fail(where, ambiguousName("the scene's \"icons\"", n, text), note);
     if (PictureRef p = scene_.icons.find(text)) return p;
     std::vector<std::string> names;
     for (const auto& p : scene_.icons.pictures) names.push_back(p->name());
@@ -1030,6 +1039,8 @@ PictureRef SceneParser::namedPicture(const Json& json, const Category& category,
     const std::string where = jsonPlace(place, "picture");
     if (!name.is_string()) fail(where, "a picture's name is a text", note);
     const auto& text = name.get_ref<const std::string&>();
+    if (const int n = category.countNamed(text); n > 1)
+        fail(where, ambiguousName(category.file.string(), n, text), note);
     if (PictureRef p = category.find(text)) return p;
     std::vector<std::string> names;
     for (const auto& p : category.pictures) names.push_back(p->name());

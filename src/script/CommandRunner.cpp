@@ -19,8 +19,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <locale>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -70,16 +73,41 @@ std::optional<long long> wholeNumber(std::string_view text) {
     return value;
 }
 
-// libc++ 13 has no floating-point from_chars: strtod reads the number, once what
-// from_chars would refuse as well (leading space, a plus sign, hexadecimal) is out.
+// Whether text is a decimal number: an optional '-', digits with an optional
+// point, an optional exponent.
+bool isDecimal(std::string_view text) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < text.size() && text[i] == '-') ++i;
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == text.size();
+}
+
+// A decimal number such as -2.5 or 1e3, read the same with every standard
+// library and whatever the C locale says. The form is checked here, as each
+// library's stream takes a different set of extras (hexadecimal, infinity); not
+// from_chars, which the browser build's library lacks for floating point.
 std::optional<double> realNumber(std::string_view text) {
-    const std::string digits(text);
-    if (digits.empty() || std::isspace(static_cast<unsigned char>(digits[0])) || digits[0] == '+' ||
-        digits.find_first_of("xX") != std::string::npos)
-        return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(digits.c_str(), &end);
-    if (end != digits.c_str() + digits.size() || !std::isfinite(value)) return std::nullopt;
+    if (!isDecimal(text)) return std::nullopt;
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
+    double value = 0;
+    in >> value;
+    if (in.fail() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
@@ -340,7 +368,11 @@ constexpr CommandEntry commands[] = {
     {"log", runLog},
     {"state", runState},
     {"objects", runObjects},
-    {"draw", [](const Call& c) { c.noArguments(); c.printLine(drawLine(c.engine())); }},
+    {"draw",
+     [](const Call& c) {
+         c.noArguments();
+         c.printLine(drawLine(c.engine()));
+     }},
     {"screenshot", runScreenshot},
     {"reload", runReload},
 };

@@ -35,7 +35,7 @@ json itemJson(const Engine& engine, const DrawItem& item) {
            {"scaleX", item.scaleX}};
     switch (item.kind) {
     case DrawItem::Kind::Picture:
-        j["picture"] = item.picture ? json(item.picture->name()) : json(nullptr);
+        j["picture"] = item.picture ? json(item.pictureName()) : json(nullptr);
         j["cornerRadius"] = item.cornerRadius;
         break;
     case DrawItem::Kind::Rect:

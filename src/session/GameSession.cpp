@@ -6,9 +6,9 @@
 #include "platform/Camera.h"
 #include "platform/SimulatedAdClient.h"
 #include "scene/SceneLoader.h"
-#include "scene/SettingsFile.h"
 #include "session/GameRules.h"
 
+#include <chrono>
 #include <stdexcept>
 
 namespace pap {
@@ -16,21 +16,7 @@ namespace pap {
 namespace {
 
 std::filesystem::path sceneOrDefault(const std::filesystem::path& file) {
-    return file.empty() ? std::filesystem::path(PEEKAPAIR_ASSETS_DIR) / "scene.json" : file;
-}
-
-Settings settingsFor(const SessionOptions& options, const UserFolders& folders, Log& log) {
-    Settings settings =
-        loadSettings(options.settingsFile.empty() ? defaultSettingsFile(folders) : options.settingsFile, log);
-    if (options.mute) settings.sound = false;
-    if (options.fullscreen) settings.fullscreen = true;
-    return settings;
-}
-
-Log echoing(bool echo) {
-    Log log;
-    log.setEchoToStderr(echo);
-    return log;
+    return file.empty() ? defaultSceneFile() : file;
 }
 
 ComponentRegistry gameRegistry() {
@@ -39,17 +25,39 @@ ComponentRegistry gameRegistry() {
     return registry;
 }
 
+std::uint32_t seedFromClock() {
+    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+    return static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
+}
+
+// The tick count the shuffles seed from. A seed names the tick at which the
+// run's clock starts and the engine's milliseconds count on from there, so a
+// seeded run repeats exactly and every seed shuffles differently. Without one,
+// the system's monotonic millisecond clock, so that two runs deal differently.
+Engine::TickClock tickClockFor(const std::optional<std::uint32_t>& seed, const Engine& engine) {
+    if (!seed) {
+        return [] {
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            return static_cast<std::uint64_t>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+        };
+    }
+    const std::uint64_t start = std::uint64_t{*seed} << 32;
+    return [start, &engine] { return start + static_cast<std::uint64_t>(engine.tickCountMs()); };
+}
+
 } // namespace
 
-GameSession::GameSession(SessionOptions options, PlatformServices& platform)
-    : log_(echoing(options.echoLog)), platform_(platform), registry_(gameRegistry()),
+GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log& log)
+    : log_(log), platform_(platform), registry_(gameRegistry()),
       sceneFile_(sceneOrDefault(options.sceneFile)),
       sceneFactory_(makeSceneFactory(sceneFile_, gameSceneContext(registry_, platform.pictureCoverage()))),
-      settings_(settingsFor(options, platform.folders(), log_)),
-      prefs_(platform.openProgressStore(options.dataDir, log_)), seed_(options.seed), random_(options.seed),
-      ads_(std::make_unique<SimulatedAdClient>(settings_, options.seed)) {
+      settings_(std::move(options.settings)), prefs_(platform.openProgressStore(options.dataDir, log_)),
+      seed_(options.seed.value_or(seedFromClock())), random_(seed_),
+      ads_(std::make_unique<SimulatedAdClient>(settings_, seed_)) {
     engine_ = std::make_unique<Engine>(
         registry_, EngineServices{log_, *prefs_, random_, sounds_, links_, *ads_, settings_});
+    engine_->setTickClock(tickClockFor(options.seed, *engine_));
     engine_->setSceneFactory(sceneFactory_);
     engine_->loadSceneNow(0);
     engine_->step(); // the scene's start frame: every component of the loaded

@@ -12,28 +12,29 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace pap {
 
 class MainScript;
 class SimulatedAdClient;
 
-// What a session is made of. Empty paths mean the defaults: the game's own scene,
-// the user's own store and settings file.
+// What a session is made of, resolved by the program before it starts. Empty
+// paths mean the defaults: the game's own scene, the user's own store.
 struct SessionOptions {
     std::filesystem::path sceneFile;
     std::filesystem::path dataDir;
-    std::filesystem::path settingsFile;
-    std::uint32_t seed = 0;  // the engine's random numbers and the simulated ad network
-    bool echoLog = true;     // the debug log also goes to standard error
-    bool mute = false;       // overrides the sound setting
-    bool fullscreen = false; // overrides the window setting (only ever turns it on)
+    // With a seed every random draw of the run repeats (the engine's numbers, the
+    // simulated ad network, the shuffles); without one each run draws afresh.
+    std::optional<std::uint32_t> seed;
+    Settings settings; // the settings file's values with the command line's over them
 };
 
 // One running game: the engine with every service it needs, the settings
-// resolved, the scene loaded and its start frame run. Every frontend drives a
-// session: the console steps it directly, the window through its event loop. The
-// platform's services come from the caller and outlive the session.
+// as they were resolved, the scene loaded and its start frame run. Every frontend
+// drives a session: the console steps it directly, the window through its event
+// loop. The platform's services and the log come from the caller and outlive the
+// session.
 //
 // The scene file is checked before anything else happens, so a bad scene leaves
 // the player's store untouched (the constructor throws the loader's error).
@@ -42,7 +43,7 @@ struct SessionOptions {
 // they go nowhere, so the console never plays a sound nor opens a link.
 class GameSession {
 public:
-    GameSession(SessionOptions options, PlatformServices& platform);
+    GameSession(SessionOptions options, PlatformServices& platform, Log& log);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
@@ -50,8 +51,8 @@ public:
     Engine& engine() { return *engine_; }
     const Engine& engine() const { return *engine_; }
     Log& log() { return log_; }
-    // The settings file's values with the command line's overrides: the only
-    // place a frontend reads sound and full screen from.
+    // The settings the program resolved: the only place a frontend reads sound
+    // and full screen from.
     const Settings& settings() const { return settings_; }
     PlatformServices& platform() { return platform_; }
     ProgressStore& prefs() { return *prefs_; }
@@ -60,6 +61,7 @@ public:
     const LinkRecorder& links() const { return links_; }
     const SoundRecorder& sounds() const { return sounds_; }
     const std::filesystem::path& sceneFile() const { return sceneFile_; }
+    // The seed of the engine's numbers and the ad network: the one given, or one from the clock.
     std::uint32_t seed() const { return seed_; }
 
     // Where sounds and links go besides the records; null for nowhere.
@@ -79,7 +81,7 @@ public:
     void reload();
 
 private:
-    Log log_;
+    Log& log_;
     PlatformServices& platform_;
     ComponentRegistry registry_; // the session's one registry: the scene is checked against it
     std::filesystem::path sceneFile_;

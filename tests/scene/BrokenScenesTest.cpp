@@ -30,6 +30,7 @@ std::string canonicalAssets() {
 
 std::vector<Broken> brokenScenes() {
     const std::string critters = (testScenes() / "categories" / "critters.json").string();
+    const std::string orchard = (testScenes() / "categories" / "orchard.json").string();
     static const std::string deepPlace = [] {
         std::string place = "/objects";
         for (int i = 0; i < 99; ++i) place += "/0";
@@ -91,6 +92,13 @@ std::vector<Broken> brokenScenes() {
          "a board holds its cards in pairs: 5 is odd"},
         {"bad-fit-and-columns", "bad-fit-and-columns.json", "/objects/2/board/columns",
          "a board fitted to an area sets no \"columns\""},
+        {"bad-category-twice", "bad-category-twice.json", "/categories/1",
+         "the category \"critters\" is listed twice"},
+        {"bad-sound-twice", "bad-sound-twice.json", "/sounds/1", "the sound \"match\" is listed twice"},
+        {"bad-card-size", "bad-card-size.json", "/objects/2/board/cardSize",
+         "a card size must be greater than 0"},
+        {"bad-cell-size", "bad-cell-size.json", "/objects/2/grid/cellSize",
+         "a cell size must be greater than 0"},
         {"bad-sound", "bad-sound.json", "/objects/0/components/MainScript/sfxMatch",
          "the scene lists no sound \"matsh\" in \"sounds\" (did you mean \"match\"?)"},
         {"bad-unknown-category", "bad-unknown-category.json",
@@ -103,9 +111,13 @@ std::vector<Broken> brokenScenes() {
         {"bad-missing-category-file", "categories/nosuch.json", "/", "no such category file"},
         {"bad-emoji", "categories/bad-emoji.json", "/pictures/1/emoji",
          "the emoji font has no U+0078 of \"\xF0\x9F\x90\xB6x\" (NotoColorEmoji.ttf)"},
-        {"bad-repeat", "categories/bad-repeat.json", "/pictures/0/name",
-         "the picture name \"Critter5\" is used already (" + critters +
-             " /pictures/4/name); a name is the key of the picture's seen flag, so each needs its own"},
+        {"bad-ambiguous-picture", "bad-ambiguous-picture.json",
+         "/objects/0/components/UiImage/picture/picture",
+         orchard +
+             " holds 2 pictures named \"Apple\", and a reference by name cannot tell which one is meant"},
+        {"bad-ambiguous-icon", "bad-ambiguous-icon.json", "/objects/0/components/UiImage/picture/icon",
+         "the scene's \"icons\" holds 2 pictures named \"Star\", and a reference by name cannot tell which "
+         "one is meant"},
         {"bad-level-key", "categories/bad-level-key.json", "/pictures/1/name",
          "the picture name \"Level7Button\" has the form of a level key; marking the picture seen would set "
          "that key"},
@@ -154,9 +166,12 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenScene, ::testing::ValuesIn(brokenScenes())
     return name;
 });
 
-TEST(BrokenScenes, DifferFromALoadableSceneOnlyInTheirFault) {
+// Most broken files are this scene with one fault written in; the exact message
+// of each row shows that it is refused for that fault and not for another.
+TEST(BrokenScenes, TheLoadableSceneTheyAreMadeFromLoads) {
     GameWorld world;
     EXPECT_NO_THROW(loadScene(world.engine, testScenes() / "minimal.json"));
+    EXPECT_NE(world.engine.findPath("Menu/Hint"), nullptr);
 }
 
 // The program itself: a bad scene stops it with a non-zero status, one message on

@@ -26,11 +26,10 @@ struct WindowSession {
         useOffscreenDrivers();
         SessionOptions options;
         options.dataDir = dir.path();
-        options.settingsFile = dir.path() / "settings.json";
         options.seed = seed;
-        options.echoLog = false;
-        options.mute = true;
-        session = std::make_unique<GameSession>(options, platform);
+        options.settings.sound = false;
+        log.setEchoToStderr(false);
+        session = std::make_unique<GameSession>(options, platform, log);
         window = std::make_unique<GameWindow>(*session, GameWindow::Setup{width, height, false, false});
         window->drawIfChanged();
         host = std::make_unique<WindowHost>(*window);
@@ -75,6 +74,7 @@ struct WindowSession {
 
     TempDir dir;
     LinuxPlatform platform;
+    Log log;
     std::unique_ptr<GameSession> session;
     std::unique_ptr<GameWindow> window;
     std::unique_ptr<WindowHost> host;

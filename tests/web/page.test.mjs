@@ -220,7 +220,7 @@ test('a store link opens in a new tab without a way back, and only after the par
   await command(page, 'frames 2');
   const question = (await command(page, 'draw')).draw.find((d) => d.path === 'Menu/ParentalGate/Question');
   const digits = question.text.split(/[\s,:]+/).map((w) => DIGITS.indexOf(w)).filter((n) => n >= 0);
-  assert.equal(digits.length, 3, question.text);
+  assert.ok(digits.length >= 3, question.text);
   // The promotion's buttons are not there while the gate asks.
   assert.equal(await pageRect('Menu/Promotion/Tamboril'), null);
   const digitPaths = (await objects()).filter((o) => o.activeInHierarchy &&

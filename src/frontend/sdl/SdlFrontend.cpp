@@ -46,7 +46,8 @@ int runWindow(GameSession& session, std::istream* script, WindowSize size) {
     if (!window) return cannotStart;
     // A script's links are recorded, as in the console, and never opened.
     if (script) return runScript(*window, *script);
-    session.setLinkOutput(&session.platform().links());
+    const auto links = session.platform().openLinks(session.log());
+    session.setLinkOutput(links.get());
     window->run();
     session.setLinkOutput(nullptr);
     return 0;

@@ -12,12 +12,18 @@ namespace pap {
 
 namespace {
 
+// The browser has no settings file: every setting keeps its default.
 SessionOptions sessionOptions(const WebGameOptions& options) {
     SessionOptions session;
     session.sceneFile = options.sceneFile;
     session.seed = options.seed;
-    session.echoLog = true; // standard error is the page's console
     return session;
+}
+
+Log echoing() {
+    Log log;
+    log.setEchoToStderr(true); // standard error is the page's console
+    return log;
 }
 
 // Each item's floats, in the order the page reads them.
@@ -67,9 +73,10 @@ void PageAudio::play(const Sound& sound) {
 }
 
 WebGame::WebGame(const WebGameOptions& options)
-    : session_(sessionOptions(options), platform_), cells_(options.atlasIndex), commands_(session_) {
+    : log_(echoing()), links_(platform_.openLinks(log_)), session_(sessionOptions(options), platform_, log_),
+      cells_(options.atlasIndex), commands_(session_) {
     if (session_.settings().sound) session_.setAudioOutput(&audio_);
-    session_.setLinkOutput(&platform_.links());
+    session_.setLinkOutput(links_.get());
     pack();
 }
 

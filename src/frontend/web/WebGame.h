@@ -5,6 +5,7 @@
 #include "frontend/web/PointerInput.h"
 #include "platform/DrawList.h"
 #include "platform/DrawListBuilder.h"
+#include "platform/Log.h"
 #include "platform/Sound.h"
 #include "platform/web/WebPlatform.h"
 #include "session/GameSession.h"
@@ -61,7 +62,9 @@ private:
     void packItem(const DrawItem& item, float* out);
 
     WebPlatform platform_;
+    Log log_;
     PageAudio audio_;
+    std::unique_ptr<LinkOpener> links_;
     GameSession session_;
     PictureCells cells_;
     ConsoleHost commands_;

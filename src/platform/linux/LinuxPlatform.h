@@ -3,7 +3,6 @@
 #include "platform/PlatformServices.h"
 #include "platform/linux/EmojiFont.h"
 #include "platform/linux/EmojiRasterizer.h"
-#include "platform/linux/SystemLinkOpener.h"
 #include "platform/linux/UserFolders.h"
 
 #include <memory>
@@ -18,7 +17,7 @@ public:
     std::unique_ptr<ProgressStore> openProgressStore(const std::filesystem::path& dataDir, Log& log) override;
     const PictureCoverage& pictureCoverage() override { return coverage_; }
     const PictureSource& pictures() override;
-    LinkOpener& links() override { return links_; }
+    std::unique_ptr<LinkOpener> openLinks(Log& log) override;
 
 private:
     // The font is opened at the first picture asked about: a scene without emoji
@@ -36,7 +35,6 @@ private:
     XdgUserFolders folders_;
     LazyFont coverage_;
     std::unique_ptr<EmojiRasterizer> pictures_;
-    SystemLinkOpener links_;
 };
 
 } // namespace pap

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -47,6 +48,13 @@ public:
     // False when no file could be used and the values live in memory only.
     bool persistent() const { return db_ != nullptr; }
 
+    // Milliseconds on a clock that never goes back. A failed save is tried again
+    // only once retryDelayMs have passed on it; a test may bring its own clock.
+    using Clock = std::function<std::int64_t()>;
+    static constexpr std::int64_t retryDelayMs = 1000;
+    static std::int64_t steadyMs();
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+
     const std::filesystem::path& file() const { return file_; }
     // Where a bad file was set aside, if one was.
     const std::filesystem::path& setAside() const { return setAside_; }
@@ -72,6 +80,7 @@ private:
     // cost every frame); the failure is logged once, and so is the recovery.
     bool saveFailing_ = false;
     std::int64_t retryAfterMs_ = 0;
+    Clock clock_ = steadyMs;
     std::map<std::string, int> values_;
     std::set<std::string> dirty_;
     std::uint64_t transactions_ = 0;

@@ -28,6 +28,10 @@ std::unique_ptr<ProgressStore> WebPlatform::openProgressStore(const std::filesys
     return std::make_unique<BrowserProgressStore>(log);
 }
 
+std::unique_ptr<LinkOpener> WebPlatform::openLinks(Log&) {
+    return std::make_unique<PageLinkOpener>(); // the page tells at once; nothing fails later
+}
+
 const PictureCoverage& WebPlatform::pictureCoverage() {
     if (!coverage_) coverage_ = std::make_unique<EmojiFont>();
     return *coverage_;

@@ -36,12 +36,11 @@ public:
     std::unique_ptr<ProgressStore> openProgressStore(const std::filesystem::path& dataDir, Log& log) override;
     const PictureCoverage& pictureCoverage() override;
     const PictureSource& pictures() override;
-    LinkOpener& links() override { return links_; }
+    std::unique_ptr<LinkOpener> openLinks(Log& log) override;
 
 private:
     WebUserFolders folders_;
     std::unique_ptr<EmojiFont> coverage_;
-    PageLinkOpener links_;
 };
 
 } // namespace pap
