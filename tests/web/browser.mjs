@@ -26,18 +26,19 @@ export function chromiumPath() {
 
 // A phone held upright: touch, 390x844 CSS pixels, three device pixels to each.
 export const phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+export const desktop = {viewport: {width: 1280, height: 800}, deviceScaleFactor: 1, isMobile: false, hasTouch: false};
 export const tablet = {viewport: {width: 1024, height: 768}, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
 
 // Chromium without its calls home (this machine's network is closed), in a
 // fresh profile that is removed afterwards.
-export async function startBrowser() {
+export async function startBrowser(device = phone) {
   const profile = mkdtempSync(join(tmpdir(), 'peekapair-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
-    ...phone,
+    ...device,
   });
   return {
     context,
