@@ -175,9 +175,13 @@ test('on level 51 two fingers pinch the camera\'s size and one finger drags it',
   ]);
   const pinched = (await command(page, 'state')).camera;
   assert.ok(pinched.size < size0 - 0.5, `the camera's size ${pinched.size} is smaller than ${size0}`);
+  // The pinch zoomed the game, not the page; nothing scrolled.
+  assert.deepEqual(await page.evaluate(() => [visualViewport.scale, scrollX, scrollY]), [1, 0, 0]);
   // One finger dragging moves the camera; it does not zoom.
   await touchGesture([{from: {x: board.x + 80, y: board.y}, to: {x: board.x - 40, y: board.y}}]);
   const dragged = (await command(page, 'state')).camera;
+  assert.deepEqual(await page.evaluate(() => [visualViewport.scale, scrollX, scrollY,
+    String(getSelection())]), [1, 0, 0, '']);
   assert.ok(Math.abs(dragged.x - pinched.x) + Math.abs(dragged.y - pinched.y) > 0.2,
     `the camera moved from ${JSON.stringify(pinched)} to ${JSON.stringify(dragged)}`);
   assert.equal(dragged.size, pinched.size);
