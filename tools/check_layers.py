@@ -37,7 +37,7 @@ MAY_INCLUDE = {
     # The page: the console's host runs its commands, the window's synthesizer makes its sounds.
     "frontend/web": ["platform", "platform/web", "script", "session", "frontend/console", "frontend/sdl"],
     # The build-time tool that draws the page's pictures with the desktop's code.
-    "frontend/web/atlas": ["platform", "platform/linux", "scene", "session", "game", "frontend/sdl"],
+    "frontend/web/atlas": ["platform", "platform/linux", "scene", "session", "game", "frontend/sdl", "frontend/web"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

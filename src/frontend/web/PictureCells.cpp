@@ -1,6 +1,6 @@
 #include "frontend/web/PictureCells.h"
 
-#include "platform/Picture.h"
+#include "frontend/web/PictureKey.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,18 +9,8 @@
 
 namespace pap {
 
-namespace {
-
-// The same keys as the atlas was made with (the desktop's PictureImages::keyOf).
-std::string keyOf(const PictureLook& look) {
-    if (!look.emoji.empty()) return "emoji:" + look.emoji;
-    if (!look.imageFile.empty()) return "file:" + look.imageFile;
-    return {};
-}
-
-} // namespace
-
-PictureCells::PictureCells(const std::filesystem::path& indexFile) {
+PictureCells::PictureCells(const std::filesystem::path& indexFile, std::filesystem::path assetsDir)
+    : assetsDir_(std::move(assetsDir)) {
     std::ifstream in(indexFile);
     if (!in) throw std::runtime_error("cannot open the picture atlas's index " + indexFile.string());
     try {
@@ -35,7 +25,7 @@ PictureCells::PictureCells(const std::filesystem::path& indexFile) {
 }
 
 PictureCells::Cell PictureCells::cellOf(const PictureLook& look) const {
-    const auto it = cells_.find(keyOf(look));
+    const auto it = cells_.find(atlasKeyOf(look, assetsDir_));
     return it == cells_.end() ? Cell{} : it->second;
 }
 

@@ -74,7 +74,7 @@ void PageAudio::play(const Sound& sound) {
 
 WebGame::WebGame(const WebGameOptions& options)
     : log_(echoing()), links_(platform_.openLinks(log_)), session_(sessionOptions(options), platform_, log_),
-      cells_(options.atlasIndex), commands_(session_) {
+      cells_(options.atlasIndex, options.sceneFile.parent_path()), commands_(session_) {
     if (session_.settings().sound) session_.setAudioOutput(&audio_);
     session_.setLinkOutput(links_.get());
     pack();

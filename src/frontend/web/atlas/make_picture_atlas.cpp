@@ -7,6 +7,7 @@
 #include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/SdlHandles.h"
 #include "frontend/sdl/TileComposer.h"
+#include "frontend/web/PictureKey.h"
 #include "frontend/web/atlas/PictureAtlas.h"
 #include "game/RegisterComponents.h"
 #include "platform/Log.h"
@@ -55,13 +56,14 @@ nlohmann::json codePointRanges(const fs::path& fontFile) {
 
 class AtlasBuilder {
 public:
-    AtlasBuilder(const EmojiRasterizer& emoji, Log& log) : images_(emoji, log) {}
+    AtlasBuilder(const EmojiRasterizer& emoji, Log& log, fs::path assetsDir)
+        : images_(emoji, log), assetsDir_(std::move(assetsDir)) {}
 
     void page(const std::string& name) { atlas_.startPage(name); }
 
     void add(const PictureRef& picture, const std::string& where) {
         if (!picture) return;
-        const std::string key = PictureImages::keyOf(picture->look());
+        const std::string key = atlasKeyOf(picture->look(), assetsDir_);
         if (key.empty() || atlas_.contains(key)) return; // a plain background needs no pixels
         const RgbaImage* image = images_.imageOf(picture->look());
         if (!image)
@@ -73,6 +75,7 @@ public:
 
 private:
     PictureImages images_;
+    fs::path assetsDir_;
     PictureAtlas atlas_;
 };
 
@@ -136,7 +139,7 @@ int main(int argc, char** argv) {
         Log log;
         log.setEchoToStderr(true);
         const EmojiRasterizer emoji(fontFile);
-        AtlasBuilder builder(emoji, log);
+        AtlasBuilder builder(emoji, log, scene.assetsDir);
         // The scene's own pictures first: the menus of the first frame need only them.
         builder.page("icons");
         builder.add(scene.icons.cardBack, scene.icons.file.string());
