@@ -73,8 +73,11 @@ async function cpuPerFrame(page) {
   await cdp.send('Performance.enable');
   const taskSeconds = async () =>
     (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  // Twenty of the cards in view (the board of level 100 opens zoomed in).
+  const inView = (await command(page, 'draw')).draw.map((d) => d.path)
+    .filter((path) => path && path.startsWith(board + '/Card')).slice(0, 20);
   const flipTwenty = async () => {
-    for (let i = 0; i < 60; i += 3) await command(page, `call ${board}/Card${i}|CustomButton|FlipCard`);
+    for (const card of inView) await command(page, `call ${card}|CustomButton|FlipCard`);
   };
   const animationFrames = (count) => page.evaluate((n) => new Promise((done) => {
     const next = (left) => (left ? requestAnimationFrame(() => next(left - 1)) : done());
@@ -91,8 +94,12 @@ async function cpuPerFrame(page) {
   }
   // How many were turning in such a frame.
   await flipTwenty();
-  await animationFrames(5);
-  const turning = (await command(page, 'draw')).draw.filter((d) => d.kind === 'picture' && d.scaleX < 0.99).length;
+  let turning = 0;
+  for (let frame = 0; frame < 6; ++frame) {
+    await command(page, 'frames 1');
+    const drawn = (await command(page, 'draw')).draw;
+    turning = Math.max(turning, drawn.filter((d) => d.kind === 'picture' && d.scaleX < 0.99).length);
+  }
   await cdp.detach();
   return {msPerFrame: (busy * 1000) / frames, frames, turning};
 }
