@@ -116,8 +116,13 @@ test('the page starts on the main menu, drawn in a portrait phone\'s window', as
   const state = await command(page, 'state');
   assert.equal(state.menuActive, true);
   assert.deepEqual(await page.evaluate(() => [innerWidth, innerHeight, devicePixelRatio]), [390, 844, 3]);
-  const canvas = await page.evaluate(() => [document.getElementById('game').width, document.getElementById('game').height]);
-  assert.deepEqual(canvas, [1170, 2532], 'the canvas has a pixel for every device pixel');
+  // Upright, the landscape canvas is turned to the long side: 390 CSS pixels
+  // across for its 800, 1280 * 390 / 800 = 624 down, a pixel for every device pixel.
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('game');
+    return [c.width, c.height, c.getBoundingClientRect().width, c.getBoundingClientRect().height];
+  });
+  assert.deepEqual(canvas, [1170, 1872, 390, 624]);
 });
 
 test('level 1 is won by touch taps on the cards\' page rectangles', async () => {

@@ -64,13 +64,22 @@
     return {w, h, dpr, turned, scale, m};
   }
 
+  // The canvas element covers only the game's canvas, in whole device pixels;
+  // the page's own background shows as the bars beside it.
   function applyLayout() {
     layout = computeLayout();
     tiles.clear();
-    canvas.style.width = layout.w + 'px';
-    canvas.style.height = layout.h + 'px';
-    canvas.width = Math.round(layout.w * layout.dpr);
-    canvas.height = Math.round(layout.h * layout.dpr);
+    const dpr = layout.dpr;
+    const a = toPage(0, 0), b = toPage(CANVAS.width, CANVAS.height);
+    const left = Math.floor(Math.min(a.x, b.x) * dpr), right = Math.ceil(Math.max(a.x, b.x) * dpr);
+    const top = Math.floor(Math.min(a.y, b.y) * dpr), bottom = Math.ceil(Math.max(a.y, b.y) * dpr);
+    layout.device = {left, top};
+    canvas.style.left = left / dpr + 'px';
+    canvas.style.top = top / dpr + 'px';
+    canvas.style.width = (right - left) / dpr + 'px';
+    canvas.style.height = (bottom - top) / dpr + 'px';
+    canvas.width = right - left;
+    canvas.height = bottom - top;
     redraw = true;
   }
 
@@ -88,8 +97,7 @@
   // ---- Input ----
 
   function pointerAt(event) {
-    const box = canvas.getBoundingClientRect();
-    return toCanvas(event.clientX - box.left, event.clientY - box.top);
+    return toCanvas(event.clientX, event.clientY);
   }
 
   function isFinger(event) { return event.pointerType === 'touch' || event.pointerType === 'pen' ? 1 : 0; }
@@ -255,7 +263,7 @@
     if (d[o + F.tint + 3] <= 0) return;
     ctx.fillStyle = colour(d, o + F.tint, 1);
     if (d[o + F.coversWindow]) {
-      // The bars beside the canvas take its colour once the canvas is drawn.
+      // The bars beside the canvas take its colour too.
       coverColour = ctx.fillStyle;
       ctx.fillRect(0, 0, CANVAS.width, CANVAS.height);
       return;
@@ -396,23 +404,11 @@
 
   const drawers = [drawPicture, drawRect, drawText, drawParticle];
 
-  // The bars beside the canvas, in device pixels.
   let coverColour = null; // what covers the whole window in this frame, if anything
-
-  function drawBars(fill) {
-    const dpr = layout.dpr;
-    const a = toPage(0, 0), b = toPage(CANVAS.width, CANVAS.height);
-    const left = Math.floor(Math.min(a.x, b.x) * dpr), right = Math.ceil(Math.max(a.x, b.x) * dpr);
-    const top = Math.floor(Math.min(a.y, b.y) * dpr), bottom = Math.ceil(Math.max(a.y, b.y) * dpr);
-    ctx.fillStyle = fill;
-    ctx.fillRect(0, 0, canvas.width, top);
-    ctx.fillRect(0, bottom, canvas.width, canvas.height - bottom);
-    ctx.fillRect(0, top, left, bottom - top);
-    ctx.fillRect(right, top, canvas.width - right, bottom - top);
-  }
+  let barsColour = null;
 
   function draw() {
-    const dpr = layout.dpr, m = layout.m;
+    const dpr = layout.dpr, m = layout.m, origin = layout.device;
     const count = core._pap_draw_count();
     const per = core._pap_floats_per_item();
     const first = core._pap_draw_items() >> 2;
@@ -420,22 +416,15 @@
     tilesMade = 0;
     coverColour = null;
     ctx.save();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    drawBars(BAR_COLOUR);
-    ctx.setTransform(m.a * dpr, m.b * dpr, m.c * dpr, m.d * dpr, m.e * dpr, m.f * dpr);
+    ctx.setTransform(m.a * dpr, m.b * dpr, m.c * dpr, m.d * dpr, m.e * dpr - origin.left, m.f * dpr - origin.top);
     ctx.imageSmoothingEnabled = true;
     ctx.imageSmoothingQuality = 'low'; // tiles come at the size they are shown
-    ctx.beginPath();
-    ctx.rect(0, 0, CANVAS.width, CANVAS.height);
-    ctx.clip();
     ctx.fillStyle = CANVAS_COLOUR;
     ctx.fillRect(0, 0, CANVAS.width, CANVAS.height);
     for (let i = 0; i < count; ++i) drawers[d[i * per + F.kind]](d, i * per);
     ctx.restore();
-    if (coverColour) {
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      drawBars(coverColour);
-    }
+    const bars = coverColour || BAR_COLOUR;
+    if (bars !== barsColour) document.body.style.background = barsColour = bars;
   }
 
   // ---- The game's loop ----
@@ -496,10 +485,9 @@
       const text = core.ccall('pap_rect', 'string', ['string'], [String(path)]);
       if (!text) return null;
       const [x, y, w, h] = text.split(' ').map(Number);
-      const box = canvas.getBoundingClientRect();
       const corners = [toPage(x, y), toPage(x + w, y + h)];
       const left = Math.min(corners[0].x, corners[1].x), top = Math.min(corners[0].y, corners[1].y);
-      return {x: box.left + left, y: box.top + top,
+      return {x: left, y: top,
               width: Math.abs(corners[1].x - corners[0].x), height: Math.abs(corners[1].y - corners[0].y)};
     },
   };
