@@ -16,6 +16,21 @@ before(async () => {
   await browser.context.addInitScript(() => {
     window.__opened = [];
     window.open = (...args) => { window.__opened.push(args); return null; };
+    // The sounds the page starts, counted by their length in samples.
+    window.__audio = {contexts: 0, started: []};
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        ++window.__audio.contexts;
+      }
+      createBufferSource() {
+        const source = super.createBufferSource();
+        const start = source.start.bind(source);
+        source.start = (...args) => { window.__audio.started.push(source.buffer.length); return start(...args); };
+        return source;
+      }
+    };
   });
   ({page, messages} = await openGame(browser.context, site.url));
 });
@@ -123,6 +138,18 @@ test('the page starts on the main menu, drawn in a portrait phone\'s window', as
     return [c.width, c.height, c.getBoundingClientRect().width, c.getBoundingClientRect().height];
   });
   assert.deepEqual(canvas, [1170, 1872, 390, 624]);
+});
+
+test('sound starts with the first touch, and a turning card plays the synthesized turn', async () => {
+  assert.deepEqual(await page.evaluate(() => window.__audio), {contexts: 0, started: []},
+    'no sound before the player touches the page');
+  const {boardPath} = await startLevel(1);
+  await tapObject(`${boardPath}/Card0`);
+  await command(page, 'seconds 0.5');
+  const audio = await page.evaluate(() => window.__audio);
+  assert.equal(audio.contexts, 1);
+  assert.ok(audio.started.length >= 1 && audio.started.every((n) => n > 100), JSON.stringify(audio));
+  await command(page, 'reload');
 });
 
 test('level 1 is won by touch taps on the cards\' page rectangles', async () => {
