@@ -65,7 +65,28 @@ async function command(page, line) {
 }
 
 // Main-thread time per animation frame while 20 cards of level 100 are turning.
-async function cpuPerFrame(page) {
+// CPU seconds used so far by the browser's processes: it and all below it.
+function browserCpuSeconds(browserPid) {
+  if (!browserPid) return 0;
+  const stat = (pid) => readFileSync(`/proc/${pid}/stat`, 'utf8');
+  const fields = (pid) => stat(pid).slice(stat(pid).lastIndexOf(')') + 2).split(' ');
+  const parentOf = (pid) => Number(fields(pid)[1]);
+  let ticks = 0;
+  for (const pid of processIds()) {
+    try {
+      let p = pid, ours = false;
+      for (let hops = 0; p > 1 && hops < 8 && !ours; ++hops, p = parentOf(p)) ours = p === browserPid;
+      if (!ours) continue;
+      const f = fields(pid);
+      ticks += Number(f[11]) + Number(f[12]); // utime, stime
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  return ticks / 100; // USER_HZ
+}
+
+async function cpuPerFrame(page, browserPid) {
   await command(page, 'start Level100');
   await command(page, 'frames 2');
   const board = (await command(page, 'objects')).objects.find((o) => /\/Level100Mode$/.test(o.path)).path;
@@ -83,12 +104,14 @@ async function cpuPerFrame(page) {
     const next = (left) => (left ? requestAnimationFrame(() => next(left - 1)) : done());
     next(n);
   }), count);
-  let busy = 0, frames = 0;
+  let busy = 0, all = 0, frames = 0;
   for (let round = 0; round < 8; ++round) {
     await flipTwenty();
     const before = await taskSeconds();
+    const allBefore = browserCpuSeconds(browserPid);
     await animationFrames(12); // a turn to the face takes 15 frames
     busy += (await taskSeconds()) - before;
+    all += browserCpuSeconds(browserPid) - allBefore;
     frames += 12;
     await command(page, 'seconds 2'); // every card at rest again
   }
@@ -101,7 +124,7 @@ async function cpuPerFrame(page) {
     turning = Math.max(turning, drawn.filter((d) => d.kind === 'picture' && d.scaleX < 0.99).length);
   }
   await cdp.detach();
-  return {msPerFrame: (busy * 1000) / frames, frames, turning};
+  return {msPerFrame: (busy * 1000) / frames, allMsPerFrame: (all * 1000) / frames, frames, turning};
 }
 
 function processIds() {
@@ -173,9 +196,10 @@ try {
     const page = await context.newPage();
     await page.goto(server.url);
     await page.evaluate(() => window.peekapair.ready);
-    const cpu = await cpuPerFrame(page);
+    const cpu = await cpuPerFrame(page, server2.process().pid);
     console.log(`CPU per frame on level 100 with ${cpu.turning} cards turning: ${cpu.msPerFrame.toFixed(2)} ms ` +
-      `on the page's main thread, over ${cpu.frames} frames at 390x844, 3 device pixels each (goal under 4 ms)`);
+      `on the page's main thread, ${cpu.allMsPerFrame.toFixed(1)} ms in all the browser's processes together, ` +
+      `over ${cpu.frames} frames at 390x844, 3 device pixels each (goal under 4 ms)`);
     const m = await memory(page, server2.process().pid);
     console.log(`Memory on level 100: JS heap ${mb(m.jsHeap)}, WebAssembly ${mb(m.wasmMemory)}, ` +
       `${m.picturePages} picture pages decoded ${mb(m.picturePixelBytes)}; together ` +

@@ -21,7 +21,9 @@
   const KIND = {picture: 0, rect: 1, text: 2, particle: 3};
 
   const canvas = document.getElementById('game');
-  const ctx = canvas.getContext('2d', {alpha: false});
+  // Drawn straight to the screen, past the page's compositing: the whole canvas
+  // changes with most frames anyway, and compositing it again costs the most.
+  const ctx = canvas.getContext('2d', {alpha: false, desynchronized: true});
 
   let resolveReady, rejectReady;
   const ready = new Promise((resolve, reject) => { resolveReady = resolve; rejectReady = reject; });
