@@ -34,7 +34,7 @@ struct WebGameOptions {
 
 // The game in the page: the same session as on the desktop, driven by the
 // page's animation frames. The page feeds pointer input in, runs logic frames
-// and draws what draw() packs; sounds and links go out to the page's JS.
+// and draws the packed draw list; sounds and links go out to the page's JS.
 class WebGame {
 public:
     // The draw list packed for the page, per item.

@@ -404,7 +404,11 @@
     ctx.restore();
   }
 
-  const drawers = [drawPicture, drawRect, drawText, drawParticle];
+  const drawers = [];
+  drawers[KIND.picture] = drawPicture;
+  drawers[KIND.rect] = drawRect;
+  drawers[KIND.text] = drawText;
+  drawers[KIND.particle] = drawParticle;
 
   let coverColour = null; // what covers the whole window in this frame, if anything
   let barsColour = null;
