@@ -271,7 +271,7 @@ def main_menu(ids):
         button("Play", [0, -50], 240, icon("PlayIcon"), [hide(path), show(f"{MENU}/LevelSelect")]),
         button("Gallery", [400, -50], 150, icon("GalleryIcon"), [hide(path), show(f"{MENU}/Galleries")]),
         category_buttons(ids),
-        button("GrownUps", [570, -330], 90, icon("GrownUpsIcon"), [call(f"{MENU}/ParentalGate", "ParentalGate", "Open")]),
+        button("GrownUps", [570, -330], 100, icon("GrownUpsIcon"), [call(f"{MENU}/ParentalGate", "ParentalGate", "Open")]),
     ])
 
 
