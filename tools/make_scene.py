@@ -110,6 +110,8 @@ ICONS = [
     {"name": "StarsIcon", "emoji": "🌟", "background": CLEAR},
     {"name": "ChosenIcon", "emoji": "⭐", "background": CLEAR},
     {"name": "TapIcon", "emoji": "👆", "background": CLEAR},
+    {"name": "LockedIcon", "emoji": "🔒", "background": CLEAR},
+    {"name": "WonIcon", "emoji": "⭐", "background": CLEAR},
     {"name": "PinchIcon", "emoji": "🤏", "background": "#FFFFFFCC"},
     {"name": "EyesIcon", "emoji": "👀", "background": CLEAR},
     {"name": "EnvelopeIcon", "emoji": "💌", "background": "#FFE5EC"},
@@ -126,7 +128,7 @@ ICONS = [
 ] + [{"name": f"LevelTile{p}", "background": colour}
      for p, colour in enumerate(["#A0E7A0", "#9AD0F5", "#FFD59A", "#F5A8C8", "#C7B8F5"], start=1)]
 
-SOUNDS = ["match", "applause", "turn"]
+SOUNDS = ["match", "applause", "turn", "locked"]
 
 MAIN = "Main Camera"
 MENU = "Menu"
@@ -295,11 +297,21 @@ def main_menu(ids):
     ])
 
 
+def level_badges():
+    """Below each level button: a padlock while it is locked, a star once won, and a
+    pointing hand on the level to play next (LevelBadges shows them)."""
+    return [image("Lock", [52, 22], [64, 64], icon("LockedIcon")) | {"active": False},
+            image("Star", [58, -34], [60, 60], icon("WonIcon")) | {"active": False},
+            image("Next", [52, 26], [64, 64], icon("TapIcon")) | {"active": False}]
+
+
 def level_select():
     path = f"{MENU}/LevelSelect"
     pages = {"childrenOf": "./Pages"}
+    level_buttons = {"descendantsOf": "./Pages", "component": "UiButton"}
     return screen("LevelSelect", False, {
-        "LevelManager": {"buttons": {"descendantsOf": "./Pages", "component": "UiButton"}},
+        "LevelManager": {"buttons": level_buttons},
+        "LevelBadges": {"buttons": level_buttons, "sfxLocked": "locked"},
         "CollectionMenuController": {"pages": pages, "pages1": pages},
     }, [
         home_button(path),
@@ -309,7 +321,7 @@ def level_select():
             "template": {"name": "Level{n}Button", "components": {"UiButton": {
                 "picture": {"icon": "LevelTile{p}"}, "disabledTint": "#FFFFFF59",
                 "onClick": [call(MAIN, "MainScript", "StartGame", "Level{n}")]}},
-                "children": [text("Number", [0, 0], [150, 100], "{n}", 60)]},
+                "children": [text("Number", [0, 0], [150, 100], "{n}", 60), *level_badges()]},
         }},
         button("PreviousPage", [-585, 40], 100, icon("PreviousPageIcon"),
                [call(path, "CollectionMenuController", "PreviousPage")]),
