@@ -25,6 +25,13 @@ ASSETS = Path(__file__).resolve().parent.parent / "assets"
 # assets/categories/ that are not named here follow in alphabetical order.
 PREFERRED_ORDER = ["animals", "food", "toys", "outdoors", "home"]
 
+# The pictures every category holds. The levels draw with replacement, so a board
+# needs no more pictures than its picks; the largest boards (30 pairs, 16 picks a
+# start) show mostly different pictures from 50, and a young child can name 50
+# distinct pictures of each kind. A picture past this count would never be dealt
+# and stay a black shape in the gallery for good, so the categories hold exactly it.
+CATEGORY_SIZE = 50
+
 # ---- the board layouts ---------------------------------------------------------
 
 # The canvas is 1280 x 800 pixels; the camera's orthographic size 5 shows 10 world
@@ -448,14 +455,17 @@ def main_script(ids):
         group = "Easy" if level <= 50 else "Medium" if level <= 75 else "Hard"
         fields[f"level{level}Mode"] = f"Boards/{group}/Level{level}Mode"
     fields["winGameEffect"] = "WinPanel"
-    # The picture selection of levels 6 to 100, as the game's design has it.
-    counts = [("6_10", 9, 25), ("11_15", 25, 25), ("16_20", 50, 25), ("21_30", 75, 25), ("31_40", 75, 34),
-              ("41_50", 50, 59)]
+    # The picture selection of levels 6 to 100, sized to categories of CATEGORY_SIZE
+    # pictures: each group's first part and last part lie within them, later groups
+    # reach further down the list, and levels 51 to 100 draw from all of it.
+    counts = [("6_10", 9, 25), ("11_15", 25, 25), ("16_20", 35, 15), ("21_30", 40, 10), ("31_40", 40, 10),
+              ("41_50", 25, 25)]
     for group, first, last in counts:
+        assert first + last <= CATEGORY_SIZE, group
         fields[f"level{group}FirstPartImageCount"] = first
         fields[f"level{group}LastPartImageCount"] = last
-    fields["level51_75FirstPartImageCount"] = 154
-    fields["level76_100FirstPartImageCount"] = 154
+    fields["level51_75FirstPartImageCount"] = CATEGORY_SIZE
+    fields["level76_100FirstPartImageCount"] = CATEGORY_SIZE
     for group, _, _ in counts:
         fields[f"rate{group}"] = 0.3
     fields.update({
