@@ -5,12 +5,23 @@
 
 namespace pap {
 
+namespace {
+
+void toStderr(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+} // namespace
+
 void Log::write(const std::string& line) {
     lines_.push_back(line);
-    if (echo_) {
-        std::fprintf(stderr, "%s\n", line.c_str());
-        std::fflush(stderr);
-    }
+    if (echo_) toStderr(line);
+}
+
+void Log::debug(const std::string& line) {
+    lines_.push_back(line);
+    if (echo_ && verbose_) toStderr(line);
 }
 
 std::vector<std::string> Log::takeNew() {
