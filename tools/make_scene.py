@@ -307,9 +307,9 @@ def main_menu(ids):
 def level_badges():
     """Below each level button: a padlock while it is locked, a star once won, and a
     pointing hand on the level to play next (LevelBadges shows them)."""
-    return [image("Lock", [52, 22], [64, 64], icon("LockedIcon")) | {"active": False},
-            image("Star", [58, -34], [60, 60], icon("WonIcon")) | {"active": False},
-            image("Next", [52, 26], [64, 64], icon("TapIcon")) | {"active": False}]
+    return [image("Lock", [70, 38], [56, 56], icon("LockedIcon")) | {"active": False},
+            image("Star", [70, -40], [56, 56], icon("WonIcon")) | {"active": False},
+            image("Next", [70, 36], [64, 64], icon("TapIcon")) | {"active": False}]
 
 
 def level_select():
