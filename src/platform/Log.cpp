@@ -14,13 +14,21 @@ void toStderr(const std::string& line) {
 
 } // namespace
 
-void Log::write(const std::string& line) {
+void Log::keep(const std::string& line) {
+    if (lines_.size() >= maxKept) {
+        lines_.erase(lines_.begin(), lines_.begin() + static_cast<long>(droppedAtOnce));
+        taken_ = taken_ > droppedAtOnce ? taken_ - droppedAtOnce : 0;
+    }
     lines_.push_back(line);
+}
+
+void Log::write(const std::string& line) {
+    keep(line);
     if (echo_) toStderr(line);
 }
 
 void Log::debug(const std::string& line) {
-    lines_.push_back(line);
+    keep(line);
     if (echo_ && verbose_) toStderr(line);
 }
 

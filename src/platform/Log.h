@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,8 +11,18 @@ namespace pap {
 // console's log command). Warnings and errors also go to standard error unless
 // told otherwise; the game's own debug lines (card indexes, card counts, pages)
 // only when verbose, so that a player's terminal stays quiet.
+//
+// Only the latest lines are kept: normal play writes a line per level start and
+// a few on faults, so a thousand lines reach back hours, while a fault that
+// writes every frame no longer grows the game's memory without end (at most
+// about 100 KB of lines). Standard error still gets every line it is meant to.
 class Log {
 public:
+    static constexpr std::size_t maxKept = 1000;
+    // Once full, the oldest quarter goes at once, so a write costs no more than a
+    // copy of the line on average.
+    static constexpr std::size_t droppedAtOnce = maxKept / 4;
+
     // A warning or an error.
     void write(const std::string& line);
     // A debug line of the game.
@@ -19,12 +30,15 @@ public:
     void setEchoToStderr(bool echo) { echo_ = echo; }
     void setVerbose(bool verbose) { verbose_ = verbose; }
 
+    // The lines kept, oldest first.
     const std::vector<std::string>& lines() const { return lines_; }
-    // The lines written since the previous call.
+    // The lines written since the previous call, of those still kept.
     std::vector<std::string> takeNew();
     bool contains(const std::string& line) const;
 
 private:
+    void keep(const std::string& line);
+
     std::vector<std::string> lines_;
     std::size_t taken_ = 0;
     bool echo_ = true;

@@ -34,5 +34,15 @@ TEST(LogEcho, DebugLinesReachStandardErrorOnlyWhenVerboseAndWarningsAlways) {
     }
 }
 
+TEST(LogEcho, DebugLinesAreKeptWithinTheSameBound) {
+    Log log;
+    log.setEchoToStderr(false);
+    for (std::size_t i = 0; i < 3 * Log::maxKept; ++i) log.debug("card2 Index : " + std::to_string(i));
+    log.write("a warning");
+    EXPECT_LE(log.lines().size(), Log::maxKept);
+    EXPECT_EQ(log.lines().back(), "a warning");
+    EXPECT_EQ(log.lines()[log.lines().size() - 2], "card2 Index : " + std::to_string(3 * Log::maxKept - 1));
+}
+
 } // namespace
 } // namespace pap
