@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     sessionOptions.settingsFile = options.settings.value_or(std::filesystem::path{});
     sessionOptions.seed = options.seed;
     sessionOptions.mute = options.mute;
+    sessionOptions.verbose = options.verbose;
     sessionOptions.fullscreen = options.fullscreen;
 
     std::unique_ptr<GameSession> session;

@@ -49,16 +49,17 @@ Engine::TickClock tickClockFor(const std::optional<std::uint32_t>& seed, const E
     return [start, &engine] { return start + static_cast<std::uint64_t>(engine.tickCountMs()); };
 }
 
-Log echoing(bool echo) {
+Log echoing(bool echo, bool verbose) {
     Log log;
     log.setEchoToStderr(echo);
+    log.setVerbose(verbose);
     return log;
 }
 
 } // namespace
 
 GameSession::GameSession(SessionOptions options)
-    : log_(echoing(options.echoLog)), sceneFile_(sceneOrDefault(options.sceneFile)),
+    : log_(echoing(options.echoLog, options.verbose)), sceneFile_(sceneOrDefault(options.sceneFile)),
       sceneFactory_(makeSceneFactory(sceneFile_)), settings_(settingsFor(options, log_)),
       prefs_(std::make_unique<PrefsStore>(PrefsStore::defaultFile(options.dataDir), log_)),
       seed_(options.seed.value_or(seedFromClock())), random_(seed_),

@@ -28,7 +28,8 @@ struct SessionOptions {
     // With a seed every random draw of the run repeats (the engine's numbers, the
     // simulated ad network, the shuffles); without one each run draws afresh.
     std::optional<std::uint32_t> seed;
-    bool echoLog = true;     // the debug log also goes to standard error
+    bool echoLog = true;     // warnings and errors also go to standard error
+    bool verbose = false;    // and so do the game's debug lines
     bool mute = false;       // overrides the sound setting
     bool fullscreen = false; // overrides the window setting (only ever turns it on)
 };
