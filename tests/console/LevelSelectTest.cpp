@@ -6,7 +6,7 @@
 #include "console/ConsoleProcess.h"
 #include "support/TestWorld.h"
 
-#include "platform/PrefsStore.h"
+#include "platform/linux/PrefsStore.h"
 
 #include <gtest/gtest.h>
 

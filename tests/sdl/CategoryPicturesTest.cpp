@@ -2,7 +2,7 @@
 // in one category, every silhouette a shape rather than a block (the gallery shows
 // unseen pictures black), and the home button's house on no card and no card back.
 
-#include "frontend/sdl/EmojiRasterizer.h"
+#include "platform/linux/EmojiRasterizer.h"
 #include "scene/Utf8.h"
 
 #include <nlohmann/json.hpp>
