@@ -101,7 +101,8 @@ void SdlAudio::play(const Sound& sound) {
     if (!available_) return;
     if (!wavs_.contains(sound.name)) {
         if (unknownReported_.insert(sound.name).second)
-            log_.write("no sound named \"" + sound.name + "\"; the game has match, applause, turn and locked");
+            log_.write("no sound named \"" + sound.name +
+                       "\"; the game has match, applause, turn and locked");
         return;
     }
     if (!openDevice()) return;
