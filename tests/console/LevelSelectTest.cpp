@@ -31,13 +31,7 @@ TEST(LevelSelectScreen, TheBadgesShowTheProgressAndALockedLevelShakesAndSounds) 
         store.SetInt("Level2Button", 1);
         store.flush();
     }
-    const std::vector<std::string> args{"--headless",
-                                        "--data-dir",
-                                        (dir.path() / "data").string(),
-                                        "--settings",
-                                        (dir.path() / "settings.json").string(),
-                                        "--seed",
-                                        "5"};
+    const std::vector<std::string> args = headlessIn(dir.path(), "5");
     const std::string script = "click Menu/MainMenu/Play\nframes 1\nobjects " + page1 + "\ntap " + page1 +
                                "Level4Button\nframes 3\nstate\nobjects " + page1 + "Level4Button\n";
     const ProcessResult result = runProgram(PEEKAPAIR_BINARY, args, script, dir.path());

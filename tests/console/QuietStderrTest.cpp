@@ -27,13 +27,7 @@ TEST(QuietStderr, DebugLinesNeedVerboseWarningsDoNot) {
                                "call Main Camera|MainScript|Hint\nframes 1\nlog\n";
     for (const bool verbose : {false, true}) {
         SCOPED_TRACE(verbose ? "--verbose" : "quiet");
-        std::vector<std::string> args{"--headless",
-                                      "--data-dir",
-                                      (dir.path() / "data").string(),
-                                      "--settings",
-                                      (dir.path() / "settings.json").string(),
-                                      "--seed",
-                                      "5"};
+        std::vector<std::string> args = headlessIn(dir.path(), "5");
         if (verbose) args.push_back("--verbose");
         const ProcessResult result = runProgram(PEEKAPAIR_BINARY, args, script, dir.path());
         ASSERT_EQ(result.status, 0) << result.errors;
