@@ -50,6 +50,7 @@ SdlAudio::SdlAudio(Log& log, bool soundOn, std::uint64_t quietMsBeforeRest, std:
     wavs_["match"] = SoundSynth::toWav(synth.matchChime(), rate);
     wavs_["applause"] = SoundSynth::toWav(synth.applause(), rate);
     wavs_["turn"] = SoundSynth::toWav(synth.turn(), rate);
+    wavs_["locked"] = SoundSynth::toWav(synth.locked(), rate);
     wavs_["miss"] = SoundSynth::toWav(synth.miss(), rate);
     loadSounds();
     lastSoundMs_ = SDL_GetTicks64();
@@ -119,8 +120,8 @@ void SdlAudio::play(const Sound& sound) {
         return;
     }
     if (!wavs_.contains(sound.name)) {
-        reportOnce(sound.name,
-                   "no sound named \"" + sound.name + "\"; the game has match, applause, turn and miss");
+        reportOnce(sound.name, "no sound named \"" + sound.name +
+                                   "\"; the game has match, applause, turn, locked and miss");
         return;
     }
     if (!openDevice()) return;

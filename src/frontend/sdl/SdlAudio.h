@@ -15,14 +15,15 @@ namespace pap {
 
 class Log;
 
-// The game's sounds through SDL2_mixer: "match", "applause", "turn" and "miss",
-// made by SoundSynth at start-up, and the spoken picture names ("say:Dog"), read
-// from the voices folder (<Name>.opus) the first time each is said, so that
-// nothing of them is decoded before the first frame. One name is said at a
-// time, on a channel of its own: a new name cuts the one before. Without a sound device (a server, a
-// container) the game plays silently and the log says so once; with sound switched off no device is opened at
-// all. While the game is quiet the device is let go, so that a still game wakes no sound thread, and the next
-// sound takes it again.
+// The game's sounds through SDL2_mixer: "match", "applause", "turn", "locked"
+// and "miss", made by SoundSynth at start-up, and the spoken picture names
+// ("say:Dog"), read from the voices folder (<Name>.opus) the first time each is
+// said, so that nothing of them is decoded before the first frame. One name is
+// said at a time, on a channel of its own: a new name cuts the one before.
+// Without a sound device (a server, a container) the game plays silently and
+// the log says so once; with sound switched off no device is opened at all.
+// While the game is quiet the device is let go, so that a still game wakes no
+// sound thread, and the next sound takes it again.
 class SdlAudio : public AudioPlayer {
 public:
     SdlAudio(Log& log, bool soundOn, std::uint64_t quietMsBeforeRest = 3000,
