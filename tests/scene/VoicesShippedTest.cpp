@@ -125,9 +125,9 @@ bool isOggOpus(const fs::path& file) {
 }
 
 TEST(ShippedVoices, EveryPictureOfEveryCategoryHasItsVoiceInEveryLanguage) {
-    int pictures = 0;
     for (const auto& language : spokenLanguages()) {
         const auto list = voiceList(language);
+        std::size_t pictures = 0;
         ASSERT_FALSE(list.empty()) << "no voices.txt in " << (builtVoices / language);
         for (const auto& entry : fs::directory_iterator(shippedCategories)) {
             std::ifstream in(entry.path());
@@ -143,8 +143,10 @@ TEST(ShippedVoices, EveryPictureOfEveryCategoryHasItsVoiceInEveryLanguage) {
                     << name << " in " << language;
             }
         }
+        // Every voice listed is of a shipped picture: none is left of a picture since removed.
+        EXPECT_EQ(list.size(), pictures) << language;
+        EXPECT_GE(pictures, 5u * 50u) << language;
     }
-    EXPECT_GT(pictures, 4 * 5 * 100);
 }
 
 } // namespace
