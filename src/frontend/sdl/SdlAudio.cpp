@@ -24,7 +24,7 @@ void allocateChannels() {
 
 SdlAudio::SdlAudio(Log& log, bool soundOn, std::uint64_t quietMsBeforeRest, std::filesystem::path voiceFolder)
     : log_(log), quietMs_(quietMsBeforeRest), voiceFolder_(std::move(voiceFolder)) {
-    if (!voiceFolder_.empty()) log_.write("the picture names are said from " + voiceFolder_.string());
+    if (!voiceFolder_.empty()) log_.debug("the picture names are said from " + voiceFolder_.string());
     if (!soundOn) return;
     const auto silent = [this](const std::string& why) {
         log_.write("no sound device (" + why + "): the game plays silently");
