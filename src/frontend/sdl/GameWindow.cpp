@@ -27,7 +27,9 @@ constexpr const char* iconEmoji = "🙈";
 } // namespace
 
 GameWindow::GameWindow(GameSession& session, const Setup& setup)
-    : session_(session), setup_(setup), window_({setup.width, setup.height, setup.fullscreen, "Peek-a-Pair"}),
+    : session_(session), setup_(setup),
+      sounds_(setup.soundOn ? std::make_unique<SoundBank>(SdlAudio::preferredRate) : nullptr),
+      window_({setup.width, setup.height, setup.fullscreen, "Peek-a-Pair"}),
       emoji_(EmojiRasterizer::defaultFontFile()), pictures_(emoji_, session.log()),
       text_(window_.renderer(), TextRenderer::defaultFontFile()),
       renderer_(window_.renderer(), pictures_, text_) {
@@ -47,7 +49,8 @@ GameWindow::~GameWindow() {
 
 void GameWindow::startSound() {
     if (audio_) return;
-    audio_ = std::make_unique<SdlAudio>(session_.log(), setup_.soundOn);
+    audio_ = std::make_unique<SdlAudio>(session_.log(), setup_.soundOn, SdlAudio::quietMsBeforeRest,
+                                        std::move(sounds_));
     session_.setAudioOutput(audio_.get());
 }
 
@@ -177,11 +180,16 @@ GameWindow::FrameClock GameWindow::systemClock() {
             }};
 }
 
-void GameWindow::run() {
-    Engine& engine = session_.engine();
+void GameWindow::showFirstFrame() {
     timer_.frameBegins();
+    look();
     timer_.frameEnds(drawIfChanged());
     startSound();
+}
+
+void GameWindow::run() {
+    Engine& engine = session_.engine();
+    showFirstFrame();
     auto due = clock_.now() + logicFrame;
     while (!closed_ && !engine.quitRequested()) {
         pumpEvents();

@@ -69,6 +69,9 @@ public:
     // Draws the current frame and gives its pixels (drawable size).
     RgbaImage readFrame();
 
+    // The first frame: what the game shows now (a level started before it
+    // included), drawn at once; then the sound device is opened.
+    void showFirstFrame();
     // Sound starts after the first frame is on screen, so that the window comes up at once.
     void startSound();
 
@@ -93,6 +96,7 @@ private:
 
     GameSession& session_;
     Setup setup_;
+    std::unique_ptr<SoundBank> sounds_; // made while the window opens, handed to the audio
     FrameTimer timer_;
     FrameClock clock_ = systemClock();
     SdlSystem system_;

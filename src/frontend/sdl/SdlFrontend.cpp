@@ -62,8 +62,7 @@ int runWindow(GameSession& session, const WindowOptions& options) {
     }
     if (options.script) {
         // A script's links are recorded, as in the console, and never opened.
-        window->drawIfChanged();
-        window->startSound();
+        window->showFirstFrame();
         return runScript(*window, *options.script);
     }
     SystemLinkOpener links;

@@ -1,0 +1,125 @@
+// What start-up does early or elsewhere must come out as before: the sounds
+// made on their own thread, mixed without SDL_mixer, and the first frame of a
+// level started from the command line.
+
+#include "WindowSession.h"
+
+#include "frontend/sdl/SoundBank.h"
+#include "frontend/sdl/SoundMixer.h"
+#include "frontend/sdl/SoundSynth.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+namespace pap::test {
+namespace {
+
+// The 16-bit samples a WAV of SoundSynth::toWav holds after its 44-byte header.
+SoundBank::Samples samplesOfWav(const std::vector<std::uint8_t>& wav) {
+    SoundBank::Samples samples((wav.size() - 44) / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(wav[44 + 2 * i] | (wav[45 + 2 * i] << 8));
+    return samples;
+}
+
+TEST(SoundBank, SoundsMadeOnTheirOwnThreadAreTheSamplesTheWavFilesHeld) {
+    for (const int rate : {48000, 44100}) {
+        SCOPED_TRACE(rate);
+        const SoundBank bank(rate);
+        const SoundSynth synth(rate);
+        const std::map<std::string, std::vector<float>> made{
+            {"match", synth.matchChime()}, {"applause", synth.applause()}, {"turn", synth.turn()}};
+        ASSERT_EQ(bank.sounds().size(), made.size());
+        for (const auto& [name, samples] : made) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(bank.sounds().at(name), samplesOfWav(SoundSynth::toWav(samples, rate)));
+        }
+    }
+}
+
+TEST(SoundBank, ManyThreadsMayWaitForTheSameSounds) {
+    const SoundBank bank(22050);
+    std::vector<std::size_t> sizes(4);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        threads.emplace_back([&, i] { sizes[i] = bank.sounds().at("applause").size(); });
+    for (auto& t : threads) t.join();
+    for (std::size_t n : sizes) EXPECT_EQ(n, bank.sounds().at("applause").size());
+}
+
+std::vector<std::int16_t> mixed(SoundMixer& mixer, std::size_t frames) {
+    std::vector<std::int16_t> out(2 * frames, 12345); // whatever the buffer held before
+    mixer.mix(out.data(), frames);
+    return out;
+}
+
+TEST(SoundMixer, OneSoundComesOutUnchangedOnBothSidesThenSilence) {
+    SoundMixer mixer;
+    const SoundBank::Samples sound{1, -2, 32767, -32768, 7};
+    ASSERT_TRUE(mixer.play(sound));
+    EXPECT_EQ(mixed(mixer, 3), (std::vector<std::int16_t>{1, 1, -2, -2, 32767, 32767}));
+    EXPECT_TRUE(mixer.playing());
+    EXPECT_EQ(mixed(mixer, 3), (std::vector<std::int16_t>{-32768, -32768, 7, 7, 0, 0}));
+    EXPECT_FALSE(mixer.playing());
+    EXPECT_EQ(mixed(mixer, 1), (std::vector<std::int16_t>{0, 0}));
+}
+
+TEST(SoundMixer, SoundsAddUpAndTheSumIsHeldWithinSixteenBits) {
+    struct Case {
+        std::int16_t a, b, c, sum;
+    };
+    // Added in the order they started, each sum held: 30000 + 30000 holds at
+    // 32767, and -30000 then brings it to 2767.
+    for (const Case k : {Case{100, 200, 300, 600}, Case{30000, 30000, -30000, 2767},
+                         Case{-30000, -30000, 0, -32768}, Case{-20000, 20000, 32767, 32767}}) {
+        SCOPED_TRACE(k.sum);
+        SoundMixer mixer;
+        const SoundBank::Samples a{k.a}, b{k.b}, c{k.c};
+        mixer.play(a);
+        mixer.play(b);
+        mixer.play(c);
+        EXPECT_EQ(mixed(mixer, 1), (std::vector<std::int16_t>{k.sum, k.sum}));
+    }
+}
+
+TEST(SoundMixer, WithEveryVoiceBusyOneMoreSoundIsSkippedUntilOneEnds) {
+    SoundMixer mixer;
+    const SoundBank::Samples longer(10, 1), shortest{1};
+    for (std::size_t i = 0; i + 1 < SoundMixer::voices; ++i) ASSERT_TRUE(mixer.play(longer));
+    ASSERT_TRUE(mixer.play(shortest));
+    EXPECT_FALSE(mixer.play(shortest));
+    EXPECT_EQ(mixed(mixer, 1)[0], static_cast<std::int16_t>(SoundMixer::voices));
+    EXPECT_TRUE(mixer.play(shortest));             // the shortest one has ended
+    EXPECT_TRUE(mixer.play(SoundBank::Samples{})); // nothing to play takes no voice
+}
+
+TEST(FirstFrame, ALevelStartedBeforeTheWindowIsShownInItsFirstDrawnFrame) {
+    useOffscreenDrivers();
+    TempDir dir;
+    SessionOptions options;
+    options.dataDir = dir.path();
+    options.settingsFile = dir.path() / "settings.json";
+    options.seed = 3;
+    options.echoLog = false;
+    options.mute = true;
+    GameSession session(options);
+    // As --level does: the window opens, the level starts, the first frame is drawn.
+    GameWindow window(session, GameWindow::Setup{800, 600, false, false});
+    session.startLevel(1);
+    window.showFirstFrame();
+    EXPECT_EQ(window.framesDrawn(), 1);
+    const SceneObject* board = session.engine().findPath("Boards/Easy/Level1Mode");
+    ASSERT_NE(board, nullptr);
+    int cards = 0;
+    for (const DrawItem& item : window.drawList().items) {
+        const SceneObject* object = item.object ? session.engine().objectById(item.object) : nullptr;
+        cards += item.kind == DrawItem::Kind::Picture && object && object->parent() == board;
+    }
+    EXPECT_EQ(cards, board->childCount());
+    EXPECT_GT(cards, 0);
+}
+
+} // namespace
+} // namespace pap::test
