@@ -6,13 +6,13 @@
 //
 // It notes every distinct picture the screen shows until nothing has changed for
 // the settle time (default 600 ms), then stops the program. It prints one line:
-//   first_ms=T settled_ms=T pictures=N [board_ms=T]
+//   first_ms=T settled_ms=T pictures=N rss_mb=M [board_ms=T card_area_px=N]
 // first_ms is the first change of the screen (the screen starts black: Xvfb -br,
 // and an SDL window has no background of its own, so mapping it changes nothing).
 // --save writes the settled picture (raw pixels) to FILE. --against FILE gives the
 // settled picture of another run (the menu): the pixels that differ between the two
 // are the card area, and board_ms is the first picture whose card area is the one
-// this run settled on.
+// this run settled on. rss_mb is the program's resident memory once settled.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -135,7 +135,11 @@ int main(int argc, char** argv) {
         if (exited && now - lastChange > settleMs) break;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    double rssMb = 0;
     if (!exited) {
+        std::ifstream status("/proc/" + std::to_string(child) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmRSS:", 0) == 0) rssMb = std::atof(line.c_str() + 6) / 1024;
         kill(child, SIGTERM);
         waitpid(child, nullptr, 0);
     }
@@ -144,8 +148,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Picture& settled = pictures.back();
-    std::printf("first_ms=%.1f settled_ms=%.1f pictures=%zu", pictures[1].ms, settled.ms,
-                pictures.size() - 1);
+    std::printf("first_ms=%.1f settled_ms=%.1f pictures=%zu rss_mb=%.1f", pictures[1].ms, settled.ms,
+                pictures.size() - 1, rssMb);
     if (!save.empty())
         std::ofstream(save, std::ios::binary)
             .write(reinterpret_cast<const char*>(settled.pixels.data()), settled.pixels.size());

@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace pap {
 
@@ -23,6 +26,15 @@ constexpr int framesPerNap = 10;
 constexpr int framesBeforeQuiet = 30;
 // The window's icon: the monkey that peeks.
 constexpr const char* iconEmoji = "🙈";
+
+// Start-up reads the whole scene, builds every board and makes the sounds: most
+// of what it took is free again once the game first rests, but the C library
+// keeps it. Handing it back costs a millisecond, once.
+void returnStartUpMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 } // namespace
 
@@ -198,6 +210,10 @@ void GameWindow::run() {
         const auto wakeAt = resting ? due + (framesPerNap - 1) * logicFrame : due;
         if (clock_.now() < wakeAt) {
             if (resting && audio_) audio_->rest();
+            if (resting && !restedOnce_) {
+                restedOnce_ = true;
+                returnStartUpMemory();
+            }
             // Sleep until the frame is due or the player does something.
             clock_.waitUntil(wakeAt);
             continue;
