@@ -65,7 +65,7 @@ int runWindow(GameSession& session, const WindowOptions& options) {
         window->showFirstFrame();
         return runScript(*window, *options.script);
     }
-    SystemLinkOpener links;
+    SystemLinkOpener links(session.log());
     session.setLinkOutput(&links);
     window->run();
     session.setLinkOutput(nullptr);
