@@ -95,6 +95,39 @@ TEST(SoundMixer, WithEveryVoiceBusyOneMoreSoundIsSkippedUntilOneEnds) {
     EXPECT_TRUE(mixer.play(SoundBank::Samples{})); // nothing to play takes no voice
 }
 
+TEST(ImageCodecs, TheImageLibraryIsLoadedOnlyForAPictureFile) {
+    useOffscreenDrivers();
+    ASSERT_EQ(SDL_Init(0), 0);
+    QuietLog log;
+    const EmojiRasterizer emoji(EmojiRasterizer::defaultFontFile());
+    {
+        PictureImages images(emoji, log);
+        ASSERT_NE(images.imageOf(makePicture("dog", "🐶")->look()), nullptr);
+        EXPECT_FALSE(images.readAFile());
+
+        // A picture file of 3 x 2 pixels, written by the library and read back through it.
+        TempDir dir;
+        const auto file = dir.path() / "red.png";
+        SurfaceHandle red(SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_FillRect(red.get(), nullptr, SDL_MapRGBA(red->format, 255, 0, 0, 255));
+        ImageCodecs codecs;
+        ASSERT_EQ(codecs.savePng(*red, file.string()), std::nullopt);
+        const RgbaImage* image =
+            images.imageOf(makePicture("red", "", Color::white(), file.string())->look());
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(images.readAFile());
+        EXPECT_EQ(image->width, 3);
+        EXPECT_EQ(image->height, 2);
+        EXPECT_EQ(image->at(2, 1)[0], 255);
+        EXPECT_EQ(image->at(2, 1)[1], 0);
+
+        std::string error;
+        EXPECT_EQ(codecs.load((dir.path() / "none.png").string(), error), nullptr);
+        EXPECT_NE(error.find("none.png"), std::string::npos) << error;
+    }
+    SDL_Quit();
+}
+
 TEST(FirstFrame, ALevelStartedBeforeTheWindowIsShownInItsFirstDrawnFrame) {
     useOffscreenDrivers();
     TempDir dir;
