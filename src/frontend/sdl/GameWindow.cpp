@@ -1,5 +1,7 @@
 #include "frontend/sdl/GameWindow.h"
 
+#include "frontend/sdl/TileComposer.h"
+
 #include "frontend/console/GameSession.h"
 #include "platform/Engine.h"
 
@@ -27,10 +29,12 @@ constexpr int framesBeforeQuiet = 30;
 // The window's icon: the monkey that peeks.
 constexpr const char* iconEmoji = "🙈";
 
-// Start-up reads the whole scene, builds every board and makes the sounds: most
-// of what it took is free again once the game first rests, but the C library
-// keeps it. Handing it back costs a millisecond, once.
-void returnStartUpMemory() {
+// What a still game does not need: the resampler's scratch, and what start-up
+// (the whole scene read, every board built, the sounds made) or the last burst of
+// drawing took and freed, which the C library would otherwise keep. Handing it
+// back costs a millisecond, each time the game comes to rest.
+void returnMemory() {
+    TileComposer::releaseScratch();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
@@ -210,10 +214,8 @@ void GameWindow::run() {
         const auto wakeAt = resting ? due + (framesPerNap - 1) * logicFrame : due;
         if (clock_.now() < wakeAt) {
             if (resting && audio_) audio_->rest();
-            if (resting && !restedOnce_) {
-                restedOnce_ = true;
-                returnStartUpMemory();
-            }
+            if (resting && !memoryReturned_) returnMemory();
+            memoryReturned_ = resting;
             // Sleep until the frame is due or the player does something.
             clock_.waitUntil(wakeAt);
             continue;

@@ -112,7 +112,7 @@ private:
     std::optional<std::uint64_t> drawnSignature_;
     bool windowChanged_ = true;
     bool closed_ = false;
-    bool restedOnce_ = false;
+    bool memoryReturned_ = false; // since the game last came to rest
     long long framesDrawn_ = 0;
     int framesUnchanged_ = 0;
 };
