@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace pap::test {
@@ -93,6 +95,27 @@ TEST(SoundMixer, WithEveryVoiceBusyOneMoreSoundIsSkippedUntilOneEnds) {
     EXPECT_EQ(mixed(mixer, 1)[0], static_cast<std::int16_t>(SoundMixer::voices));
     EXPECT_TRUE(mixer.play(shortest));             // the shortest one has ended
     EXPECT_TRUE(mixer.play(SoundBank::Samples{})); // nothing to play takes no voice
+}
+
+// How many times a file is mapped into this process.
+int mappingsOf(const std::filesystem::path& file) {
+    std::ifstream maps("/proc/self/maps");
+    int n = 0;
+    for (std::string line; std::getline(maps, line);)
+        n += line.size() >= file.string().size() &&
+             line.compare(line.size() - file.string().size(), std::string::npos, file.string()) == 0;
+    return n;
+}
+
+TEST(EmojiRasterizer, OpensItsFontFileOnce) {
+    const auto file = std::filesystem::canonical(EmojiRasterizer::defaultFontFile());
+    ASSERT_EQ(mappingsOf(file), 0);
+    {
+        const EmojiRasterizer emoji(file);
+        ASSERT_FALSE(emoji.render("🐶").empty()); // glyphs found and decoded
+        EXPECT_EQ(mappingsOf(file), 1);
+    }
+    EXPECT_EQ(mappingsOf(file), 0);
 }
 
 TEST(ImageCodecs, TheImageLibraryIsLoadedOnlyForAPictureFile) {

@@ -78,12 +78,13 @@ struct EmojiRasterizer::Impl {
     hb_buffer_t* buffer = nullptr;
 
     ~Impl() {
+        // The face reads from the blob's memory: it goes first.
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
         if (buffer) hb_buffer_destroy(buffer);
         if (hbFont) hb_font_destroy(hbFont);
         if (hbFace) hb_face_destroy(hbFace);
         if (blob) hb_blob_destroy(blob);
-        if (face) FT_Done_Face(face);
-        if (library) FT_Done_FreeType(library);
     }
 };
 
@@ -92,8 +93,16 @@ EmojiRasterizer::EmojiRasterizer(const std::filesystem::path& fontFile) : impl_(
     const auto fail = [&](const std::string& why) {
         throw std::runtime_error("the picture font " + file + " cannot be used: " + why);
     };
+    // The file is opened once, mapped rather than copied: HarfBuzz finds the
+    // glyphs in it, FreeType decodes them from the same memory.
+    impl_->blob = hb_blob_create_from_file_or_fail(file.c_str());
+    if (!impl_->blob) fail("it cannot be read");
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(impl_->blob, &length);
     if (FT_Error e = FT_Init_FreeType(&impl_->library)) fail(freetypeError(e));
-    if (FT_Error e = FT_New_Face(impl_->library, file.c_str(), 0, &impl_->face)) fail(freetypeError(e));
+    if (FT_Error e = FT_New_Memory_Face(impl_->library, reinterpret_cast<const FT_Byte*>(data),
+                                        static_cast<FT_Long>(length), 0, &impl_->face))
+        fail(freetypeError(e));
     FT_Face face = impl_->face;
     if (face->num_fixed_sizes > 0) {
         // A bitmap font: take its largest strike (Noto Color Emoji has one, 109 px).
@@ -104,9 +113,6 @@ EmojiRasterizer::EmojiRasterizer(const std::filesystem::path& fontFile) : impl_(
     } else if (FT_Error e = FT_Set_Pixel_Sizes(face, 0, 128)) {
         fail(freetypeError(e));
     }
-    // HarfBuzz reads the same file, mapped rather than copied, only to find glyphs.
-    impl_->blob = hb_blob_create_from_file_or_fail(file.c_str());
-    if (!impl_->blob) fail("it cannot be read");
     impl_->hbFace = hb_face_create(impl_->blob, 0);
     impl_->hbFont = hb_font_create(impl_->hbFace);
     hb_ot_font_set_funcs(impl_->hbFont);
