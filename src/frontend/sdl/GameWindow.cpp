@@ -43,10 +43,12 @@ void returnMemory() {
 } // namespace
 
 GameWindow::GameWindow(GameSession& session, const Setup& setup)
-    : session_(session), setup_(setup),
-      sounds_(setup.soundOn ? std::make_unique<SoundBank>(SdlAudio::preferredRate) : nullptr),
-      window_({setup.width, setup.height, setup.fullscreen, "Peek-a-Pair"}),
-      emoji_(EmojiRasterizer::defaultFontFile()), pictures_(emoji_, session.log()),
+    : GameWindow([&session]() -> GameSession& { return session; }, setup) {}
+
+GameWindow::GameWindow(const SessionSource& session, const Setup& setup)
+    : setup_(setup), sounds_(setup.soundOn ? std::make_unique<SoundBank>(SdlAudio::preferredRate) : nullptr),
+      window_({setup.width, setup.height, setup.fullscreen, "Peek-a-Pair", true}), session_(session()),
+      emoji_(EmojiRasterizer::defaultFontFile()), pictures_(emoji_, session_.log()),
       text_(window_.renderer(), TextRenderer::defaultFontFile()),
       renderer_(window_.renderer(), pictures_, text_) {
     input_.setViewport(window_.viewport());
@@ -57,6 +59,7 @@ GameWindow::GameWindow(GameSession& session, const Setup& setup)
         if (surface) window_.setIcon(*surface);
     }
     builder_.build(session_.engine(), drawList_);
+    window_.show();
 }
 
 GameWindow::~GameWindow() {

@@ -36,6 +36,12 @@ public:
     };
     // Throws NoDisplayError without a display, std::runtime_error when a font is missing.
     GameWindow(GameSession& session, const Setup& setup);
+    // The session from a source that may still be at work (a loader on another
+    // thread): the window opens unseen meanwhile, asks for the session once it
+    // is open, and shows itself when everything is ready. Whatever the source
+    // throws goes to the caller.
+    using SessionSource = std::function<GameSession&()>;
+    GameWindow(const SessionSource& session, const Setup& setup);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -94,13 +100,13 @@ private:
     // Nothing moves, nothing is pending, nobody touches: frames may run in batches.
     bool quiet() const;
 
-    GameSession& session_;
     Setup setup_;
     std::unique_ptr<SoundBank> sounds_; // made while the window opens, handed to the audio
     FrameTimer timer_;
     FrameClock clock_ = systemClock();
     SdlSystem system_;
     SdlWindow window_;
+    GameSession& session_; // asked for once the window is open
     EmojiRasterizer emoji_;
     PictureImages pictures_;
     TextRenderer text_;
