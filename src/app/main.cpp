@@ -62,32 +62,28 @@ int main(int argc, char** argv) {
     sessionOptions.mute = options.mute;
     sessionOptions.fullscreen = options.fullscreen;
 
-    std::unique_ptr<GameSession> session;
-    try {
-        session = std::make_unique<GameSession>(sessionOptions);
-    } catch (const std::exception& e) {
-        return fail(cannotStart, e.what());
-    }
+    // The session: the scene read and checked, the store opened, the level asked for started.
+    const auto makeSession = [&sessionOptions, &options] {
+        auto session = std::make_unique<GameSession>(sessionOptions);
+        if (options.level) session->startLevel(*options.level);
+        return session;
+    };
 
     if (!options.headless) {
 #ifdef PEEKAPAIR_HAVE_SDL
         WindowOptions window;
-        window.fullscreen = session->settings().fullscreen;
-        window.mute = !session->settings().sound;
-        window.level = options.level;
         window.script = options.script;
-        return runWindow(*session, window);
+        return runWindow(makeSession, window);
 #else
         return fail(badCommandLine, "this build has no window; play in the console with --headless");
 #endif
     }
 
-    if (options.level) {
-        try {
-            session->startLevel(*options.level);
-        } catch (const std::exception& e) {
-            return fail(cannotStart, e.what());
-        }
+    std::unique_ptr<GameSession> session;
+    try {
+        session = makeSession();
+    } catch (const std::exception& e) {
+        return fail(cannotStart, e.what());
     }
     ConsoleHost host(*session);
     CommandRunner runner(host, std::cout);

@@ -43,14 +43,23 @@ void returnMemory() {
 } // namespace
 
 GameWindow::GameWindow(GameSession& session, const Setup& setup)
-    : GameWindow([&session]() -> GameSession& { return session; }, setup) {}
+    : GameWindow([&session]() -> GameSession& { return session; }, setup, false) {}
 
-GameWindow::GameWindow(const SessionSource& session, const Setup& setup)
-    : setup_(setup), sounds_(setup.soundOn ? std::make_unique<SoundBank>(SdlAudio::preferredRate) : nullptr),
-      window_({setup.width, setup.height, setup.fullscreen, "Peek-a-Pair", true}), session_(session()),
-      emoji_(EmojiRasterizer::defaultFontFile()), pictures_(emoji_, session_.log()),
+GameWindow::GameWindow(const SessionSource& session, int width, int height)
+    : GameWindow(session, Setup{width, height, false, false}, true) {}
+
+GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool settingsFromSession)
+    : setup_(setup), window_({setup.width, setup.height, setup.fullscreen, "Peek-a-Pair", true}),
+      session_(session()), emoji_(EmojiRasterizer::defaultFontFile()), pictures_(emoji_, session_.log()),
       text_(window_.renderer(), TextRenderer::defaultFontFile()),
       renderer_(window_.renderer(), pictures_, text_) {
+    if (settingsFromSession) {
+        setup_.fullscreen = session_.settings().fullscreen;
+        setup_.soundOn = session_.settings().sound;
+        if (setup_.fullscreen) window_.setFullscreen(true);
+    }
+    // Made on a thread of their own while the first frame is drawn.
+    if (setup_.soundOn) sounds_ = std::make_unique<SoundBank>(SdlAudio::preferredRate);
     input_.setViewport(window_.viewport());
     RgbaImage icon = emoji_.render(iconEmoji);
     if (!icon.empty()) {

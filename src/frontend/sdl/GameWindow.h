@@ -38,10 +38,11 @@ public:
     GameWindow(GameSession& session, const Setup& setup);
     // The session from a source that may still be at work (a loader on another
     // thread): the window opens unseen meanwhile, asks for the session once it
-    // is open, and shows itself when everything is ready. Whatever the source
-    // throws goes to the caller.
+    // is open, takes full screen and sound from the session's settings, and
+    // shows itself when everything is ready. Whatever the source throws goes to
+    // the caller.
     using SessionSource = std::function<GameSession&()>;
-    GameWindow(const SessionSource& session, const Setup& setup);
+    GameWindow(const SessionSource& session, int width, int height);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -92,6 +93,7 @@ public:
     std::string rendererName() const { return window_.rendererName(); }
 
 private:
+    GameWindow(const SessionSource& session, const Setup& setup, bool settingsFromSession);
     void handle(const SDL_Event& event);
     void drawNow();
     // A frame of the game's logic, and a look at what it shows (taken and compared).
@@ -101,7 +103,7 @@ private:
     bool quiet() const;
 
     Setup setup_;
-    std::unique_ptr<SoundBank> sounds_; // made while the window opens, handed to the audio
+    std::unique_ptr<SoundBank> sounds_; // made while the first frame is drawn, handed to the audio
     FrameTimer timer_;
     FrameClock clock_ = systemClock();
     SdlSystem system_;

@@ -9,8 +9,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace pap {
 
@@ -18,18 +22,67 @@ namespace {
 
 constexpr int cannotStart = 3; // as the program does for a game that cannot start
 
-std::unique_ptr<GameWindow> openWindow(GameSession& session, const WindowOptions& options) {
-    GameWindow::Setup setup;
-    setup.width = options.width;
-    setup.height = options.height;
-    setup.fullscreen = options.fullscreen || session.settings().fullscreen;
-    setup.soundOn = !options.mute && session.settings().sound;
+// The session, made on a thread of its own from the moment this exists.
+class SessionLoading {
+public:
+    explicit SessionLoading(const SessionLoader& load) : made_(std::async(std::launch::async, load)) {}
+
+    // Waits until it is made; throws SessionFailed with what the loader threw.
+    GameSession& get() {
+        if (!session_ && !failure_) {
+            try {
+                session_ = made_.get();
+            } catch (const std::exception& e) {
+                failure_ = e.what();
+            }
+        }
+        if (failure_) throw SessionFailed(*failure_);
+        return *session_;
+    }
+    // What the loader threw, after waiting for it; none when the session was made.
+    std::optional<std::string> failure() {
+        try {
+            get();
+        } catch (const SessionFailed& e) {
+            return e.what();
+        }
+        return std::nullopt;
+    }
+
+    struct SessionFailed : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+
+private:
+    std::future<std::unique_ptr<GameSession>> made_;
+    std::unique_ptr<GameSession> session_;
+    std::optional<std::string> failure_;
+};
+
+void cannotPlay(const std::string& why) {
+    std::cerr << "peekapair: " << why << std::endl;
+}
+
+// The window opens while the session loads. A session that cannot be made is
+// what the player hears of first, as when it was made before the window.
+std::unique_ptr<GameWindow> openWindow(SessionLoading& loading, const WindowOptions& options) {
     try {
-        return std::make_unique<GameWindow>(session, setup);
+        return std::make_unique<GameWindow>([&loading]() -> GameSession& { return loading.get(); },
+                                            options.width, options.height);
+    } catch (const SessionLoading::SessionFailed& e) {
+        cannotPlay(e.what());
     } catch (const NoDisplayError& e) {
+        if (auto why = loading.failure()) {
+            cannotPlay(*why);
+            return nullptr;
+        }
         std::cerr << "no display to open a window on: " << e.what()
                   << "; to play without one: peekapair --headless" << std::endl;
     } catch (const std::exception& e) {
+        if (auto why = loading.failure()) {
+            cannotPlay(*why);
+            return nullptr;
+        }
         std::cerr << "the game's window cannot start: " << e.what() << std::endl;
     }
     return nullptr;
@@ -49,17 +102,11 @@ int runScript(GameWindow& window, const std::filesystem::path& file) {
 
 } // namespace
 
-int runWindow(GameSession& session, const WindowOptions& options) {
-    auto window = openWindow(session, options);
+int runWindow(const SessionLoader& load, const WindowOptions& options) {
+    SessionLoading loading(load); // outlives the window, which uses it
+    auto window = openWindow(loading, options);
     if (!window) return cannotStart;
-    if (options.level) {
-        try {
-            session.startLevel(*options.level);
-        } catch (const std::exception& e) {
-            std::cerr << "--level " << *options.level << ": " << e.what() << std::endl;
-            return cannotStart;
-        }
-    }
+    GameSession& session = window->session();
     if (options.script) {
         // A script's links are recorded, as in the console, and never opened.
         window->showFirstFrame();
