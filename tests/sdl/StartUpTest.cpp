@@ -4,6 +4,7 @@
 
 #include "WindowSession.h"
 
+#include "frontend/sdl/SdlFrontend.h"
 #include "frontend/sdl/SoundBank.h"
 #include "frontend/sdl/SoundMixer.h"
 #include "frontend/sdl/SoundSynth.h"
@@ -175,6 +176,56 @@ TEST(FirstFrame, ALevelStartedBeforeTheWindowIsShownInItsFirstDrawnFrame) {
     }
     EXPECT_EQ(cards, board->childCount());
     EXPECT_GT(cards, 0);
+}
+
+SessionOptions quietSession(const TempDir& dir) {
+    SessionOptions options;
+    options.dataDir = dir.path();
+    options.settingsFile = dir.path() / "settings.json";
+    options.seed = 3;
+    options.echoLog = false;
+    options.mute = true;
+    return options;
+}
+
+TEST(WindowStart, TheSessionIsMadeOnAThreadOfItsOwnAndPlayedInTheWindow) {
+    useOffscreenDrivers();
+    TempDir dir;
+    const auto script = dir.path() / "script.txt";
+    std::ofstream(script) << "frames 2\nquit\n";
+    std::thread::id loadedOn;
+    int loads = 0;
+    const int status = runWindow(
+        [&] {
+            loadedOn = std::this_thread::get_id();
+            ++loads;
+            auto session = std::make_unique<GameSession>(quietSession(dir));
+            session->startLevel(2);
+            return session;
+        },
+        WindowOptions{script, 800, 600});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(loads, 1);
+    EXPECT_NE(loadedOn, std::this_thread::get_id());
+}
+
+TEST(WindowStart, ASessionThatCannotBeMadeIsReportedInOneLineAndNoWindowPlays) {
+    struct Case {
+        const char* driver; // the video driver: a display, or none to be had
+    };
+    for (const Case c : {Case{"offscreen"}, Case{"no-such-display"}}) {
+        SCOPED_TRACE(c.driver);
+        setenv("SDL_VIDEODRIVER", c.driver, 1);
+        testing::internal::CaptureStderr();
+        const int status = runWindow(
+            []() -> std::unique_ptr<GameSession> { throw std::runtime_error("the scene is broken"); },
+            WindowOptions{});
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 3);
+        // The session's fault comes first, even when there is no display either.
+        EXPECT_EQ(errors, "peekapair: the scene is broken\n");
+    }
+    useOffscreenDrivers();
 }
 
 } // namespace
