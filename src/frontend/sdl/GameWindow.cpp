@@ -1,8 +1,7 @@
 #include "frontend/sdl/GameWindow.h"
 
-#include "frontend/sdl/TileComposer.h"
-
 #include "frontend/console/GameSession.h"
+#include "frontend/sdl/TileComposer.h"
 #include "platform/Engine.h"
 
 #include <chrono>
