@@ -38,9 +38,19 @@ RgbaImage fromBgraPremultiplied(const FT_Bitmap& bitmap) {
             const std::uint8_t* bgra = row + x * 4;
             std::uint8_t* rgba = out.at(x, y);
             const int a = bgra[3];
-            const auto unpremultiply = [a](int c) {
-                return a == 0 ? 0 : std::min(255, (c * 255 + a / 2) / a);
-            };
+            // Most pixels are clear or solid, and solid ones are as they come.
+            if (a == 0) {
+                std::fill(rgba, rgba + 4, std::uint8_t{0});
+                continue;
+            }
+            if (a == 255) {
+                rgba[0] = bgra[2];
+                rgba[1] = bgra[1];
+                rgba[2] = bgra[0];
+                rgba[3] = 255;
+                continue;
+            }
+            const auto unpremultiply = [a](int c) { return std::min(255, (c * 255 + a / 2) / a); };
             rgba[0] = static_cast<std::uint8_t>(unpremultiply(bgra[2]));
             rgba[1] = static_cast<std::uint8_t>(unpremultiply(bgra[1]));
             rgba[2] = static_cast<std::uint8_t>(unpremultiply(bgra[0]));
