@@ -6,7 +6,7 @@
 
 #include <chrono>
 #include <cmath>
-#ifdef __GLIBC__
+#if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
 
