@@ -67,7 +67,6 @@ GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool se
         if (surface) window_.setIcon(*surface);
     }
     builder_.build(session_.engine(), drawList_);
-    window_.show();
 }
 
 GameWindow::~GameWindow() {
@@ -166,8 +165,14 @@ bool GameWindow::quiet() const {
 bool GameWindow::drawIfChanged() {
     const bool changed = windowChanged_ || drawnSignature_ != drawList_.signature;
     if (!changed) return false;
-    if (SDL_GetWindowFlags(&window_.window()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return false;
+    if (shown_ && SDL_GetWindowFlags(&window_.window()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
+        return false;
     drawNow();
+    if (!shown_) {
+        // The window appears with its first picture ready to go on it.
+        window_.show();
+        shown_ = true;
+    }
     renderer_.present();
     if (framesDrawn_ == 1) {
         const Vec2 size = window_.viewport().drawableSize();

@@ -38,9 +38,9 @@ public:
     GameWindow(GameSession& session, const Setup& setup);
     // The session from a source that may still be at work (a loader on another
     // thread): the window opens unseen meanwhile, asks for the session once it
-    // is open, takes full screen and sound from the session's settings, and
-    // shows itself when everything is ready. Whatever the source throws goes to
-    // the caller.
+    // is open, and takes full screen and sound from the session's settings.
+    // Whatever the source throws goes to the caller. Either way the window shows
+    // itself with its first drawn frame.
     using SessionSource = std::function<GameSession&()>;
     GameWindow(const SessionSource& session, int width, int height);
     ~GameWindow();
@@ -120,6 +120,7 @@ private:
     std::optional<std::uint64_t> drawnSignature_;
     bool windowChanged_ = true;
     bool closed_ = false;
+    bool shown_ = false;
     bool memoryReturned_ = false; // since the game last came to rest
     long long framesDrawn_ = 0;
     int framesUnchanged_ = 0;
