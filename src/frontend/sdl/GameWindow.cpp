@@ -57,8 +57,6 @@ GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool se
         setup_.soundOn = session_.settings().sound;
         if (setup_.fullscreen) window_.setFullscreen(true);
     }
-    // Made on a thread of their own while the first frame is drawn.
-    if (setup_.soundOn) sounds_ = std::make_unique<SoundBank>(SdlAudio::preferredRate);
     input_.setViewport(window_.viewport());
     RgbaImage icon = emoji_.render(iconEmoji);
     if (!icon.empty()) {
@@ -75,8 +73,11 @@ GameWindow::~GameWindow() {
 
 void GameWindow::startSound() {
     if (audio_) return;
+    // The sounds are made on a thread of their own, long before a child can
+    // turn the first card; a sound asked for sooner waits for them.
+    auto sounds = setup_.soundOn ? std::make_unique<SoundBank>(SdlAudio::preferredRate) : nullptr;
     audio_ = std::make_unique<SdlAudio>(session_.log(), setup_.soundOn, SdlAudio::quietMsBeforeRest,
-                                        std::move(sounds_));
+                                        std::move(sounds));
     session_.setAudioOutput(audio_.get());
 }
 

@@ -103,7 +103,6 @@ private:
     bool quiet() const;
 
     Setup setup_;
-    std::unique_ptr<SoundBank> sounds_; // made while the first frame is drawn, handed to the audio
     FrameTimer timer_;
     FrameClock clock_ = systemClock();
     SdlSystem system_;
