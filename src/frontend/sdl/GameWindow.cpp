@@ -49,8 +49,8 @@ GameWindow::GameWindow(const SessionSource& session, int width, int height)
 
 GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool settingsFromSession)
     : setup_(setup), window_({setup.width, setup.height, setup.fullscreen, "Peek-a-Pair", true}),
-      session_(session()), emoji_(EmojiRasterizer::defaultFontFile()), pictures_(emoji_, session_.log()),
-      text_(window_.renderer(), TextRenderer::defaultFontFile()),
+      text_(window_.renderer(), TextRenderer::defaultFontFile()), session_(session()),
+      emoji_(EmojiRasterizer::defaultFontFile()), pictures_(emoji_, session_.log()),
       renderer_(window_.renderer(), pictures_, text_) {
     if (settingsFromSession) {
         setup_.fullscreen = session_.settings().fullscreen;

@@ -107,10 +107,10 @@ private:
     FrameClock clock_ = systemClock();
     SdlSystem system_;
     SdlWindow window_;
+    TextRenderer text_;    // its font opened while the session may still load
     GameSession& session_; // asked for once the window is open
     EmojiRasterizer emoji_;
     PictureImages pictures_;
-    TextRenderer text_;
     Renderer renderer_;
     std::unique_ptr<SdlAudio> audio_;
     InputTranslator input_;
