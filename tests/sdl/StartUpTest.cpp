@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace pap::test {
@@ -152,17 +153,22 @@ TEST(ImageCodecs, TheImageLibraryIsLoadedOnlyForAPictureFile) {
     SDL_Quit();
 }
 
+SessionOptions quietSession(const TempDir& dir) {
+    SessionOptions options;
+    options.dataDir = dir.path();
+    options.seed = 3;
+    options.settings.sound = false;
+    return options;
+}
+
 TEST(FirstFrame, ALevelStartedBeforeTheWindowIsShownInItsFirstDrawnFrame) {
     useOffscreenDrivers();
     TempDir dir;
-    SessionOptions options;
-    options.dataDir = dir.path();
-    options.settingsFile = dir.path() / "settings.json";
-    options.seed = 3;
-    options.echoLog = false;
-    options.mute = true;
-    GameSession session(options);
-    // As --level does: the window opens, the level starts, the first frame is drawn.
+    LinuxPlatform platform;
+    Log log;
+    log.setEchoToStderr(false);
+    GameSession session(quietSession(dir), platform, log);
+    // The window opens, the level starts, the first frame is drawn.
     GameWindow window(session, GameWindow::Setup{800, 600, false, false});
     session.startLevel(1);
     window.showFirstFrame();
@@ -178,32 +184,24 @@ TEST(FirstFrame, ALevelStartedBeforeTheWindowIsShownInItsFirstDrawnFrame) {
     EXPECT_GT(cards, 0);
 }
 
-SessionOptions quietSession(const TempDir& dir) {
-    SessionOptions options;
-    options.dataDir = dir.path();
-    options.settingsFile = dir.path() / "settings.json";
-    options.seed = 3;
-    options.echoLog = false;
-    options.mute = true;
-    return options;
-}
-
 TEST(WindowStart, TheSessionIsMadeOnAThreadOfItsOwnAndPlayedInTheWindow) {
     useOffscreenDrivers();
     TempDir dir;
-    const auto script = dir.path() / "script.txt";
-    std::ofstream(script) << "frames 2\nquit\n";
+    std::istringstream script("frames 2\nquit\n");
+    LinuxPlatform platform;
+    Log log;
+    log.setEchoToStderr(false);
     std::thread::id loadedOn;
     int loads = 0;
     const int status = runWindow(
         [&] {
             loadedOn = std::this_thread::get_id();
             ++loads;
-            auto session = std::make_unique<GameSession>(quietSession(dir));
+            auto session = std::make_unique<GameSession>(quietSession(dir), platform, log);
             session->startLevel(2);
             return session;
         },
-        WindowOptions{script, 800, 600});
+        &script, WindowSize{800, 600});
     EXPECT_EQ(status, 0);
     EXPECT_EQ(loads, 1);
     EXPECT_NE(loadedOn, std::this_thread::get_id());
@@ -219,7 +217,7 @@ TEST(WindowStart, ASessionThatCannotBeMadeIsReportedInOneLineAndNoWindowPlays) {
         testing::internal::CaptureStderr();
         const int status = runWindow(
             []() -> std::unique_ptr<GameSession> { throw std::runtime_error("the scene is broken"); },
-            WindowOptions{});
+            nullptr);
         const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, 3);
         // The session's fault comes first, even when there is no display either.

@@ -1,8 +1,8 @@
 #include "frontend/sdl/GameWindow.h"
 
-#include "frontend/console/GameSession.h"
 #include "frontend/sdl/TileComposer.h"
 #include "platform/Engine.h"
+#include "session/GameSession.h"
 
 #include <chrono>
 #include <cmath>
@@ -50,7 +50,7 @@ GameWindow::GameWindow(const SessionSource& session, int width, int height)
 GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool settingsFromSession)
     : setup_(setup), window_({setup.width, setup.height, setup.fullscreen, "Peek-a-Pair", true}),
       text_(window_.renderer(), TextRenderer::defaultFontFile()), session_(session()),
-      emoji_(EmojiRasterizer::defaultFontFile()), pictures_(emoji_, session_.log()),
+      pictures_(session_.platform().pictures(), session_.log()),
       renderer_(window_.renderer(), pictures_, text_) {
     if (settingsFromSession) {
         setup_.fullscreen = session_.settings().fullscreen;
@@ -58,7 +58,7 @@ GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool se
         if (setup_.fullscreen) window_.setFullscreen(true);
     }
     input_.setViewport(window_.viewport());
-    RgbaImage icon = emoji_.render(iconEmoji);
+    RgbaImage icon = session_.platform().pictures().render(iconEmoji);
     if (!icon.empty()) {
         SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height,
                                                                  32, icon.width * 4, SDL_PIXELFORMAT_RGBA32));

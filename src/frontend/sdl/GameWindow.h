@@ -1,6 +1,5 @@
 #pragma once
 
-#include "frontend/sdl/EmojiRasterizer.h"
 #include "frontend/sdl/FrameTimer.h"
 #include "frontend/sdl/InputTranslator.h"
 #include "frontend/sdl/PictureImages.h"
@@ -109,7 +108,6 @@ private:
     SdlWindow window_;
     TextRenderer text_;    // its font opened while the session may still load
     GameSession& session_; // asked for once the window is open
-    EmojiRasterizer emoji_;
     PictureImages pictures_;
     Renderer renderer_;
     std::unique_ptr<SdlAudio> audio_;

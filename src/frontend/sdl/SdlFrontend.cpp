@@ -1,14 +1,10 @@
 #include "frontend/sdl/SdlFrontend.h"
 
-#include "frontend/console/CommandRunner.h"
-#include "frontend/console/GameSession.h"
 #include "frontend/sdl/GameWindow.h"
 #include "frontend/sdl/WindowHost.h"
-#include "platform/SystemLinkOpener.h"
+#include "script/CommandRunner.h"
+#include "session/GameSession.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -26,6 +22,10 @@ constexpr int cannotStart = 3; // as the program does for a game that cannot sta
 class SessionLoading {
 public:
     explicit SessionLoading(const SessionLoader& load) : made_(std::async(std::launch::async, load)) {}
+
+    struct SessionFailed : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
 
     // Waits until it is made; throws SessionFailed with what the loader threw.
     GameSession& get() {
@@ -49,10 +49,6 @@ public:
         return std::nullopt;
     }
 
-    struct SessionFailed : std::runtime_error {
-        using std::runtime_error::runtime_error;
-    };
-
 private:
     std::future<std::unique_ptr<GameSession>> made_;
     std::unique_ptr<GameSession> session_;
@@ -65,10 +61,10 @@ void cannotPlay(const std::string& why) {
 
 // The window opens while the session loads. A session that cannot be made is
 // what the player hears of first, as when it was made before the window.
-std::unique_ptr<GameWindow> openWindow(SessionLoading& loading, const WindowOptions& options) {
+std::unique_ptr<GameWindow> openWindow(SessionLoading& loading, WindowSize size) {
     try {
         return std::make_unique<GameWindow>([&loading]() -> GameSession& { return loading.get(); },
-                                            options.width, options.height);
+                                            size.width, size.height);
     } catch (const SessionLoading::SessionFailed& e) {
         cannotPlay(e.what());
     } catch (const NoDisplayError& e) {
@@ -88,32 +84,24 @@ std::unique_ptr<GameWindow> openWindow(SessionLoading& loading, const WindowOpti
     return nullptr;
 }
 
-int runScript(GameWindow& window, const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        std::cerr << "the script " << file.string() << " cannot be read: " << std::strerror(errno)
-                  << std::endl;
-        return cannotStart;
-    }
+int runScript(GameWindow& window, std::istream& script) {
+    window.showFirstFrame();
     WindowHost host(window);
     CommandRunner runner(host, std::cout);
-    return runner.runAll(in);
+    return runner.runAll(script);
 }
 
 } // namespace
 
-int runWindow(const SessionLoader& load, const WindowOptions& options) {
+int runWindow(const SessionLoader& load, std::istream* script, WindowSize size) {
     SessionLoading loading(load); // outlives the window, which uses it
-    auto window = openWindow(loading, options);
+    auto window = openWindow(loading, size);
     if (!window) return cannotStart;
     GameSession& session = window->session();
-    if (options.script) {
-        // A script's links are recorded, as in the console, and never opened.
-        window->showFirstFrame();
-        return runScript(*window, *options.script);
-    }
-    SystemLinkOpener links(session.log());
-    session.setLinkOutput(&links);
+    // A script's links are recorded, as in the console, and never opened.
+    if (script) return runScript(*window, *script);
+    const auto links = session.platform().openLinks(session.log());
+    session.setLinkOutput(links.get());
     window->run();
     session.setLinkOutput(nullptr);
     return 0;

@@ -1,17 +1,15 @@
 #pragma once
 
-#include <filesystem>
 #include <functional>
+#include <istream>
 #include <memory>
-#include <optional>
 
 namespace pap {
 
 class GameSession;
 
-// How the game's window is opened; full screen and sound are as the session's settings say.
-struct WindowOptions {
-    std::optional<std::filesystem::path> script; // the console's commands, run in the window
+// The window's size before the player changes it.
+struct WindowSize {
     int width = 1280, height = 800;
 };
 
@@ -19,11 +17,13 @@ struct WindowOptions {
 // for started); throws with a message for the player when it cannot.
 using SessionLoader = std::function<std::unique_ptr<GameSession>()>;
 
-// Runs the game in a window until the player closes it or the game quits. The
-// session is made by the loader on a thread of its own while the window opens.
-// Returns the process exit status: 0, or non-zero when the session could not be
-// made or no window could be opened (one line on standard error says why) or a
-// script command was refused.
-int runWindow(const SessionLoader& load, const WindowOptions& options);
+// Runs the session in a window until the player closes it or the game quits:
+// full screen and sound as the session's settings say. The session is made by
+// the loader on a thread of its own while the window opens. With a script, its
+// console commands drive the window instead of the player, and links are only
+// recorded. Returns the process exit status: 0, or non-zero when the session
+// could not be made or no window could be opened (one line on standard error
+// says why) or a script command was refused.
+int runWindow(const SessionLoader& load, std::istream* script, WindowSize size = {});
 
 } // namespace pap
