@@ -82,6 +82,7 @@ RgbaImage fromGray(const FT_Bitmap& bitmap) {
 } // namespace
 
 struct EmojiRasterizer::Impl {
+    std::filesystem::path file;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     hb_blob_t* blob = nullptr;
@@ -101,6 +102,7 @@ struct EmojiRasterizer::Impl {
 };
 
 EmojiRasterizer::EmojiRasterizer(const std::filesystem::path& fontFile) : impl_(std::make_unique<Impl>()) {
+    impl_->file = fontFile;
     const std::string file = fontFile.string();
     const auto fail = [&](const std::string& why) {
         throw std::runtime_error("the picture font " + file + " cannot be used: " + why);
@@ -135,6 +137,16 @@ EmojiRasterizer::~EmojiRasterizer() = default;
 
 int EmojiRasterizer::pixelSize() const {
     return static_cast<int>(impl_->face->size->metrics.y_ppem);
+}
+
+std::optional<char32_t> EmojiRasterizer::firstMissing(const std::vector<char32_t>& sequence) const {
+    return firstMissingGlyph(sequence, [this](char32_t cp) {
+        return FT_Get_Char_Index(impl_->face, static_cast<FT_ULong>(cp)) != 0;
+    });
+}
+
+std::string EmojiRasterizer::sourceName() const {
+    return impl_->file.filename().string();
 }
 
 std::filesystem::path EmojiRasterizer::defaultFontFile() {
