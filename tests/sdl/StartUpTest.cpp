@@ -28,29 +28,35 @@ SoundBank::Samples samplesOfWav(const std::vector<std::uint8_t>& wav) {
     return samples;
 }
 
-TEST(SoundBank, SoundsMadeOnTheirOwnThreadAreTheSamplesTheWavFilesHeld) {
+TEST(SoundBank, SoundsMadeOnAThreadOfTheirOwnOrOnFirstUseAreTheSamplesTheWavFilesHeld) {
     for (const int rate : {48000, 44100}) {
         SCOPED_TRACE(rate);
-        const SoundBank bank(rate);
         const SoundSynth synth(rate);
         const std::map<std::string, std::vector<float>> made{
             {"match", synth.matchChime()}, {"applause", synth.applause()}, {"turn", synth.turn()}};
-        ASSERT_EQ(bank.sounds().size(), made.size());
+        ASSERT_EQ(SoundBank::names().size(), made.size());
+        SoundBank inBackground(rate), onFirstUse(rate);
+        EXPECT_EQ(inBackground.started(), 0u); // nothing is made before it is asked for
+        inBackground.prepareAll();
         for (const auto& [name, samples] : made) {
             SCOPED_TRACE(name);
-            EXPECT_EQ(bank.sounds().at(name), samplesOfWav(SoundSynth::toWav(samples, rate)));
+            const SoundBank::Samples wav = samplesOfWav(SoundSynth::toWav(samples, rate));
+            EXPECT_EQ(inBackground.sound(name), wav);
+            EXPECT_EQ(onFirstUse.sound(name), wav);
         }
     }
 }
 
-TEST(SoundBank, ManyThreadsMayWaitForTheSameSounds) {
-    const SoundBank bank(22050);
-    std::vector<std::size_t> sizes(4);
+TEST(SoundBank, ManyThreadsMayAskForTheSameSoundWhileItIsBeingMade) {
+    SoundBank bank(22050);
+    bank.prepareAll();
+    std::vector<const SoundBank::Samples*> got(4);
     std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < sizes.size(); ++i)
-        threads.emplace_back([&, i] { sizes[i] = bank.sounds().at("applause").size(); });
+    for (std::size_t i = 0; i < got.size(); ++i)
+        threads.emplace_back([&, i] { got[i] = &bank.sound("applause"); });
     for (auto& t : threads) t.join();
-    for (std::size_t n : sizes) EXPECT_EQ(n, bank.sounds().at("applause").size());
+    for (const auto* samples : got) EXPECT_EQ(samples, &bank.sound("applause")); // made once
+    EXPECT_FALSE(bank.sound("applause").empty());
 }
 
 std::vector<std::int16_t> mixed(SoundMixer& mixer, std::size_t frames) {

@@ -73,8 +73,7 @@ GameWindow::~GameWindow() {
 
 void GameWindow::startSound() {
     if (audio_) return;
-    // The sounds are made on a thread of their own, long before a child can
-    // turn the first card; a sound asked for sooner waits for them.
+    // The sounds are made when they are first played (see SoundBank).
     auto sounds = setup_.soundOn ? std::make_unique<SoundBank>(SdlAudio::preferredRate) : nullptr;
     audio_ = std::make_unique<SdlAudio>(session_.log(), setup_.soundOn, SdlAudio::quietMsBeforeRest,
                                         std::move(sounds));

@@ -90,23 +90,22 @@ void SdlAudio::rest() {
 }
 
 std::set<std::string> SdlAudio::soundNames() const {
-    std::set<std::string> names;
-    if (bank_)
-        for (const auto& [name, samples] : bank_->sounds()) names.insert(name);
-    return names;
+    return bank_ ? SoundBank::names() : std::set<std::string>{};
 }
 
 void SdlAudio::play(const Sound& sound) {
     if (!available_ || !bank_) return;
-    if (!bank_->sounds().contains(sound.name)) {
+    if (!SoundBank::names().contains(sound.name)) {
         if (unknownReported_.insert(sound.name).second)
             log_.write("no sound named \"" + sound.name + "\"; the game has match, applause and turn");
         return;
     }
     if (!openDevice()) return;
     lastSoundMs_ = SDL_GetTicks64();
+    const SoundBank::Samples& samples = bank_->sound(sound.name);
+    // The game has begun: the other sounds are made meanwhile, before they are wanted.
+    bank_->prepareAll();
     // Every voice busy is not worth a line: the sound is simply skipped.
-    const SoundBank::Samples& samples = bank_->sounds().at(sound.name);
     SDL_LockAudioDevice(device_);
     const bool started = mixer_.play(samples);
     SDL_UnlockAudioDevice(device_);
