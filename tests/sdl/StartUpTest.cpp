@@ -32,8 +32,10 @@ TEST(SoundBank, SoundsMadeOnAThreadOfTheirOwnOrOnFirstUseAreTheSamplesTheWavFile
     for (const int rate : {48000, 44100}) {
         SCOPED_TRACE(rate);
         const SoundSynth synth(rate);
-        const std::map<std::string, std::vector<float>> made{
-            {"match", synth.matchChime()}, {"applause", synth.applause()}, {"turn", synth.turn()}};
+        const std::map<std::string, std::vector<float>> made{{"match", synth.matchChime()},
+                                                             {"applause", synth.applause()},
+                                                             {"turn", synth.turn()},
+                                                             {"locked", synth.locked()}};
         ASSERT_EQ(SoundBank::names().size(), made.size());
         SoundBank inBackground(rate), onFirstUse(rate);
         EXPECT_EQ(inBackground.started(), 0u); // nothing is made before it is asked for

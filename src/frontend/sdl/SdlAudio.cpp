@@ -97,7 +97,8 @@ void SdlAudio::play(const Sound& sound) {
     if (!available_ || !bank_) return;
     if (!SoundBank::names().contains(sound.name)) {
         if (unknownReported_.insert(sound.name).second)
-            log_.write("no sound named \"" + sound.name + "\"; the game has match, applause and turn");
+            log_.write("no sound named \"" + sound.name +
+                       "\"; the game has match, applause, turn and locked");
         return;
     }
     if (!openDevice()) return;

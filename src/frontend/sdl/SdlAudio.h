@@ -15,11 +15,11 @@ namespace pap {
 
 class Log;
 
-// The game's sounds on SDL's sound device: "match", "applause" and "turn", from
-// a SoundBank (each made when first played, the others then made meanwhile),
-// mixed by a SoundMixer on the device's own thread. Without a
-// sound device (a server, a container) the game plays silently and the log says
-// so once; with sound switched off no device is opened at all. While the game is
+// The game's sounds on SDL's sound device: "match", "applause", "turn" and
+// "locked", from a SoundBank (each made when first played, the others then made
+// meanwhile), mixed by a SoundMixer on the device's own thread. Without a sound
+// device (a server, a container) the game plays silently and the log says so
+// once; with sound switched off no device is opened at all. While the game is
 // quiet the device is let go, so that a still game wakes no sound thread, and
 // the next sound takes it again.
 class SdlAudio : public AudioPlayer {

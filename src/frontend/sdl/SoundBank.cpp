@@ -9,7 +9,7 @@
 namespace pap {
 
 const std::set<std::string>& SoundBank::names() {
-    static const std::set<std::string> all{"applause", "match", "turn"};
+    static const std::set<std::string> all{"applause", "locked", "match", "turn"};
     return all;
 }
 
@@ -18,6 +18,7 @@ SoundBank::Samples SoundBank::make(const std::string& name, int sampleRate) {
     if (name == "match") return toPcm16(synth.matchChime());
     if (name == "applause") return toPcm16(synth.applause());
     if (name == "turn") return toPcm16(synth.turn());
+    if (name == "locked") return toPcm16(synth.locked());
     throw std::invalid_argument("no sound named \"" + name + "\"");
 }
 
