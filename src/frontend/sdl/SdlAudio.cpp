@@ -1,58 +1,80 @@
 #include "frontend/sdl/SdlAudio.h"
 
-#include "frontend/sdl/SoundSynth.h"
 #include "platform/Log.h"
 #include "platform/Voices.h"
 
-#include <functional>
+#include <opusfile.h>
+
+#include <algorithm>
 #include <utility>
 
 namespace pap {
 
 namespace {
 
-constexpr int wantedRate = 48000;
-constexpr int channelCount = 16;
-constexpr int voiceChannel = 0; // reserved: the synthesized sounds never take it
+constexpr Uint16 bufferFrames = 1024;
+constexpr int opusRate = 48000; // what an Opus stream always decodes to
 
-void allocateChannels() {
-    Mix_AllocateChannels(channelCount);
-    Mix_ReserveChannels(voiceChannel + 1);
+// A voice file as mono samples at the given rate; empty with the reason when it cannot be read.
+SoundBank::Samples decodeVoice(const std::filesystem::path& file, int rate, std::string& why) {
+    int error = 0;
+    OggOpusFile* opus = op_open_file(file.c_str(), &error);
+    if (!opus) {
+        why = "not a readable Ogg Opus file (error " + std::to_string(error) + ")";
+        return {};
+    }
+    SoundBank::Samples decoded;
+    std::vector<float> frame(5760 * 2);
+    for (;;) {
+        const int got = op_read_float_stereo(opus, frame.data(), static_cast<int>(frame.size()));
+        if (got < 0) {
+            why = "a damaged stream (error " + std::to_string(got) + ")";
+            decoded.clear();
+            break;
+        }
+        if (got == 0) break;
+        for (int i = 0; i < got; ++i) {
+            const float mono = std::clamp(0.5f * (frame[2 * i] + frame[2 * i + 1]), -1.f, 1.f);
+            decoded.push_back(static_cast<std::int16_t>(mono * 32767));
+        }
+    }
+    op_free(opus);
+    if (decoded.empty() || rate == opusRate) return decoded;
+    // A device of another rate: a plain linear resampling is enough for a voice.
+    SoundBank::Samples out(decoded.size() * static_cast<std::size_t>(rate) / opusRate);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double at = static_cast<double>(i) * opusRate / rate;
+        const auto k = std::min(static_cast<std::size_t>(at), decoded.size() - 1);
+        const auto next = std::min(k + 1, decoded.size() - 1);
+        const double f = at - static_cast<double>(k);
+        out[i] = static_cast<std::int16_t>(decoded[k] + (decoded[next] - decoded[k]) * f);
+    }
+    return out;
 }
 
 } // namespace
 
-SdlAudio::SdlAudio(Log& log, bool soundOn, std::uint64_t quietMsBeforeRest, std::filesystem::path voiceFolder)
-    : log_(log), quietMs_(quietMsBeforeRest), voiceFolder_(std::move(voiceFolder)) {
+SdlAudio::SdlAudio(Log& log, bool soundOn, std::uint64_t quietMs, std::unique_ptr<SoundBank> bank,
+                   std::filesystem::path voiceFolder)
+    : log_(log), quietMs_(quietMs), bank_(std::move(bank)), voiceFolder_(std::move(voiceFolder)) {
     if (!voiceFolder_.empty()) log_.debug("the picture names are said from " + voiceFolder_.string());
-    if (!soundOn) return;
-    const auto silent = [this](const std::string& why) {
-        log_.write("no sound device (" + why + "): the game plays silently");
-    };
+    if (!soundOn) {
+        bank_.reset();
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        silent(SDL_GetError());
+        log_.write(std::string("no sound device (") + SDL_GetError() + "): the game plays silently");
+        bank_.reset();
         return;
     }
     subsystem_ = true;
-    if (Mix_OpenAudio(wantedRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        silent(Mix_GetError());
+    available_ = true;
+    if (!openDevice()) {
+        bank_.reset();
         return;
     }
-    open_ = available_ = true;
-    allocateChannels();
-
-    int rate = wantedRate;
-    Uint16 format = 0;
-    int channels = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    // Made at the device's own rate, so that the mixer has nothing to resample.
-    const SoundSynth synth(rate);
-    wavs_["match"] = SoundSynth::toWav(synth.matchChime(), rate);
-    wavs_["applause"] = SoundSynth::toWav(synth.applause(), rate);
-    wavs_["turn"] = SoundSynth::toWav(synth.turn(), rate);
-    wavs_["locked"] = SoundSynth::toWav(synth.locked(), rate);
-    wavs_["miss"] = SoundSynth::toWav(synth.miss(), rate);
-    loadSounds();
+    // Made at the device's own rate, so that nothing is resampled.
+    if (!bank_ || bank_->sampleRate() != deviceRate_) bank_ = std::make_unique<SoundBank>(deviceRate_);
     lastSoundMs_ = SDL_GetTicks64();
 }
 
@@ -62,114 +84,142 @@ SdlAudio::~SdlAudio() {
 }
 
 bool SdlAudio::openDevice() {
-    if (open_) return true;
-    if (Mix_OpenAudio(wantedRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        // The device went away since the start: say so once, then stay silent.
-        log_.write(std::string("the sound device cannot be opened again (") + Mix_GetError() +
-                   "): the game plays silently");
+    if (device_) return true;
+    SDL_AudioSpec want{};
+    want.freq = preferredRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = bufferFrames;
+    want.callback = &SdlAudio::fill;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // SDL converts to the device's format and channels; only its rate is taken as it is.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (!device_) {
+        const bool first = deviceRate_ == 0;
+        log_.write(first ? std::string("no sound device (") + SDL_GetError() + "): the game plays silently"
+                         : std::string("the sound device cannot be opened again (") + SDL_GetError() +
+                               "): the game plays silently");
         available_ = false;
         return false;
     }
-    open_ = true;
-    allocateChannels();
-    loadSounds();
+    if (deviceRate_ != 0 && have.freq != deviceRate_) {
+        // A device of another rate than the sounds were made for: they are made again.
+        bank_ = std::make_unique<SoundBank>(have.freq);
+        forgetVoices();
+    }
+    deviceRate_ = have.freq;
+    SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
-void SdlAudio::loadSounds() {
-    for (const auto& [name, wav] : wavs_) {
-        ChunkHandle chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1));
-        if (!chunk) {
-            log_.write("the sound \"" + name + "\" cannot be made: " + Mix_GetError());
-            continue;
-        }
-        chunks_[name] = std::move(chunk);
-    }
+void SdlAudio::closeDevice() {
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_); // stops the device's thread first
+    device_ = 0;
+    mixer_.clear();
 }
 
-void SdlAudio::closeDevice() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    chunks_.clear();
-    voices_.clear();
-    voiceOrder_.clear();
-    Mix_CloseAudio();
-    open_ = false;
+void SdlAudio::fill(void* self, Uint8* stream, int bytes) {
+    auto* audio = static_cast<SdlAudio*>(self);
+    audio->mixer_.mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4);
 }
 
 void SdlAudio::rest() {
-    if (!open_ || Mix_Playing(-1) > 0) return;
-    if (SDL_GetTicks64() - lastSoundMs_ < quietMs_) return;
+    if (!device_) return;
+    SDL_LockAudioDevice(device_);
+    const bool playing = mixer_.playing();
+    SDL_UnlockAudioDevice(device_);
+    if (playing || SDL_GetTicks64() - lastSoundMs_ < quietMs_) return;
     closeDevice();
 }
 
 std::set<std::string> SdlAudio::soundNames() const {
-    std::set<std::string> names;
-    for (const auto& [name, wav] : wavs_) names.insert(name);
-    return names;
-}
-
-void SdlAudio::reportOnce(const std::string& key, const std::string& line) {
-    if (reported_.insert(key).second) log_.write(line);
+    return bank_ ? SoundBank::names() : std::set<std::string>{};
 }
 
 void SdlAudio::play(const Sound& sound) {
-    if (!available_) return;
+    if (!available_ || !bank_) return;
     if (const auto picture = pictureSpokenBy(sound)) {
         say(*picture);
         return;
     }
-    if (!wavs_.contains(sound.name)) {
+    if (!SoundBank::names().contains(sound.name)) {
         reportOnce(sound.name, "no sound named \"" + sound.name +
                                    "\"; the game has match, applause, turn, locked and miss");
         return;
     }
     if (!openDevice()) return;
     lastSoundMs_ = SDL_GetTicks64();
-    auto it = chunks_.find(sound.name);
-    if (it == chunks_.end()) return;
-    // Every channel busy is not worth a line: the sound is simply skipped.
-    if (Mix_PlayChannel(-1, it->second.get(), 0) >= 0) ++started_;
+    const SoundBank::Samples& samples = bank_->sound(sound.name);
+    // The game has begun: the other sounds are made meanwhile, before they are wanted.
+    bank_->prepareAll();
+    // Every voice busy is not worth a line: the sound is simply skipped.
+    SDL_LockAudioDevice(device_);
+    const bool started = mixer_.play(samples);
+    SDL_UnlockAudioDevice(device_);
+    if (started) ++started_;
+}
+
+void SdlAudio::reportOnce(const std::string& key, const std::string& line) {
+    if (reported_.insert(key).second) log_.write(line);
 }
 
 void SdlAudio::say(const std::string& pictureName) {
     if (!openDevice()) return;
     lastSoundMs_ = SDL_GetTicks64();
-    Mix_Chunk* voice = voiceOf(pictureName);
+    const SoundBank::Samples* voice = voiceOf(pictureName);
     if (!voice) return;
     lastVoice_ = voiceFolder_ / (pictureName + ".opus");
-    Mix_HaltChannel(voiceChannel);
-    if (Mix_PlayChannel(voiceChannel, voice, 0) >= 0) ++started_;
+    SDL_LockAudioDevice(device_);
+    if (saying_) mixer_.stop(*saying_);
+    const bool started = mixer_.play(*voice);
+    SDL_UnlockAudioDevice(device_);
+    saying_ = voice;
+    if (started) ++started_;
 }
 
-Mix_Chunk* SdlAudio::voiceOf(const std::string& pictureName) {
-    if (const auto kept = voices_.find(pictureName); kept != voices_.end()) return kept->second.get();
+const SoundBank::Samples* SdlAudio::voiceOf(const std::string& pictureName) {
+    if (const auto kept = voices_.find(pictureName); kept != voices_.end()) return &kept->second;
     if (voiceFolder_.empty()) {
         reportOnce("say:", "no voices folder: the picture names are not said");
         return nullptr;
     }
     if (!isVoiceFileName(pictureName)) {
-        reportOnce("say:" + pictureName, "the picture \"" + pictureName +
-                                             "\" has no voice: only names of letters "
-                                             "and digits have voice files");
+        reportOnce("say:" + pictureName,
+                   "the picture \"" + pictureName +
+                       "\" has no voice: only names of letters and digits have voice files");
         return nullptr;
     }
     const auto file = voiceFolder_ / (pictureName + ".opus");
-    ChunkHandle chunk(Mix_LoadWAV(file.c_str()));
-    if (!chunk) {
+    std::string why;
+    SoundBank::Samples samples = decodeVoice(file, deviceRate_, why);
+    if (samples.empty()) {
         // Once for all: a scene of one's own may have many pictures without a voice.
-        reportOnce("say:unplayable", "the voice " + file.string() + " cannot be played (" + Mix_GetError() +
+        reportOnce("say:unplayable", "the voice " + file.string() + " cannot be played (" +
+                                         (why.empty() ? "no sound in it" : why) +
                                          "); names without a voice are not said");
         return nullptr;
     }
     if (voices_.size() >= maxVoicesKept) {
-        // The oldest may be the one being said: it stops first.
-        Mix_HaltChannel(voiceChannel);
-        voices_.erase(voiceOrder_.front());
+        // The oldest may still be playing: it stops before its samples go.
+        const auto oldest = voices_.find(voiceOrder_.front());
+        SDL_LockAudioDevice(device_);
+        mixer_.stop(oldest->second);
+        SDL_UnlockAudioDevice(device_);
+        if (saying_ == &oldest->second) saying_ = nullptr;
+        voices_.erase(oldest);
         voiceOrder_.pop_front();
     }
     voiceOrder_.push_back(pictureName);
-    return voices_.emplace(pictureName, std::move(chunk)).first->second.get();
+    return &voices_.emplace(pictureName, std::move(samples)).first->second;
+}
+
+void SdlAudio::forgetVoices() {
+    // Called with the device closed or just opened, before anything plays on it.
+    saying_ = nullptr;
+    voices_.clear();
+    voiceOrder_.clear();
 }
 
 } // namespace pap
