@@ -33,8 +33,10 @@ void ZoomInZoomOut::Update() {
         const float difference = current - previous;
         zoom(difference * sizePerPinchUnit);
         if (difference < 0) mainCamera(*this).object().setPosition(home);
-    } else if (input.mouseHeld) {
+    } else if (input.mouseHeld && engine().pointerDragging()) {
         // Keep the point pressed on under the pointer, as far as the bounds allow.
+        // A press that has not yet moved as far as a drag is a tap and pans nothing;
+        // once it has, the board catches up with the pointer.
         Camera& camera = mainCamera(*this);
         const Vec3 offset = touchStart - camera.ScreenToWorldPoint(input.pointer);
         camera.object().setPosition(camera.object().position() + offset);

@@ -149,6 +149,7 @@ void Engine::performSceneLoad(int sceneIndex) {
     pendingDestroy_.clear();
     pendingLoad_.reset();
     pressedObject_ = 0;
+    press_.reset();
     roots_.clear();
     startPending_ = true;
     factory_(*this, sceneIndex);
@@ -194,10 +195,11 @@ void Engine::handlePointer() {
         pressedObject_ = hit ? hit->id() : 0;
     }
     if (!input_.mouseUp) return;
+    const bool wasDrag = press_.dragging();
     SceneObject* hit = hitTest(input_.pointer);
     const bool samePress = hit && hit->id() == pressedObject_;
     pressedObject_ = 0;
-    if (!samePress) return;
+    if (!samePress || wasDrag) return; // a drag pans, it never clicks
     if (auto* button = hit->getComponent<UiButton>()) click(*button);
 }
 
@@ -359,6 +361,7 @@ void Engine::step(const FrameInput& input) {
     ++eventDepth_; // the whole frame is one event for saving, removals and loads
     event("input", [&] {
         input_ = adFilter_.filter(input);
+        press_.update(input_);
         handlePointer();
     });
     runStarts();

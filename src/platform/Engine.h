@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 #include "platform/Links.h"
 #include "platform/Log.h"
+#include "platform/PointerPress.h"
 #include "platform/Projection.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
@@ -70,6 +71,9 @@ public:
     const Settings& settings() const { return services_.settings; }
     // This frame's input as the game sees it: what the advertising overlay took is gone.
     const FrameInput& input() const { return input_; }
+    // Whether this frame's press of mouse button 0 has moved far enough to be a
+    // drag: it pans the camera, and its release clicks nothing.
+    bool pointerDragging() const { return press_.dragging(); }
 
     // The clock: frames advanced so far, and their time in seconds.
     long long frame() const { return frame_; }
@@ -168,6 +172,7 @@ private:
     EngineServices services_;
     AdInputFilter adFilter_;
     FrameInput input_;
+    PointerPress press_;
     long long frame_ = 0;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::unordered_map<ObjectId, SceneObject*> objects_;

@@ -1,0 +1,27 @@
+#include "platform/PointerPress.h"
+
+namespace pap {
+
+void PointerPress::update(const FrameInput& input) {
+    if (released_) reset();
+    if (input.mouseDown) {
+        active_ = true;
+        dragged_ = false;
+        origin_ = input.pointer;
+    } else if (input.mouseHeld && !active_) {
+        // A press whose beginning was not seen can be no tap (nothing was
+        // pressed on to click); it drags from where it is first seen.
+        active_ = true;
+        dragged_ = true;
+        origin_ = input.pointer;
+    }
+    if (!active_) return;
+    if (!input.mouseHeld && !input.mouseUp) {
+        reset(); // withdrawn without a release (a second finger made it a pinch)
+        return;
+    }
+    if ((input.pointer - origin_).length() > dragDistance) dragged_ = true;
+    released_ = input.mouseUp;
+}
+
+} // namespace pap
