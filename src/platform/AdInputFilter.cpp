@@ -24,6 +24,7 @@ FrameInput AdInputFilter::filter(const FrameInput& input) {
     if (covering) {
         out.touches.clear();
         out.wheel = 0;
+        out.keysPressed = out.keysHeld = {}; // no focus moves or presses behind it
     }
 
     // The back key closes the advertisement, as on a phone, and stays the
@@ -35,7 +36,11 @@ FrameInput AdInputFilter::filter(const FrameInput& input) {
         backTaken_ = true;
     }
     if (!input.backHeld) backTaken_ = false;
-    if (backTaken_ || covering) out.backHeld = false;
+    if (backTaken_ || covering) {
+        out.backHeld = false;
+        out.keysPressed.remove(Key::Back);
+        out.keysHeld.remove(Key::Back);
+    }
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/AdInputFilter.h"
 #include "platform/Component.h"
 #include "platform/Input.h"
+#include "platform/KeyFocus.h"
 #include "platform/Links.h"
 #include "platform/Log.h"
 #include "platform/PointerPress.h"
@@ -74,6 +75,8 @@ public:
     // Whether this frame's press of mouse button 0 has moved far enough to be a
     // drag: it pans the camera, and its release clicks nothing.
     bool pointerDragging() const { return press_.dragging(); }
+    // The button the keys' focus is on, while it is on screen; null when none.
+    SceneObject* focusedObject() const { return focus_.focused(*this); }
 
     // The clock: frames advanced so far, and their time in seconds.
     long long frame() const { return frame_; }
@@ -173,6 +176,7 @@ private:
     AdInputFilter adFilter_;
     FrameInput input_;
     PointerPress press_;
+    KeyFocus focus_;
     long long frame_ = 0;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::unordered_map<ObjectId, SceneObject*> objects_;
