@@ -51,6 +51,10 @@ void GameWindow::startSound() {
     session_.setAudioOutput(audio_.get());
 }
 
+void GameWindow::startControllers() {
+    if (!controllers_) controllers_ = std::make_unique<GameControllers>();
+}
+
 void GameWindow::pumpEvents() {
     // One look at the display's queue, then everything it brought.
     SDL_PumpEvents();
@@ -90,6 +94,10 @@ void GameWindow::handle(const SDL_Event& e) {
         return;
     case SDL_RENDER_TARGETS_RESET:
         windowChanged_ = true;
+        return;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (controllers_) controllers_->handle(e);
         return;
     case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
@@ -182,6 +190,7 @@ void GameWindow::run() {
     timer_.frameBegins();
     timer_.frameEnds(drawIfChanged());
     startSound();
+    startControllers();
     auto due = clock_.now() + logicFrame;
     while (!closed_ && !engine.quitRequested()) {
         pumpEvents();

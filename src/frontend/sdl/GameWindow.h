@@ -2,6 +2,7 @@
 
 #include "frontend/sdl/EmojiRasterizer.h"
 #include "frontend/sdl/FrameTimer.h"
+#include "frontend/sdl/GameControllers.h"
 #include "frontend/sdl/InputTranslator.h"
 #include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/Renderer.h"
@@ -71,6 +72,8 @@ public:
 
     // Sound starts after the first frame is on screen, so that the window comes up at once.
     void startSound();
+    // Game controllers are looked for after the first frame too.
+    void startControllers();
 
     bool closed() const { return closed_; }
     const Viewport& viewport() const { return window_.viewport(); }
@@ -102,6 +105,7 @@ private:
     TextRenderer text_;
     Renderer renderer_;
     std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<GameControllers> controllers_;
     InputTranslator input_;
     DrawListBuilder builder_;
     DrawList drawList_;

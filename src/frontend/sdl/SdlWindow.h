@@ -40,6 +40,7 @@ private:
     WindowHandle window_;
     RendererHandle renderer_;
     Viewport viewport_;
+    int windowedWidth_ = 0, windowedHeight_ = 0; // the window's size when not on the full screen
 };
 
 } // namespace pap
