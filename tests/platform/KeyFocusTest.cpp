@@ -131,7 +131,8 @@ TEST_F(MenuTest, TheFocusStaysOnAButtonThatStopsTakingClicksAndLeavesWithIt) {
 }
 
 TEST_F(MenuTest, TheFocusRingIsDrawnAroundTheFocusedButtonAboveTheScene) {
-    EXPECT_TRUE(std::none_of(drawListOf(world.engine).items.begin(), drawListOf(world.engine).items.end(),
+    const DrawList before = drawListOf(world.engine);
+    EXPECT_TRUE(std::none_of(before.items.begin(), before.items.end(),
                              [](const DrawItem& i) { return i.kind == DrawItem::Kind::Ring; }));
     press(Key::Right);
     const DrawList list = drawListOf(world.engine);
