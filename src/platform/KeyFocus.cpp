@@ -61,8 +61,9 @@ std::vector<KeyFocus::Place> KeyFocus::places(const Engine& engine) const {
 SceneObject* KeyFocus::focused(const Engine& engine) const {
     SceneObject* o = focused_ ? engine.objectById(focused_) : nullptr;
     if (!o || !o->activeInHierarchy()) return nullptr;
+    // A panel that came over it takes the focus away, as it takes the taps.
     const auto rect = engine.screenRect(*o);
-    return rect && onCanvas(rect->centre) ? o : nullptr;
+    return rect && onCanvas(rect->centre) && engine.hitTest(rect->centre) == o ? o : nullptr;
 }
 
 void KeyFocus::update(Engine& engine, const FrameInput& input) {

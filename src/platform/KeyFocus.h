@@ -20,7 +20,7 @@ class KeyFocus {
 public:
     // Acts on one frame's input; a press of the focused button clicks it.
     void update(Engine& engine, const FrameInput& input);
-    // The focused object while it is on screen; null when none.
+    // The focused object while it is on screen and uncovered; null when none.
     SceneObject* focused(const Engine& engine) const;
     void reset() { focused_ = 0; }
 

@@ -126,6 +126,15 @@ TEST_F(MenuTest, TheFocusStaysOnAButtonThatStopsTakingClicksAndLeavesWithIt) {
     EXPECT_EQ(focus(), "c");
     press(Key::Left);
     EXPECT_EQ(focus(), "a"); // b takes no focus it does not have
+    // A panel that comes over the focus takes it; the next key starts on the panel.
+    SceneObject& panel = world.engine.createRoot("panel", Space::Screen);
+    panel.localPosition = {640, 400, 0};
+    panel.size = {1280, 800};
+    panel.addComponent<UiImage>();
+    button(panel, "close", {640, 600});
+    EXPECT_EQ(focus(), "none");
+    EXPECT_EQ(walk({Key::Right, Key::Right}), (std::vector<std::string>{"close", "close"}));
+    panel.SetActive(false);
     menu.SetActive(false);
     EXPECT_EQ(focus(), "none");
 }
