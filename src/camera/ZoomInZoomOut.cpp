@@ -23,7 +23,9 @@ Camera& mainCamera(const Component& component) {
 void ZoomInZoomOut::Update() {
     const FrameInput& input = engine().input();
 
-    if (input.mouseDown) touchStart = mainCamera(*this).ScreenToWorldPoint(input.pointer);
+    // Where the press landed, should the pointer have moved on within the frame.
+    if (input.mouseDown)
+        touchStart = mainCamera(*this).ScreenToWorldPoint(input.pressedAt.value_or(input.pointer));
 
     if (input.touches.size() == 2) {
         const Touch& t0 = input.touches[0];

@@ -8,13 +8,15 @@ FrameInput AdInputFilter::filter(const FrameInput& input) {
     FrameInput out = input;
 
     if (input.mouseDown) {
-        pressTaken_ = covering || (overlay.banner && overlay.banner->contains(input.pointer));
-        pressOnClose_ = covering && ads_.onCloseControl(input.pointer);
+        const Vec2 pressed = input.pressedAt.value_or(input.pointer);
+        pressTaken_ = covering || (overlay.banner && overlay.banner->contains(pressed));
+        pressOnClose_ = covering && ads_.onCloseControl(pressed);
     }
     if (pressTaken_ || covering) {
         // The game sees neither this press nor a release of one it saw begin:
         // a click must not go through the advertisement.
         out.mouseDown = out.mouseHeld = out.mouseUp = false;
+        out.pressedAt.reset();
         if (input.mouseUp) {
             if (pressTaken_ && pressOnClose_ && covering && ads_.onCloseControl(input.pointer))
                 ads_.closeShowing();

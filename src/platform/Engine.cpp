@@ -200,7 +200,7 @@ bool Engine::click(UiButton& button) {
 
 void Engine::handlePointer() {
     if (input_.mouseDown) {
-        SceneObject* hit = hitTest(input_.pointer);
+        SceneObject* hit = hitTest(input_.pressedAt.value_or(input_.pointer));
         pressedObject_ = hit ? hit->id() : 0;
     }
     if (!input_.mouseUp) return;

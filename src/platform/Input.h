@@ -3,6 +3,7 @@
 #include "platform/Math.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace pap {
@@ -39,6 +40,9 @@ struct FrameInput {
     bool mouseHeld = false; // mouse button 0 is held
     bool mouseUp = false;   // mouse button 0 went up in this frame
     Vec2 pointer;
+    // Where mouse button 0 went down in this frame, when the pointer moved on
+    // within the frame; the pointer otherwise.
+    std::optional<Vec2> pressedAt;
     float wheel = 0;       // mouse wheel axis, 0 while still
     bool backHeld = false; // the back key (Escape)
     // Keys that went down in this frame (a held key that repeats goes down

@@ -7,7 +7,7 @@ void PointerPress::update(const FrameInput& input) {
     if (input.mouseDown) {
         active_ = true;
         dragged_ = false;
-        origin_ = input.pointer;
+        origin_ = input.pressedAt.value_or(input.pointer);
     } else if (input.mouseHeld && !active_) {
         // A press whose beginning was not seen can be no tap (nothing was
         // pressed on to click); it drags from where it is first seen.

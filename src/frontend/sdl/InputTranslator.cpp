@@ -79,6 +79,7 @@ void InputTranslator::press(Vec2 at) {
     if (building_.mouseUp || building_.mouseDown) seal(); // one press per frame
     pointer_ = at;
     building_.mouseDown = true;
+    building_.pressedAt = at; // a drag is told from a tap however fast it starts
     mouseHeld_ = true;
 }
 
@@ -124,7 +125,8 @@ bool InputTranslator::handle(const SDL_Event& e) {
             // A second finger makes it a pinch: the first finger's press is
             // withdrawn without a release, so nothing under it is clicked.
             if (fingerMode_ == FingerMode::Mouse) {
-                if (building_.mouseDown) building_.mouseDown = false;
+                building_.mouseDown = false;
+                building_.pressedAt.reset();
                 mouseHeld_ = false;
             }
             fingerMode_ = FingerMode::Gesture;
