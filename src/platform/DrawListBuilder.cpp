@@ -184,10 +184,16 @@ void DrawListBuilder::addFocusRing() {
     if (!focused) return;
     const auto rect = canvas_.rectOf(*focused);
     if (!rect) return;
+    // Around the button, but never past the canvas's edges: a button that
+    // fills the canvas (the win splash) gets its ring just inside them.
+    const Vec2 low{std::max(0.f, rect->centre.x - rect->size.x / 2 - focusMargin),
+                   std::max(0.f, rect->centre.y - rect->size.y / 2 - focusMargin)};
+    const Vec2 high{std::min(Engine::canvasSize.x, rect->centre.x + rect->size.x / 2 + focusMargin),
+                    std::min(Engine::canvasSize.y, rect->centre.y + rect->size.y / 2 + focusMargin)};
     DrawItem& ring = out_->add(DrawItem::Kind::Ring);
     ring.object = focused->id();
-    ring.centre = rect->centre;
-    ring.size = rect->size + Vec2{2 * focusMargin, 2 * focusMargin};
+    ring.centre = (low + high) * 0.5f;
+    ring.size = high - low;
     ring.lineWidth = focusLineWidth;
     ring.cornerRadius = buttonCorner(rect->size) + focusMargin;
     ring.tint = focusColour;

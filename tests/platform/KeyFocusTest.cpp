@@ -156,6 +156,19 @@ TEST_F(MenuTest, TheFocusRingIsDrawnAroundTheFocusedButtonAboveTheScene) {
     EXPECT_EQ(ring.tint.a, 1);
 }
 
+TEST_F(KeyFocusTest, TheRingOfAButtonThatFillsTheCanvasLiesJustInsideItsEdges) {
+    SceneObject& splash = world.engine.createRoot("splash", Space::Screen);
+    button(splash, "tapAnywhere", {640, 400}, {1280, 800});
+    press(Key::Enter);
+    const DrawList list = drawListOf(world.engine);
+    const DrawItem& ring = list.items.back();
+    ASSERT_EQ(ring.kind, DrawItem::Kind::Ring);
+    EXPECT_FLOAT_EQ(ring.centre.x, 640);
+    EXPECT_FLOAT_EQ(ring.centre.y, 400);
+    EXPECT_FLOAT_EQ(ring.size.x, 1280);
+    EXPECT_FLOAT_EQ(ring.size.y, 800);
+}
+
 // A board under a camera whose clip leaves the top 120 pixels to the controls' bar.
 struct ClippedBoardTest : KeyFocusTest {
     SceneObject& cameraObject = world.engine.createRoot("camera");
