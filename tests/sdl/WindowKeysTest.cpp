@@ -42,6 +42,63 @@ TEST(WindowKeys, EscapeQuitsAtItsFirstPressEvenWhenLetGoWithinOneFrame) {
     }
 }
 
+void pushPad(SDL_GameControllerButton button) {
+    for (Uint32 type : {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.which = 0;
+        e.cbutton.button = static_cast<Uint8>(button);
+        e.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.cbutton.timestamp = SDL_GetTicks();
+        SDL_PushEvent(&e);
+    }
+}
+
+TEST(WindowKeys, AGameControllersPadMovesARingDrawnOnTheFrameAndAPressesAndBQuits) {
+    WindowSession w;
+    w.run("frames 2");
+    pushPad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    w.window->advanceFrame();
+    pushPad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    w.window->advanceFrame();
+    ASSERT_EQ(w.state()["focus"], "Menu/MainMenu/Play");
+
+    // The ring shows on the frame, around the button.
+    const RgbaImage frame = w.window->readFrame();
+    const DrawItem& ring = w.window->drawList().items.back();
+    ASSERT_EQ(ring.kind, DrawItem::Kind::Ring);
+    const Vec2 band{ring.centre.x, ring.centre.y - ring.size.y / 2 + ring.lineWidth / 2};
+    EXPECT_TRUE(near(w.at(frame, band), rgbOf(ring.tint)));
+
+    pushPad(SDL_CONTROLLER_BUTTON_A);
+    w.window->advanceFrame();
+    w.run("frames 1");
+    EXPECT_TRUE(w.object("Menu/LevelSelect").activeInHierarchy());
+    EXPECT_FALSE(w.session->engine().quitRequested());
+    pushPad(SDL_CONTROLLER_BUTTON_B);
+    w.window->advanceFrame();
+    EXPECT_TRUE(w.session->engine().quitRequested());
+}
+
+TEST(WindowKeys, WithoutAnyControllerPluggedInTheWindowPlaysOnAndAStrayDeviceEventIsHarmless) {
+    WindowSession w;
+    w.window->startControllers();
+    GameControllers controllers;
+    EXPECT_EQ(controllers.count(), 0u);
+    SDL_Event added{};
+    added.type = SDL_CONTROLLERDEVICEADDED;
+    added.cdevice.which = 7; // no such device
+    EXPECT_TRUE(controllers.handle(added));
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 7;
+    EXPECT_TRUE(controllers.handle(removed));
+    EXPECT_EQ(controllers.count(), 0u);
+    SDL_PushEvent(&added);
+    w.run("frames 2");
+    EXPECT_FALSE(w.session->engine().quitRequested());
+}
+
 // The canvas as the frame shows it: everything that is not the bars' colour.
 struct CanvasOnScreen {
     int left = 0, right = 0, top = 0, bottom = 0;
