@@ -75,6 +75,10 @@ public:
     // Whether this frame's press of mouse button 0 has moved far enough to be a
     // drag: it pans the camera, and its release clicks nothing.
     bool pointerDragging() const { return press_.dragging(); }
+    // How far a press may move and still be a tap, in canvas pixels; the
+    // frontend sets it from its screen's density.
+    void setDragDistance(float canvasPixels) { press_.setDistance(canvasPixels); }
+    float dragDistance() const { return press_.distance(); }
     // The button the keys' focus is on, while it is on screen; null when none.
     SceneObject* focusedObject() const { return focus_.focused(*this); }
 

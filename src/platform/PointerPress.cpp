@@ -1,6 +1,16 @@
 #include "platform/PointerPress.h"
 
+#include <algorithm>
+
 namespace pap {
+
+float PointerPress::distanceFor(float dotsPerInch, float screenPixelsPerCanvasPixel) {
+    constexpr float usualDotsPerInch = 96, screenPixels = 8;
+    // A screen that says nothing sensible of itself gets the usual distance.
+    if (!(dotsPerInch > 0) || !(screenPixelsPerCanvasPixel > 0)) return dragDistance;
+    const float canvasPixels = screenPixels * (dotsPerInch / usualDotsPerInch) / screenPixelsPerCanvasPixel;
+    return std::clamp(canvasPixels, 4.f, 80.f);
+}
 
 void PointerPress::update(const FrameInput& input) {
     if (released_) reset();
@@ -20,7 +30,7 @@ void PointerPress::update(const FrameInput& input) {
         reset(); // withdrawn without a release (a second finger made it a pinch)
         return;
     }
-    if ((input.pointer - origin_).length() > dragDistance) dragged_ = true;
+    if ((input.pointer - origin_).length() > distance_) dragged_ = true;
     released_ = input.mouseUp;
 }
 

@@ -10,10 +10,16 @@ namespace pap {
 // put is a tap. Mouse and a single finger alike, as both come as mouse button 0.
 class PointerPress {
 public:
-    // Canvas pixels: 8 pixels of an 800 x 600 screen that shows the canvas
-    // (0.625 screen pixels a canvas pixel). The canvas is scaled to the screen,
-    // so the distance grows with the screen's density as a finger's wobble does.
+    // Canvas pixels: 8 pixels of an 800 x 600 screen of the usual density that
+    // shows the canvas (0.625 screen pixels a canvas pixel). A frontend that
+    // knows its screen's density sets its own (see distanceFor).
     static constexpr float dragDistance = 12.8f;
+    // The drag distance on a screen of dotsPerInch that shows screenPixelsPerCanvasPixel:
+    // 8 pixels at 96 dots per inch, as many more as the screen is denser.
+    static float distanceFor(float dotsPerInch, float screenPixelsPerCanvasPixel);
+
+    void setDistance(float canvasPixels) { distance_ = canvasPixels; }
+    float distance() const { return distance_; }
 
     // Follows the press through one frame's input, before anything acts on it.
     void update(const FrameInput& input);
@@ -24,9 +30,13 @@ public:
     // Where the press went down, in canvas pixels.
     Vec2 origin() const { return origin_; }
     // Forgets the press (the scene was loaded again).
-    void reset() { *this = {}; }
+    void reset() {
+        active_ = released_ = dragged_ = false;
+        origin_ = {};
+    }
 
 private:
+    float distance_ = dragDistance;
     bool active_ = false;
     bool released_ = false;
     bool dragged_ = false;

@@ -114,5 +114,35 @@ TEST_F(DragOrTapTest, APressWithdrawnForAPinchLeavesTheNextTapAlone) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(DragDistance, EightPixelsOfAnOrdinaryScreenAndMoreOnADenserOne) {
+    struct Case {
+        const char* what;
+        float dotsPerInch, screenPixelsPerCanvasPixel, canvasPixels;
+    };
+    const Case cases[] = {
+        {"an 800 x 600 screen", 96, 0.625f, 12.8f},
+        {"a window the canvas's own size", 96, 1, 8},
+        {"a phone of 384 dots per inch, full screen at 1.35", 384, 1.35f, 32 / 1.35f},
+        {"a screen that gives no density", 0, 1, PointerPress::dragDistance},
+        {"a window drawn at no size", 96, 0, PointerPress::dragDistance},
+        {"a density past belief", 100000, 1, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(PointerPress::distanceFor(c.dotsPerInch, c.screenPixelsPerCanvasPixel), c.canvasPixels,
+                    1e-4);
+    }
+}
+
+TEST_F(DragOrTapTest, TheEnginesDragDistanceIsTheFrontendsToSet) {
+    world.engine.setDragDistance(30);
+    press({{25, 0}});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(panned());
+    press({{31, 0}});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(panned());
+}
+
 } // namespace
 } // namespace pap

@@ -31,7 +31,7 @@ GameWindow::GameWindow(GameSession& session, const Setup& setup)
       emoji_(EmojiRasterizer::defaultFontFile()), pictures_(emoji_, session.log()),
       text_(window_.renderer(), TextRenderer::defaultFontFile()),
       renderer_(window_.renderer(), pictures_, text_) {
-    input_.setViewport(window_.viewport());
+    viewportChanged();
     RgbaImage icon = emoji_.render(iconEmoji);
     if (!icon.empty()) {
         SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height,
@@ -49,6 +49,13 @@ void GameWindow::startSound() {
     if (audio_) return;
     audio_ = std::make_unique<SdlAudio>(session_.log(), setup_.soundOn);
     session_.setAudioOutput(audio_.get());
+}
+
+void GameWindow::viewportChanged() {
+    input_.setViewport(window_.viewport());
+    // A drag is told from a tap by the same distance on the glass, whatever the screen's density.
+    session_.engine().setDragDistance(
+        PointerPress::distanceFor(window_.dotsPerInch(), window_.viewport().scale()));
 }
 
 void GameWindow::startControllers() {
@@ -82,7 +89,7 @@ void GameWindow::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             // Resized, shown again, uncovered: what was on the window may be gone.
-            if (window_.refreshViewport()) input_.setViewport(window_.viewport());
+            if (window_.refreshViewport()) viewportChanged();
             windowChanged_ = true;
             return;
         default:
@@ -102,7 +109,7 @@ void GameWindow::handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
             window_.toggleFullscreen();
-            input_.setViewport(window_.viewport());
+            viewportChanged();
             windowChanged_ = true;
             return;
         }

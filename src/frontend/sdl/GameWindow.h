@@ -87,6 +87,7 @@ public:
 
 private:
     void handle(const SDL_Event& event);
+    void viewportChanged();
     void drawNow();
     // A frame of the game's logic, and a look at what it shows (taken and compared).
     void stepLogic();

@@ -53,6 +53,13 @@ bool SdlWindow::refreshViewport() {
     return true;
 }
 
+float SdlWindow::dotsPerInch() const {
+    float diagonal = 0;
+    const int display = SDL_GetWindowDisplayIndex(window_.get());
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0;
+    return diagonal;
+}
+
 bool SdlWindow::fullscreen() const {
     return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }

@@ -30,6 +30,9 @@ public:
     // Reads the window's sizes again; true when the mapping changed.
     bool refreshViewport();
 
+    // The density of the screen the window is on, in pixels per inch; 0 when unknown.
+    float dotsPerInch() const;
+
     bool fullscreen() const;
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!fullscreen()); }
