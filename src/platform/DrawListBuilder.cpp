@@ -173,7 +173,10 @@ void DrawListBuilder::add(const SceneObject& object) {
             e.duration = effect->duration;
             e.loop = effect->loop;
             e.seed = object.id() * 7919 + static_cast<std::uint64_t>(effect->playCount());
+            const std::size_t first = out_->items.size();
             addParticles(e, object.id());
+            // The stars of a match in the world are cut off at the bar like the cards.
+            for (std::size_t i = first; i < out_->items.size(); ++i) out_->items[i].clip = base.clip;
             out_->animating = true;
         }
     }

@@ -4,6 +4,7 @@
 
 #include "platform/Camera.h"
 #include "platform/DrawListBuilder.h"
+#include "platform/ParticleEffect.h"
 #include "platform/UiButton.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,10 @@ TEST_F(ClippedBoardTest, APressOnTheBarNeverReachesACardBelowIt) {
 }
 
 TEST_F(ClippedBoardTest, WorldItemsCarryTheClipAndScreenItemsDoNot) {
+    // The stars of a match, in the world, are cut off at the bar too.
+    SceneObject& stars = world.engine.createRoot("stars");
+    stars.size = {2, 2};
+    stars.addComponent<ParticleEffect>().Play();
     const DrawList list = drawListOf(world.engine);
     int world = 0, screen = 0;
     for (const DrawItem& item : list.items) {
@@ -220,7 +225,7 @@ TEST_F(ClippedBoardTest, WorldItemsCarryTheClipAndScreenItemsDoNot) {
             EXPECT_FALSE(item.clip.has_value());
         }
     }
-    EXPECT_EQ(world, 2);
+    EXPECT_GT(world, 2);
     EXPECT_EQ(screen, 1);
 }
 
