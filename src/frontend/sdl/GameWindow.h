@@ -1,6 +1,5 @@
 #pragma once
 
-#include "frontend/sdl/EmojiRasterizer.h"
 #include "frontend/sdl/FrameTimer.h"
 #include "frontend/sdl/GameControllers.h"
 #include "frontend/sdl/InputTranslator.h"
@@ -101,7 +100,6 @@ private:
     FrameClock clock_ = systemClock();
     SdlSystem system_;
     SdlWindow window_;
-    EmojiRasterizer emoji_;
     PictureImages pictures_;
     TextRenderer text_;
     Renderer renderer_;
