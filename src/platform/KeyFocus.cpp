@@ -49,7 +49,10 @@ std::vector<KeyFocus::Place> KeyFocus::places(const Engine& engine) const {
             const auto rect = canvas.rectOf(o);
             // What a tap at its centre would reach, as a tap would.
             const bool reachable = rect && onCanvas(rect->centre) && engine.hitTest(rect->centre) == &o;
-            if (reachable && (button->canReceiveClick() || o.id() == focused_)) out.push_back({&o, *rect, 0});
+            // A locked button that answers a press (a level not yet open shakes) takes it too.
+            const bool answers =
+                button->canReceiveClick() || (button->locked() && !button->onLockedPress.empty());
+            if (reachable && (answers || o.id() == focused_)) out.push_back({&o, *rect, 0});
         }
         for (const auto& child : o.children()) self(*child, self);
     };

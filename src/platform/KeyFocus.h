@@ -14,7 +14,8 @@ class Engine;
 // (rows from the top, each from the left); Enter and Space press the focused
 // button. Left and Right (and Tab) step through that order, Up and Down go to
 // the nearest button of the row above or below. Only what a tap could reach is
-// focusable: an interactable button, on the canvas, that nothing covers. A
+// focusable: an interactable button (or a locked one that answers a press), on
+// the canvas, that nothing covers. A
 // press of the pointer puts the focus away until the next key.
 class KeyFocus {
 public:

@@ -66,9 +66,15 @@ TEST_F(Keys, FromTheMainMenuThroughTheLevelSelectOntoABoardAndOut) {
     EXPECT_TRUE(activeInHierarchy(objects, "Menu/LevelSelect"));
     EXPECT_EQ(focus(), ""); // the main menu's button went with its screen
 
-    // Only level 1 is open: the focus passes over the locked levels.
+    // A locked level takes the focus as it takes a tap: a press on it answers with
+    // its sound and opens nothing.
     key("right");
-    tabTo("Menu/LevelSelect/Pages/Page1/Level1Button");
+    tabTo("Menu/LevelSelect/Pages/Page1/Level2Button");
+    key("enter");
+    EXPECT_EQ(state()["sounds"], Json({{"locked", 1}}));
+    EXPECT_EQ(state()["lastMode"], "");
+    key("left");
+    EXPECT_EQ(focus(), "Menu/LevelSelect/Pages/Page1/Level1Button");
     key("space");
     Json s = state();
     EXPECT_EQ(s["lastMode"], "Level1");
