@@ -24,9 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-const fs::path shippedCategories = fs::path(PEEKAPAIR_ASSETS_DIR) / "categories";
-const fs::path builtVoices = PEEKAPAIR_VOICES;
-
 TEST(SpokenText, ANameIsSaidAsItsWords) {
     const std::map<std::string, std::string> cases = {
         {"Dog", "Dog"},
@@ -105,6 +102,11 @@ TEST_F(SpokenNamesInAFile, NoPictureMayTakeTheSoundSwitchKey) {
                 ::testing::HasSubstr("is the key of the sound switch"));
 }
 
+// The desktop builds speak the names; the browser build has no voices to check.
+#ifdef PEEKAPAIR_VOICES
+const fs::path shippedCategories = fs::path(PEEKAPAIR_ASSETS_DIR) / "categories";
+const fs::path builtVoices = PEEKAPAIR_VOICES;
+
 // What the build wrote beside the voices: name and spoken text, one a line.
 std::map<std::string, std::string> voiceList(const std::string& language) {
     std::ifstream in(builtVoices / language / "voices.txt");
@@ -148,6 +150,8 @@ TEST(ShippedVoices, EveryPictureOfEveryCategoryHasItsVoiceInEveryLanguage) {
         EXPECT_GE(pictures, 5u * 50u) << language;
     }
 }
+
+#endif // PEEKAPAIR_VOICES
 
 } // namespace
 } // namespace pap::test
