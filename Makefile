@@ -3,6 +3,7 @@
 #   make test                           builds everything and runs every test
 #   make bench                          builds and runs the benchmarks
 #   make deps                           installs the Debian packages that are missing
+#   make fuzz FUZZ_SECONDS=60           runs each fuzz target for a set time
 
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -10,7 +11,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ARGS ?=
 BENCHES := $(basename $(notdir $(wildcard bench/*.cpp)))
 
-.PHONY: all play test bench deps configure build clean
+.PHONY: all play test bench deps configure build clean test-sanitize fuzz
 
 all: build
 
@@ -29,6 +30,31 @@ play: configure
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j2
+	@$(MAKE) --no-print-directory test-sanitize
+
+# The same suite built by clang under AddressSanitizer and UndefinedBehaviorSanitizer,
+# in a folder of its own, with the fuzz targets run briefly among the tests.
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DPEEKAPAIR_SANITIZE=ON
+FUZZ_SECONDS ?= 60
+FUZZERS := fuzz_scene_parser fuzz_category_loader fuzz_settings_file fuzz_command_reader
+
+$(SANITIZE_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(SANITIZE_BUILD) $(SANITIZE_FLAGS)
+
+test-sanitize: deps $(SANITIZE_BUILD)/CMakeCache.txt
+	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
+	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j2
+
+fuzz: deps $(SANITIZE_BUILD)/CMakeCache.txt
+	cmake --build $(SANITIZE_BUILD) -j$(JOBS) --target $(FUZZERS)
+	@set -e; for f in $(FUZZERS); do \
+		echo "== $$f for $(FUZZ_SECONDS) s"; \
+		mkdir -p $(SANITIZE_BUILD)/fuzz/$$f-corpus; \
+		$(SANITIZE_BUILD)/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=20 \
+			-print_final_stats=1 -artifact_prefix=$(SANITIZE_BUILD)/fuzz/$$f- \
+			$(SANITIZE_BUILD)/fuzz/$$f-corpus fuzz/corpus/$$f; \
+	done
 
 bench: configure
 	cmake --build $(BUILD) -j$(JOBS) --target $(BENCHES)
