@@ -12,7 +12,8 @@ pap::fuzz::WorkFolder& assets() {
     static pap::fuzz::WorkFolder folder;
     static const bool ready = [] {
         std::filesystem::create_directories(folder.path() / "categories");
-        std::filesystem::copy_file(std::filesystem::path(PEEKAPAIR_TEST_DATA) / "scenes" / "categories" / "critters.json",
+        std::filesystem::copy_file(std::filesystem::path(PEEKAPAIR_TEST_DATA) / "scenes" / "categories" /
+                                       "critters.json",
                                    folder.path() / "categories" / "critters.json");
         return true;
     }();
