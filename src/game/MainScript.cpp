@@ -208,6 +208,9 @@ void MainScript::markSeen(const PictureList& round) {
 
 void MainScript::openBoard() {
     SceneObject& board = requireBoard();
+    // The board of a level left unfinished goes, so that no card of it can be
+    // turned while another level is played.
+    if (dealtBoard && dealtBoard != &board) dealtBoard->SetActive(false);
     board.SetActive(true);
     engine().log().write(std::to_string(board.childCount()));
 }
@@ -239,6 +242,7 @@ void MainScript::deal(PictureList& round) {
     matchsNeeded = pairs;
     matchsATM = 0;
     dealtMode = lastMode;
+    dealtBoard = &board;
 }
 
 Sequence MainScript::pinchAnim() {

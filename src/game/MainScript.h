@@ -185,6 +185,7 @@ private:
     // each "FinishGameEffects" still to come, oldest first, so that a level
     // started in between is not the one recorded as won.
     std::string dealtMode;
+    SceneObject* dealtBoard = nullptr;
     std::deque<std::string> pendingWins;
 
     ScriptForADS* ads = nullptr;

@@ -124,5 +124,19 @@ TEST_F(WinFixture, AFailedPairOfTheSameDealStillTurnsBackAndUnlocks) {
     EXPECT_TRUE(faceDownAndClickable(board, groups[1][0]));
 }
 
+TEST_F(WinFixture, AStartOfAnotherLevelPutsAwayTheBoardLeftUnfinished) {
+    scene.begin();
+    SceneObject& first = scene.addBoard(3, 4);
+    SceneObject& second = scene.addBoard(4, 4);
+    scene.startGame("Level3");
+    ASSERT_TRUE(scene.click(first, 0));
+    scene.startGame("Level4");
+    EXPECT_FALSE(first.activeSelf()) << "its cards could still be turned";
+    EXPECT_TRUE(second.activeSelf());
+    EXPECT_EQ(main().firstCardOfPair(), nullptr);
+    scene.startGame("Level4"); // the same level again keeps its board
+    EXPECT_TRUE(second.activeSelf());
+}
+
 } // namespace
 } // namespace pap::test
