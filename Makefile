@@ -3,6 +3,8 @@
 #   make test                           builds everything and runs every test
 #   make bench                          builds and runs the benchmarks
 #   make deps                           installs the Debian packages that are missing
+#   make install PREFIX=/usr DESTDIR=d  installs the game, its menu entry and icons
+#   make deb                            builds the Debian package into $(BUILD)/packages
 #   make fuzz FUZZ_SECONDS=60           runs each fuzz target for a set time
 
 BUILD ?= build
@@ -10,8 +12,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ARGS ?=
 BENCHES := $(basename $(notdir $(wildcard bench/*.cpp)))
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all play test bench deps configure build clean test-sanitize fuzz
+.PHONY: all play test bench deps configure build clean install deb test-sanitize fuzz
 
 all: build
 
@@ -63,5 +67,11 @@ bench: configure
 		$(BUILD)/bench/$$b; \
 	done
 
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+deb: build
+	cd $(BUILD) && cpack -G DEB
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

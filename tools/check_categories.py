@@ -9,9 +9,15 @@ whole set, names must be UpperCamelCase ASCII and may not look like a saved leve
 key, no code point may be one of the known unsuitable ones (flags, weapons,
 alcohol, ...), and each category needs enough pictures for the largest levels.
 
+The game itself loads a name that comes back, in one category or in another:
+such pictures share one seen flag. The shipped set still gives every picture a
+name and an emoji of its own, so that each is found on its own. For a folder of
+one's own categories, --shared-names allows a name to come back, and its emoji
+with it; an emoji under a second name stays a fault, and every repeat is listed.
+
 Standard library only: the font's cmap and GSUB tables are read with struct.
 
-Usage: check_categories.py [--font FONT] [--min N] [DIR]
+Usage: check_categories.py [--font FONT] [--min N] [--shared-names] [DIR]
 Exit status 0 when everything passes, 1 when any check fails, 2 on bad usage.
 """
 
@@ -228,10 +234,12 @@ def describe(emoji):
 
 
 class Checker:
-    def __init__(self, font, minimum):
+    def __init__(self, font, minimum, shared_names=False):
         self.font = font
         self.minimum = minimum
+        self.shared_names = shared_names
         self.errors = []
+        self.notes = []
         self.emoji_owner = {}
         self.name_owner = {}
         self.category_owner = {}
@@ -239,7 +247,10 @@ class Checker:
     def fail(self, where, message):
         self.errors.append(f"{where}: {message}")
 
-    def check_emoji(self, where, emoji):
+    def note(self, where, message):
+        self.notes.append(f"{where}: {message}")
+
+    def check_emoji(self, where, emoji, name=None):
         if not isinstance(emoji, str) or not emoji:
             self.fail(where, "emoji must be a non-empty string")
             return
@@ -260,9 +271,13 @@ class Checker:
             if not self.font.draws_sequence(code_points):
                 self.fail(where, f"the font has no single glyph for the sequence {describe(emoji)}")
         # With or without VS16 the font draws the same picture.
-        owner = claim(self.emoji_owner, emoji.replace(chr(VS16), ""), where)
+        owner = claim(self.emoji_owner, emoji.replace(chr(VS16), ""), (where, name))
         if owner:
-            self.fail(where, f"emoji {emoji} ({describe(emoji)}) is already used at {owner}")
+            owner_where, owner_name = owner
+            if self.shared_names and name is not None and name == owner_name:
+                self.note(where, f"emoji {emoji} comes back with its name {name!r} from {owner_where}")
+            else:
+                self.fail(where, f"emoji {emoji} ({describe(emoji)}) is already used at {owner_where}")
 
     def check_name(self, where, name):
         if not isinstance(name, str) or not NAME_PATTERN.match(name):
@@ -271,8 +286,12 @@ class Checker:
         if LEVEL_KEY_PATTERN.match(name):
             self.fail(where, f"name {name!r} has the form of a saved level key")
         owner = claim(self.name_owner, name, where)
-        if owner:
-            self.fail(where, f"name {name!r} is already used at {owner}")
+        if owner and self.shared_names:
+            self.note(where, f"name {name!r} comes back from {owner}; the two share one seen flag")
+        elif owner:
+            self.fail(where, f"name {name!r} is already used at {owner} (the game allows it, and the two then "
+                             "share one seen flag, but this set gives each picture a name of its own; "
+                             "--shared-names allows it)")
 
     def check_keys(self, where, obj, keys):
         if not isinstance(obj, dict):
@@ -304,7 +323,7 @@ class Checker:
         back = data["cardBack"]
         if self.check_keys(f"{where}: cardBack", back, ("name", "emoji", "background")):
             self.check_name(f"{where}: cardBack", back["name"])
-            self.check_emoji(f"{where}: cardBack", back["emoji"])
+            self.check_emoji(f"{where}: cardBack", back["emoji"], back["name"])
             if not isinstance(back["background"], str) or not COLOUR_PATTERN.match(back["background"]):
                 self.fail(f"{where}: cardBack", f"background {back['background']!r} is not #RRGGBB")
         pictures = data["pictures"]
@@ -315,7 +334,7 @@ class Checker:
             place = f"{where}: pictures[{i}]"
             if self.check_keys(place, picture, ("name", "emoji")):
                 self.check_name(place, picture["name"])
-                self.check_emoji(place, picture["emoji"])
+                self.check_emoji(place, picture["emoji"], picture["name"])
         if len(pictures) < self.minimum:
             self.fail(f"{where}: pictures", f"has {len(pictures)} pictures, needs at least {self.minimum}")
         return data
@@ -326,6 +345,8 @@ def main(argv):
     parser.add_argument("dir", nargs="?", default=str(DEFAULT_DIR), help="folder of category files")
     parser.add_argument("--font", default=DEFAULT_FONT, help="emoji font to check against")
     parser.add_argument("--min", type=int, default=DEFAULT_MIN, help="fewest pictures per category")
+    parser.add_argument("--shared-names", action="store_true",
+                        help="allow a picture name (and its emoji) to come back; such pictures share one seen flag")
     args = parser.parse_args(argv)
 
     try:
@@ -339,12 +360,14 @@ def main(argv):
         print(f"error: no category files (*.json) in {args.dir}", file=sys.stderr)
         return 1
 
-    checker = Checker(font, args.min)
+    checker = Checker(font, args.min, args.shared_names)
     for path in files:
         data = checker.check_file(path)
         if data is not None and isinstance(data.get("pictures"), list):
             print(f"{path.name}: {data['name']!r}, {len(data['pictures'])} pictures")
 
+    for note in checker.notes:
+        print(f"note: {note}")
     for error in checker.errors:
         print(f"error: {error}", file=sys.stderr)
     if checker.errors:

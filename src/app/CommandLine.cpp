@@ -33,6 +33,7 @@ struct Option {
 const std::vector<Option>& options() {
     static const std::vector<Option> table = {
         {"--help", false, [](CommandLine& c, auto&, auto&) { c.help = true; }},
+        {"--version", false, [](CommandLine& c, auto&, auto&) { c.version = true; }},
         {"--headless", false, [](CommandLine& c, auto&, auto&) { c.headless = true; }},
         {"--fullscreen", false, [](CommandLine& c, auto&, auto&) { c.fullscreen = true; }},
         {"--mute", false, [](CommandLine& c, auto&, auto&) { c.mute = true; }},
@@ -94,10 +95,16 @@ Peek-a-Pair, a picture memory game for young children.
   --fullscreen       open the window in full screen
   --mute             play no sound
   --help             show this text
+  --version          show the game's version
 
 Exit status: 0; 1 when a console command was refused; 2 for a bad command line;
-3 when the game cannot start (a bad scene file, an unreadable script).
+3 when the game cannot start (a bad scene file, an unreadable script, the
+game's data missing).
 )";
+}
+
+std::string versionText(const std::string& program) {
+    return program + " " PEEKAPAIR_VERSION "\n";
 }
 
 } // namespace pap

@@ -12,6 +12,7 @@ namespace pap {
 // What the player asked for on the command line.
 struct CommandLine {
     bool help = false;
+    bool version = false;
     bool headless = false;
     std::optional<std::filesystem::path> scene;
     std::optional<std::filesystem::path> dataDir;
@@ -34,5 +35,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args);
 
 // The text of --help.
 std::string usageText(const std::string& program);
+
+// The text of --version.
+std::string versionText(const std::string& program);
 
 } // namespace pap

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "frontend/console/CommandRunner.h"
 #include "frontend/console/ConsoleHost.h"
 #include "frontend/console/GameSession.h"
@@ -42,6 +43,10 @@ int main(int argc, char** argv) {
         std::cout << usageText("peekapair");
         return 0;
     }
+    if (options.version) {
+        std::cout << versionText("peekapair");
+        return 0;
+    }
 
     // The script is opened before the game starts, so a wrong path changes
     // nothing.
@@ -52,7 +57,11 @@ int main(int argc, char** argv) {
     }
 
     SessionOptions sessionOptions;
-    sessionOptions.sceneFile = options.scene.value_or(std::filesystem::path{});
+    try {
+        sessionOptions.sceneFile = options.scene ? *options.scene : findDataFolder() / "scene.json";
+    } catch (const DataFolderError& e) {
+        return fail(cannotStart, e.what());
+    }
     sessionOptions.dataDir = options.dataDir.value_or(std::filesystem::path{});
     sessionOptions.settingsFile = options.settings.value_or(std::filesystem::path{});
     sessionOptions.seed = options.seed.value_or(seedFromClock());

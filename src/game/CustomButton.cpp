@@ -91,6 +91,8 @@ void CustomButton::Update() {
 }
 
 void CustomButton::FlipRotateCard() {
+    // The first step away from either end: the player hears the card move.
+    if (angle_ <= faceDownAngle || angle_ >= faceUpAngle) engine().audio().play(sfxTurn);
     angle_ += sideC ? stepToFace : -stepBack;
     object().rotation.y = angle_;
 

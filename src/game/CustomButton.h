@@ -2,6 +2,7 @@
 
 #include "platform/Component.h"
 #include "platform/Picture.h"
+#include "platform/Sound.h"
 
 namespace pap {
 
@@ -22,6 +23,7 @@ public:
 
     PictureRef assignedImg; // the face; the deal sets it
     PictureRef defaultCard; // the back; SetDefaultCard sets it
+    Sound sfxTurn{"turn"};  // played as a turn begins, either way
 
     // The card's click: reports a card at rest to the game controller.
     void SendInputMainScript();

@@ -74,7 +74,8 @@ void registerCustomButton(ComponentRegistry& registry) {
         .method("RestoreDefault", &CustomButton::RestoreDefault)
         .method("DelayedFlip", &CustomButton::DelayedFlip)
         .field("assignedImg", &CustomButton::assignedImg)
-        .field("defaultCard", &CustomButton::defaultCard);
+        .field("defaultCard", &CustomButton::defaultCard)
+        .field("sfxTurn", &CustomButton::sfxTurn);
 }
 
 } // namespace

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "platform/Math.h"
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace pap {
+
+struct DrawList;
 
 // An empty ad request: no keywords, no targeting, no test devices.
 struct AdRequest {};
@@ -50,6 +55,12 @@ public:
     virtual void OnAdRewarded(AdEventHandler handler) = 0;
 };
 
+// What the network shows above the game at this moment, in canvas pixels.
+struct AdOverlayState {
+    std::optional<ScreenRect> banner; // a banner strip on screen
+    bool covering = false;            // an interstitial covers the whole screen
+};
+
 // The advertising network as the game sees it. Events are delivered on the main
 // thread, from Update, which the engine calls once a frame.
 class AdClient {
@@ -63,6 +74,17 @@ public:
     virtual std::shared_ptr<RewardBasedVideoAd> RewardBasedVideo() = 0;
     // Advances loading and delivers due events; nowSeconds is the engine clock.
     virtual void Update(double nowSeconds) = 0;
+
+    // The overlay above the game, which the engine keeps the game's input off.
+    // A network that puts nothing on screen keeps these defaults.
+    virtual AdOverlayState overlay() const { return {}; }
+    // Whether a canvas point lies on the close control of the covering advertisement.
+    virtual bool onCloseControl(Vec2) const { return false; }
+    // The player dismissed the covering advertisement; false when none covers.
+    // Its closed event is delivered from the next Update.
+    virtual bool closeShowing() { return false; }
+    // Appends what the overlay shows to a frame's draw list, above the scene.
+    virtual void drawOverlay(DrawList&) const {}
 };
 
 } // namespace pap

@@ -39,7 +39,7 @@ template <class R, class F> R* findInTree(const std::vector<std::unique_ptr<Scen
 } // namespace
 
 Engine::Engine(ComponentRegistry& registry, EngineServices services)
-    : registry_(registry), services_(std::move(services)) {
+    : registry_(registry), services_(std::move(services)), adFilter_(services_.ads) {
     setTickCountSource(this);
 }
 
@@ -155,17 +155,8 @@ void Engine::performSceneLoad(int sceneIndex) {
     ++scenesLoaded_;
 }
 
-bool Engine::Rect::contains(Vec2 p) const {
-    return std::abs(p.x - centre.x) <= size.x / 2 && std::abs(p.y - centre.y) <= size.y / 2;
-}
-
 std::optional<Engine::Rect> Engine::screenRect(const SceneObject& object) const {
-    const Vec3 p = object.position();
-    if (object.space() == Space::Screen) return Rect{{p.x, p.y}, object.size};
-    const Camera* cam = mainCamera();
-    if (!cam) return std::nullopt;
-    const float upp = cam->unitsPerPixel();
-    return Rect{cam->WorldToScreenPoint(p), {object.size.x / upp, object.size.y / upp}};
+    return projection().rectOf(object);
 }
 
 SceneObject* Engine::hitTest(Vec2 canvasPoint) const {
@@ -178,8 +169,9 @@ SceneObject* Engine::hitTest(Vec2 canvasPoint) const {
             if ((button && button->enabled()) || (image && image->enabled() && image->blocksInput))
                 order.push_back(&o);
         });
+    const Projection canvas = projection();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const auto rect = screenRect(**it);
+        const auto rect = canvas.rectOf(**it);
         if (rect && rect->contains(canvasPoint)) return *it;
     }
     return nullptr;
@@ -363,9 +355,12 @@ void Engine::endOfEvent() {
 void Engine::step(const FrameInput& input) {
     setTickCountSource(this);
     ++frame_;
-    input_ = input;
+    input_ = {};   // should the overlay fail, nothing goes through it
     ++eventDepth_; // the whole frame is one event for saving, removals and loads
-    event("input", [&] { handlePointer(); });
+    event("input", [&] {
+        input_ = adFilter_.filter(input);
+        handlePointer();
+    });
     runStarts();
     runUpdates();
     runDue();

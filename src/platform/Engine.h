@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/AdClient.h"
+#include "platform/AdInputFilter.h"
 #include "platform/Component.h"
 #include "platform/Input.h"
 #include "platform/Links.h"
 #include "platform/Log.h"
+#include "platform/Projection.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
 #include "platform/SceneObject.h"
@@ -43,10 +45,9 @@ using SceneFactory = std::function<void(Engine& engine, int sceneIndex)>;
 // The engine: the scene tree, the fixed 60 Hz frame loop, delayed calls by method
 // name, timed sequences, clicks and input, and the services below the game.
 //
-// One frame, in this order: input and clicks; Start of newly active components;
-// ticks in scene order; delayed calls and sequence steps that are due; then the
-// frontend draws. Every handler runs inside an event boundary that logs a failure
-// and goes on.
+// One frame, in this order: input (the advertising overlay's first) and clicks; Start of newly active
+// components; ticks in scene order; delayed calls and sequence steps that are due; then the frontend draws.
+// Every handler runs inside an event boundary that logs a failure and goes on.
 class Engine {
 public:
     static constexpr int framesPerSecond = 60;
@@ -65,7 +66,9 @@ public:
     AudioPlayer& audio() { return services_.audio; }
     LinkOpener& links() { return services_.links; }
     AdClient& ads() { return services_.ads; }
+    const AdClient& ads() const { return services_.ads; }
     const Settings& settings() const { return services_.settings; }
+    // This frame's input as the game sees it: what the advertising overlay took is gone.
     const FrameInput& input() const { return input_; }
 
     // The clock: frames advanced so far, and their time in seconds.
@@ -73,7 +76,8 @@ public:
     double time() const { return static_cast<double>(frame_) / framesPerSecond; }
     std::int64_t tickCountMs() const { return frame_ * 1000 / framesPerSecond; }
 
-    // Advances one frame with the player's input of that frame.
+    // Advances one frame with the player's input of that frame, as every
+    // frontend reports it; the advertising overlay has its share first.
     void step(const FrameInput& input = {});
 
     // The scene.
@@ -111,12 +115,10 @@ public:
     // space above world space; null when nothing is there.
     SceneObject* hitTest(Vec2 canvasPoint) const;
     // The canvas rectangle of an object (centre and size), through the camera for world objects.
-    struct Rect {
-        Vec2 centre;
-        Vec2 size;
-        bool contains(Vec2 p) const;
-    };
+    using Rect = ScreenRect;
     std::optional<Rect> screenRect(const SceneObject& object) const;
+    // The canvas as it lies in this frame, for whoever places many objects on it.
+    Projection projection() const { return Projection::through(mainCamera()); }
 
     // Delayed calls and sequences.
     void invoke(Component& component, std::string methodName, double seconds);
@@ -164,6 +166,7 @@ private:
 
     ComponentRegistry& registry_;
     EngineServices services_;
+    AdInputFilter adFilter_;
     FrameInput input_;
     long long frame_ = 0;
     std::vector<std::unique_ptr<SceneObject>> roots_;

@@ -37,6 +37,16 @@ struct Color {
     static constexpr Color black() { return {0, 0, 0, 1}; }
 };
 
+// A rectangle on the canvas: its centre and size in canvas pixels.
+struct ScreenRect {
+    Vec2 centre;
+    Vec2 size;
+    bool contains(Vec2 p) const {
+        return std::abs(p.x - centre.x) <= size.x / 2 && std::abs(p.y - centre.y) <= size.y / 2;
+    }
+    friend bool operator==(ScreenRect, ScreenRect) = default;
+};
+
 inline float Clamp(float value, float low, float high) {
     if (value < low) return low;
     if (value > high) return high;

@@ -6,7 +6,7 @@
 
 namespace pap {
 
-// A particle effect that the frontend draws from its kind, its age and its
+// A particle effect that the draw list shows from its kind, its age and its
 // object's position. A finished effect can remove its own object, so that the
 // copies of the match stars do not pile up.
 class ParticleEffect : public Component {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AdClient.h"
+#include "platform/Picture.h"
 #include "platform/Settings.h"
 
 #include <cstdint>
@@ -16,7 +17,9 @@ namespace pap {
 // chance adFillRate, drawn from its own seeded generator; the banner is a strip
 // at the bottom; a shown interstitial covers the screen until closeShowing, and
 // its closed event is delivered from the next Update. The client must outlive
-// the advertisement objects it hands out.
+// the advertisement objects it hands out. On screen, the banner is a strip along
+// the bottom of the canvas and the interstitial covers the whole window with a
+// large close control high up on the right.
 class SimulatedAdClient : public AdClient {
 public:
     SimulatedAdClient(const Settings& settings, std::uint32_t seed);
@@ -28,8 +31,16 @@ public:
     std::shared_ptr<RewardBasedVideoAd> RewardBasedVideo() override;
     void Update(double nowSeconds) override;
 
+    AdOverlayState overlay() const override;
+    bool onCloseControl(Vec2 canvasPoint) const override;
     // The player dismissed the advertisement on screen. False when none shows.
-    bool closeShowing();
+    bool closeShowing() override;
+    void drawOverlay(DrawList& list) const override;
+
+    // Where the overlay's parts lie, in canvas pixels.
+    static ScreenRect bannerRect();
+    static Vec2 closeCentre();
+    static float closeRadius() { return 52; }
 
     // Inspection, for the frontend and tests.
     int interstitialsRequested() const { return interstitialsRequested_; }
@@ -73,6 +84,9 @@ private:
     std::shared_ptr<Ad> showing_;
     std::vector<std::shared_ptr<Ad>> closedToDeliver_;
     std::vector<std::shared_ptr<Ad>> failedToDeliver_;
+    // The make-believe advertisements' pictures.
+    PictureRef bannerPicture_;
+    PictureRef interstitialPicture_;
 };
 
 } // namespace pap

@@ -1,5 +1,7 @@
 #include "scene/Category.h"
 
+#include <algorithm>
+
 namespace pap {
 
 PictureRef Category::find(const std::string& pictureName) const {
@@ -7,6 +9,12 @@ PictureRef Category::find(const std::string& pictureName) const {
         if (p->name() == pictureName) return p;
     if (cardBack && cardBack->name() == pictureName) return cardBack;
     return nullptr;
+}
+
+int Category::countNamed(const std::string& pictureName) const {
+    const auto named = [&](const PictureRef& p) { return p && p->name() == pictureName; };
+    return static_cast<int>(std::count_if(pictures.begin(), pictures.end(), named)) +
+           (named(cardBack) ? 1 : 0);
 }
 
 } // namespace pap

@@ -21,6 +21,9 @@ struct Category {
 
     // A picture or the card back by its name; null when the set has none of it.
     PictureRef find(const std::string& pictureName) const;
+    // How many of the pictures and the card back carry that name: names may come
+    // back, and a reference by name is only sound when it finds one.
+    int countNamed(const std::string& pictureName) const;
 };
 
 } // namespace pap

@@ -130,7 +130,7 @@ PictureRef CategoryLoader::readPicture(const Json& json, const fs::path& file, c
     requireObject(json, file, place, "a picture");
     allowOnly(json, {"name", "emoji", "image", "background"}, file, place);
     const std::string& name = requireText(json, "name", file, place);
-    claimName(name, file, jsonPlace(place, "name"));
+    checkName(name, file, jsonPlace(place, "name"));
 
     PictureLook look;
     const bool hasEmoji = json.contains("emoji");
@@ -157,7 +157,7 @@ PictureRef CategoryLoader::readPicture(const Json& json, const fs::path& file, c
     return std::make_shared<const Picture>(name, std::move(look));
 }
 
-void CategoryLoader::claimName(const std::string& name, const fs::path& file, const std::string& place) {
+void CategoryLoader::checkName(const std::string& name, const fs::path& file, const std::string& place) {
     if (name.empty()) throw SceneError(file, place, "a picture needs a name");
     if (std::any_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
         throw SceneError(file, place, "a picture name may not hold control characters");
@@ -165,11 +165,6 @@ void CategoryLoader::claimName(const std::string& name, const fs::path& file, co
         throw SceneError(file, place,
                          "the picture name \"" + name +
                              "\" has the form of a level key; marking the picture seen would set that key");
-    const auto [it, fresh] = names_.emplace(name, file.string() + " " + place);
-    if (!fresh)
-        throw SceneError(file, place,
-                         "the picture name \"" + name + "\" is used already (" + it->second +
-                             "); a name is the key of the picture's seen flag, so each needs its own");
 }
 
 std::string CategoryLoader::checkedImage(const Json& json, const fs::path& file, const std::string& place) {

@@ -4,7 +4,6 @@
 #include "scene/JsonFile.h"
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -13,10 +12,11 @@ namespace pap {
 class EmojiFont;
 
 // Reads the picture sets of one scene: its categories from
-// <assets>/categories/<id>.json and the icons written in the scene file. Every
-// picture name must be unique across all the sets it reads (a name is the key of
-// the picture's seen flag) and must not have the form of a level key. Emoji must
-// be in the colour emoji font; image files must lie inside the assets folder.
+// <assets>/categories/<id>.json and the icons written in the scene file. A name is
+// the key of the picture's seen flag: pictures of one name, in one category or in
+// several, share that flag, so a name may come back; but no name may have the form
+// of a level key, since marking the picture seen would unlock that level. Emoji
+// must be in the colour emoji font; image files must lie inside the assets folder.
 // Throws SceneError naming the file and the place.
 class CategoryLoader {
 public:
@@ -36,7 +36,8 @@ private:
 
     PictureRef readPicture(const Json& json, const std::filesystem::path& file, const std::string& place,
                            Role role);
-    void claimName(const std::string& name, const std::filesystem::path& file, const std::string& place);
+    static void checkName(const std::string& name, const std::filesystem::path& file,
+                          const std::string& place);
     std::string checkedImage(const Json& json, const std::filesystem::path& file, const std::string& place);
     void checkEmoji(const std::string& emoji, const std::filesystem::path& file, const std::string& place);
     const EmojiFont& font(const std::filesystem::path& file, const std::string& place);
@@ -44,8 +45,6 @@ private:
     std::filesystem::path assetsDir_;
     std::filesystem::path fontFile_;
     std::unique_ptr<EmojiFont> font_;
-    // Every picture name read so far, with where it was written.
-    std::map<std::string, std::string> names_;
 };
 
 } // namespace pap

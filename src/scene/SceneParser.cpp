@@ -52,6 +52,13 @@ template <class Names> std::string suggestion(const std::string& written, const 
     return best.empty() ? "" : " (did you mean \"" + best + "\"?)";
 }
 
+// Pictures of one name share their seen flag and may stand side by side, but a
+// reference by that name could mean any of them.
+std::string ambiguousName(const std::string& holder, int count, const std::string& name) {
+    return holder + " holds " + std::to_string(count) + " pictures named \"" + name +
+           "\", and a reference by name cannot tell which one is meant";
+}
+
 // A value as a message names it: 9.5, true, the text "nine", an array.
 std::string typeName(const Json& json) {
     if (json.is_array()) return "an array";
@@ -874,6 +881,9 @@ PictureRef SceneParser::readPicture(const Json& json, const std::string& place,
         if (json.size() != 1) fail(place, "an icon is written {\"icon\": name} alone", note);
         const Json& name = json["icon"];
         if (!name.is_string()) fail(jsonPlace(place, "icon"), "an icon's name is a text", note);
+        if (const int n = scene_.icons.countNamed(name.get<std::string>()); n > 1)
+            fail(jsonPlace(place, "icon"), ambiguousName("the scene's \"icons\"", n, name.get<std::string>()),
+                 note);
         if (PictureRef p = scene_.icons.find(name.get<std::string>())) return p;
         std::vector<std::string> names;
         for (const auto& p : scene_.icons.pictures) names.push_back(p->name());
@@ -901,6 +911,9 @@ PictureRef SceneParser::readPicture(const Json& json, const std::string& place,
     if (!json.contains("picture")) fail(place, "a picture needs its \"picture\" name", note);
     const Json& name = json["picture"];
     if (!name.is_string()) fail(jsonPlace(place, "picture"), "a picture's name is a text", note);
+    if (const int n = category.countNamed(name.get<std::string>()); n > 1)
+        fail(jsonPlace(place, "picture"), ambiguousName(category.file.string(), n, name.get<std::string>()),
+             note);
     if (PictureRef p = category.find(name.get<std::string>())) return p;
     std::vector<std::string> names;
     for (const auto& p : category.pictures) names.push_back(p->name());

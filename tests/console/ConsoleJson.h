@@ -43,13 +43,14 @@ inline std::vector<Json> objectsBoundTo(const Json& objects, const std::string& 
 }
 
 // The cards of the board in a state, two by two with the same face, in the order
-// of their first card. Throws when a face has no partner.
+// of their first card. A face is the picture itself, which faceCard tells apart
+// from another picture of the same name. Throws when a face has no partner.
 inline std::vector<std::pair<int, int>> pairsOf(const Json& state) {
     const Json& cards = state.at("board").at("cards");
-    std::map<std::string, int> waiting;
+    std::map<int, int> waiting;
     std::vector<std::pair<int, int>> pairs;
     for (int i = 0; i < static_cast<int>(cards.size()); ++i) {
-        const std::string face = cards[static_cast<std::size_t>(i)]["face"].get<std::string>();
+        const int face = cards[static_cast<std::size_t>(i)]["faceCard"].get<int>();
         if (auto it = waiting.find(face); it != waiting.end()) {
             pairs.emplace_back(it->second, i);
             waiting.erase(it);
@@ -57,7 +58,9 @@ inline std::vector<std::pair<int, int>> pairsOf(const Json& state) {
             waiting[face] = i;
         }
     }
-    if (!waiting.empty()) throw std::runtime_error("a card without a partner: " + waiting.begin()->first);
+    if (!waiting.empty())
+        throw std::runtime_error("a card without a partner: " +
+                                 cards[static_cast<std::size_t>(waiting.begin()->second)]["face"].dump());
     return pairs;
 }
 
@@ -65,7 +68,7 @@ inline std::vector<std::pair<int, int>> pairsOf(const Json& state) {
 inline std::pair<int, int> differentPair(const Json& state) {
     const Json& cards = state.at("board").at("cards");
     for (std::size_t i = 1; i < cards.size(); ++i)
-        if (cards[i]["face"] != cards[0]["face"]) return {0, static_cast<int>(i)};
+        if (cards[i]["faceCard"] != cards[0]["faceCard"]) return {0, static_cast<int>(i)};
     throw std::runtime_error("every card of the board shows the same face");
 }
 

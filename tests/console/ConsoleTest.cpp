@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -217,6 +218,35 @@ TEST_F(ConsoleTest, HintOpensThePairOfTheFirstCard) {
     // A hint plays no match sound and places no stars.
     EXPECT_EQ(state["sounds"].value("match", 0), 0);
     EXPECT_EQ(state["objectCount"], dealt["objectCount"]);
+}
+
+// The orchard deals two pictures named Apple at level 1: the state tells them
+// apart by the first card of each, and only a picture's own cards pair.
+TEST_F(ConsoleTest, TwoPicturesOfOneNameOnTheBoardAreToldApartByTheirFirstCard) {
+    scene = fs::path(PEEKAPAIR_TEST_DATA) / "scenes" / "shared-names.json";
+    auto console = drive();
+    console->send("start Level1");
+    const Json state = console->ask("state");
+    const Json& cards = state["board"]["cards"];
+    ASSERT_EQ(cards.size(), 4u);
+    std::map<int, int> cardsOfFace;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        EXPECT_EQ(cards[i]["face"], "Apple");
+        const int first = cards[i]["faceCard"].get<int>();
+        EXPECT_LE(first, static_cast<int>(i));
+        EXPECT_EQ(cards[static_cast<std::size_t>(first)]["faceCard"], first) << "a first card is its own";
+        ++cardsOfFace[first];
+    }
+    EXPECT_EQ(cardsOfFace.size(), 2u);
+    for (const auto& [first, count] : cardsOfFace) EXPECT_EQ(count, 2) << "card " << first;
+
+    const auto [a, b] = differentPair(state);
+    ASSERT_EQ(console->ask("card " + std::to_string(a))["clicked"], true);
+    ASSERT_EQ(console->ask("card " + std::to_string(b))["clicked"], true);
+    EXPECT_EQ(console->ask("state")["matchsATM"], 0);
+    console->send("seconds 2");
+    clickEveryPair(*console);
+    EXPECT_EQ(console->ask("state")["matchsATM"], 2);
 }
 
 TEST_F(ConsoleTest, NextLevelFromTheWinPanelDealsLevelTwoFromAnotherCategory) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace pap::test {
 namespace {
 
@@ -39,6 +41,26 @@ TEST_F(CardFixture, TurnToTheFaceTakesFifteenFrames) {
     }
     scene.world.frames(5);
     EXPECT_FLOAT_EQ(card().angle(), 180);
+}
+
+TEST_F(CardFixture, EachTurnPlaysTheTurnSoundOnceAsItLeavesItsEnd) {
+    const auto turns = [&] {
+        return std::count(scene.world.audio.played.begin(), scene.world.audio.played.end(), "turn");
+    };
+    card().startTurn();
+    EXPECT_EQ(turns(), 0); // the card moves in the next frame, and the sound with it
+    scene.world.frames(1);
+    EXPECT_EQ(turns(), 1);
+    scene.world.frames(30);
+    EXPECT_EQ(turns(), 1); // on its way and at rest face up: silent
+    scene.call("FlipCard", [&] { scene.engine.callMethod(card(), "FlipCard"); });
+    scene.world.frames(60);
+    EXPECT_EQ(turns(), 2); // the turn back, once
+    card(1).startTurn();
+    scene.world.frames(5);
+    scene.call("RestoreDefault", [&] { scene.engine.callMethod(card(1), "RestoreDefault"); });
+    scene.world.frames(5);
+    EXPECT_EQ(turns(), 3); // put back at once: no sound of its own
 }
 
 TEST_F(CardFixture, FlipCardTurnsAFaceUpCardBackInFortyFiveFrames) {

@@ -42,7 +42,7 @@ TEST_F(PlayFixture, OnePairWinsWithSoundAtOnceStarsAtHalfASecondAndTheWinAtOne) 
     deal("aa");
     ASSERT_TRUE(click(0));
     ASSERT_TRUE(click(1));
-    EXPECT_EQ(scene.world.audio.played, std::vector<std::string>{"match"});
+    EXPECT_EQ(scene.world.audio.playedBesidesTurns(), std::vector<std::string>{"match"});
     EXPECT_EQ(main().matchsATMCount(), 1);
     EXPECT_FALSE(button(0).interactable);
     EXPECT_FALSE(button(1).interactable);
@@ -55,7 +55,7 @@ TEST_F(PlayFixture, OnePairWinsWithSoundAtOnceStarsAtHalfASecondAndTheWinAtOne) 
     EXPECT_EQ(scene.world.prefs.GetInt("Level3Button"), 1); // stored with the last pair
     scene.world.frames(1);
     EXPECT_FALSE(board->activeSelf());
-    EXPECT_EQ(scene.world.audio.played, (std::vector<std::string>{"match", "applause"}));
+    EXPECT_EQ(scene.world.audio.playedBesidesTurns(), (std::vector<std::string>{"match", "applause"}));
     EXPECT_TRUE(scene.winSplash->activeSelf());
     EXPECT_TRUE(scene.confetti->isPlaying());
     EXPECT_FALSE(scene.gameOver->activeSelf());
@@ -80,7 +80,8 @@ TEST_F(PlayFixture, AWholeLevelByClicksThenTheAdvertisementThenTheWinPanel) {
     EXPECT_FALSE(board->activeSelf());
     EXPECT_TRUE(scene.winSplash->activeSelf());
     EXPECT_TRUE(scene.confetti->isPlaying());
-    EXPECT_EQ(scene.world.audio.played, (std::vector<std::string>{"match", "match", "applause"}));
+    EXPECT_EQ(scene.world.audio.playedBesidesTurns(),
+              (std::vector<std::string>{"match", "match", "applause"}));
 
     scene.call("passCongrats", [&] { scene.engine.callMethod(main(), "passCongrats"); });
     EXPECT_FALSE(scene.winSplash->activeSelf());
@@ -115,7 +116,7 @@ TEST_F(PlayFixture, WinningLevelHundredShowsTheGameOverObjectOnly) {
     EXPECT_TRUE(scene.gameOver->activeSelf());
     EXPECT_FALSE(scene.winSplash->activeSelf());
     EXPECT_FALSE(scene.confetti->isPlaying());
-    EXPECT_EQ(scene.world.audio.played.back(), "applause");
+    EXPECT_EQ(scene.world.audio.playedBesidesTurns().back(), "applause");
 }
 
 TEST_F(PlayFixture, AFailedPairTurnsBackAtSevenTenthsWhileAThirdCardOpensANewPair) {
@@ -126,7 +127,7 @@ TEST_F(PlayFixture, AFailedPairTurnsBackAtSevenTenthsWhileAThirdCardOpensANewPai
     EXPECT_FALSE(button(0).interactable);
     EXPECT_FALSE(button(1).interactable);
     EXPECT_EQ(main().firstCardOfPair(), nullptr);
-    EXPECT_TRUE(scene.world.audio.played.empty());
+    EXPECT_TRUE(scene.world.audio.playedBesidesTurns().empty());
 
     scene.world.frames(3);
     EXPECT_FALSE(click(0)); // face up, waiting: the click never arrives
@@ -188,7 +189,7 @@ TEST_F(PlayFixture, HintWithNoCardTurnedOpensTheFirstPairQuietly) {
     EXPECT_TRUE(faceUpAtRest(0));
     EXPECT_TRUE(faceUpAtRest(3));
     EXPECT_FALSE(button(0).interactable);
-    EXPECT_TRUE(scene.world.audio.played.empty());
+    EXPECT_TRUE(scene.world.audio.playedBesidesTurns().empty());
     EXPECT_TRUE(starPositions().empty());
 }
 
@@ -202,7 +203,7 @@ TEST_F(PlayFixture, HintWithOneCardTurnedOpensItsPartner) {
     settle();
     EXPECT_TRUE(faceUpAtRest(1));
     EXPECT_TRUE(faceUpAtRest(4));
-    EXPECT_TRUE(scene.world.audio.played.empty());
+    EXPECT_TRUE(scene.world.audio.playedBesidesTurns().empty());
     EXPECT_TRUE(starPositions().empty());
     // Play goes on with clicks.
     EXPECT_TRUE(click(0));

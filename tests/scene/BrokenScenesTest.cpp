@@ -30,6 +30,7 @@ std::string canonicalAssets() {
 
 std::vector<Broken> brokenScenes() {
     const std::string critters = (testScenes() / "categories" / "critters.json").string();
+    const std::string orchard = (testScenes() / "categories" / "orchard.json").string();
     static const std::string deepPlace = [] {
         std::string place = "/objects";
         for (int i = 0; i < 99; ++i) place += "/0";
@@ -101,9 +102,13 @@ std::vector<Broken> brokenScenes() {
         {"bad-missing-category-file", "categories/nosuch.json", "/", "no such category file"},
         {"bad-emoji", "categories/bad-emoji.json", "/pictures/1/emoji",
          "the emoji font has no U+0078 of \"\xF0\x9F\x90\xB6x\" (NotoColorEmoji.ttf)"},
-        {"bad-repeat", "categories/bad-repeat.json", "/pictures/0/name",
-         "the picture name \"Critter5\" is used already (" + critters +
-             " /pictures/4/name); a name is the key of the picture's seen flag, so each needs its own"},
+        {"bad-ambiguous-picture", "bad-ambiguous-picture.json",
+         "/objects/0/components/UiImage/picture/picture",
+         orchard +
+             " holds 2 pictures named \"Apple\", and a reference by name cannot tell which one is meant"},
+        {"bad-ambiguous-icon", "bad-ambiguous-icon.json", "/objects/0/components/UiImage/picture/icon",
+         "the scene's \"icons\" holds 2 pictures named \"Star\", and a reference by name cannot tell which "
+         "one is meant"},
         {"bad-level-key", "categories/bad-level-key.json", "/pictures/1/name",
          "the picture name \"Level7Button\" has the form of a level key; marking the picture seen would set "
          "that key"},

@@ -6,11 +6,11 @@
 #include "frontend/sdl/EmojiRasterizer.h"
 #include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/Renderer.h"
-#include "frontend/sdl/SceneSnapshot.h"
 #include "frontend/sdl/SdlSystem.h"
 #include "frontend/sdl/SdlWindow.h"
 #include "frontend/sdl/TextRenderer.h"
 #include "platform/Camera.h"
+#include "platform/DrawListBuilder.h"
 #include "platform/Picture.h"
 #include "platform/UiButton.h"
 #include "support/TestWorld.h"
@@ -96,10 +96,12 @@ struct OffscreenView {
         return card;
     }
 
-    // The frame as the window would show it after the engine's next frame.
-    RgbaImage draw(const AdOverlay* overlay = nullptr) {
-        snapshot.capture(world.engine);
-        renderer->draw(snapshot, overlay, window->viewport());
+    // The frame as the window would show it after the engine's next frame, with
+    // the overlay of an advertising network other than the world's own if given.
+    RgbaImage draw(const AdClient* overlay = nullptr) {
+        builder.build(world.engine, snapshot);
+        if (overlay) overlay->drawOverlay(snapshot);
+        renderer->draw(snapshot, window->viewport());
         RgbaImage image = renderer->readPixels();
         renderer->present();
         return image;
@@ -112,7 +114,8 @@ struct OffscreenView {
     std::unique_ptr<PictureImages> pictures;
     std::unique_ptr<TextRenderer> text;
     std::unique_ptr<Renderer> renderer;
-    SceneSnapshot snapshot;
+    DrawListBuilder builder;
+    DrawList snapshot;
 };
 
 // A world point as a canvas pixel under a camera at (0, 0) of the given size.

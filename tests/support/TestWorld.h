@@ -46,6 +46,13 @@ private:
 class RecordingAudio : public AudioPlayer {
 public:
     void play(const Sound& sound) override { played.push_back(sound.name); }
+    // What was played but the cards' turns, which come with every click.
+    std::vector<std::string> playedBesidesTurns() const {
+        std::vector<std::string> out;
+        for (const auto& name : played)
+            if (name != "turn") out.push_back(name);
+        return out;
+    }
     std::vector<std::string> played;
 };
 

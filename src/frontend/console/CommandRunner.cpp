@@ -1,6 +1,7 @@
 #include "frontend/console/CommandRunner.h"
 
 #include "frontend/console/CommandHost.h"
+#include "frontend/console/DrawJson.h"
 #include "frontend/console/GameSession.h"
 #include "frontend/console/StateJson.h"
 #include "game/MainScript.h"
@@ -331,6 +332,7 @@ constexpr CommandEntry commands[] = {
     {"log", runLog},
     {"state", runState},
     {"objects", runObjects},
+    {"draw", [](const Call& c) { c.noArguments(); c.printLine(drawLine(c.engine())); }},
     {"screenshot", runScreenshot},
     {"reload", runReload},
 };

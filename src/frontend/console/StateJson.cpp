@@ -12,8 +12,10 @@
 #include "promo/LinkScript.h"
 #include "promo/ParentalGate.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace pap {
 
@@ -57,11 +59,14 @@ template <class C> json anyActive(const Engine& engine, SceneObject* (*objectOf)
     return result;
 }
 
-json cardJson(const SceneObject& card) {
+// faceCard is the first card of the board dealt the same picture: pictures may
+// share a name, and only the picture itself makes a pair.
+json cardJson(const SceneObject& card, json faceCard) {
     const auto* custom = card.getComponent<CustomButton>();
     const auto* button = card.getComponent<UiButton>();
     return json{
         {"face", custom ? pictureName(custom->assignedImg) : json(nullptr)},
+        {"faceCard", std::move(faceCard)},
         {"shown", button ? pictureName(button->image.picture) : json(nullptr)},
         {"angle", custom ? json(custom->angle()) : json(nullptr)},
         {"sideC", custom ? json(custom->sideCFlag()) : json(nullptr)},
@@ -73,7 +78,14 @@ json cardJson(const SceneObject& card) {
 json boardJson(const SceneObject* board) {
     if (!board) return nullptr;
     json cards = json::array();
-    for (const auto& card : board->children()) cards.push_back(cardJson(*card));
+    std::vector<const Picture*> faces;
+    for (const auto& card : board->children()) {
+        const auto* custom = card->getComponent<CustomButton>();
+        const Picture* face = custom ? custom->assignedImg.get() : nullptr;
+        faces.push_back(face);
+        const auto first = std::find(faces.begin(), faces.end(), face);
+        cards.push_back(cardJson(*card, face ? json(first - faces.begin()) : json(nullptr)));
+    }
     return json{{"name", board->name()}, {"active", board->activeInHierarchy()}, {"cards", std::move(cards)}};
 }
 

@@ -2,7 +2,6 @@
 
 #include "frontend/console/GameSession.h"
 #include "platform/Engine.h"
-#include "platform/SimulatedAdClient.h"
 
 #include <chrono>
 #include <cmath>
@@ -31,7 +30,7 @@ GameWindow::GameWindow(GameSession& session, const Setup& setup)
     : session_(session), setup_(setup), window_({setup.width, setup.height, setup.fullscreen, "Peek-a-Pair"}),
       emoji_(EmojiRasterizer::defaultFontFile()), pictures_(emoji_, session.log()),
       text_(window_.renderer(), TextRenderer::defaultFontFile()),
-      renderer_(window_.renderer(), pictures_, text_), overlay_(session.ads()) {
+      renderer_(window_.renderer(), pictures_, text_) {
     input_.setViewport(window_.viewport());
     RgbaImage icon = emoji_.render(iconEmoji);
     if (!icon.empty()) {
@@ -39,7 +38,7 @@ GameWindow::GameWindow(GameSession& session, const Setup& setup)
                                                                  32, icon.width * 4, SDL_PIXELFORMAT_RGBA32));
         if (surface) window_.setIcon(*surface);
     }
-    snapshot_.capture(session_.engine());
+    builder_.build(session_.engine(), drawList_);
 }
 
 GameWindow::~GameWindow() {
@@ -120,26 +119,22 @@ void GameWindow::stepFrame() {
 }
 
 void GameWindow::stepLogic() {
-    session_.engine().step(overlay_.filter(input_.takeFrame()));
+    session_.engine().step(input_.takeFrame());
 }
 
 void GameWindow::look() {
-    const std::uint64_t before = snapshot_.signature();
-    snapshot_.capture(session_.engine());
-    framesUnchanged_ = snapshot_.signature() == before ? framesUnchanged_ + 1 : 0;
-    const int turns = turns_.turnsBegun(snapshot_);
-    if (turns > 0 && audio_) audio_->play(Sound{"turn"});
+    const std::uint64_t before = drawList_.signature;
+    builder_.build(session_.engine(), drawList_);
+    framesUnchanged_ = drawList_.signature == before ? framesUnchanged_ + 1 : 0;
 }
 
 bool GameWindow::quiet() const {
-    return framesUnchanged_ >= framesBeforeQuiet && !windowChanged_ && !snapshot_.animating() &&
+    return framesUnchanged_ >= framesBeforeQuiet && !windowChanged_ && !drawList_.animating &&
            !input_.busy() && session_.engine().pendingCalls() == 0;
 }
 
 bool GameWindow::drawIfChanged() {
-    const bool overlayChanged =
-        overlay_.bannerShown() != overlayBanner_ || overlay_.interstitialShown() != overlayInterstitial_;
-    const bool changed = windowChanged_ || overlayChanged || drawnSignature_ != snapshot_.signature();
+    const bool changed = windowChanged_ || drawnSignature_ != drawList_.signature;
     if (!changed) return false;
     if (SDL_GetWindowFlags(&window_.window()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return false;
     drawNow();
@@ -153,15 +148,14 @@ bool GameWindow::drawIfChanged() {
 }
 
 void GameWindow::drawNow() {
-    renderer_.draw(snapshot_, &overlay_, window_.viewport());
-    drawnSignature_ = snapshot_.signature();
-    overlayBanner_ = overlay_.bannerShown();
-    overlayInterstitial_ = overlay_.interstitialShown();
+    renderer_.draw(drawList_, window_.viewport());
+    drawnSignature_ = drawList_.signature;
     windowChanged_ = false;
     ++framesDrawn_;
 }
 
 std::optional<std::string> GameWindow::screenshot(const std::filesystem::path& file) {
+    builder_.build(session_.engine(), drawList_); // what a command changed since the last frame shows too
     drawNow();
     auto error = renderer_.writePng(file);
     renderer_.present();
@@ -169,6 +163,7 @@ std::optional<std::string> GameWindow::screenshot(const std::filesystem::path& f
 }
 
 RgbaImage GameWindow::readFrame() {
+    builder_.build(session_.engine(), drawList_);
     drawNow();
     RgbaImage image = renderer_.readPixels();
     renderer_.present();

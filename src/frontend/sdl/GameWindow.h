@@ -1,17 +1,15 @@
 #pragma once
 
-#include "frontend/sdl/AdOverlay.h"
 #include "frontend/sdl/EmojiRasterizer.h"
 #include "frontend/sdl/FrameTimer.h"
 #include "frontend/sdl/InputTranslator.h"
 #include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/Renderer.h"
-#include "frontend/sdl/SceneSnapshot.h"
 #include "frontend/sdl/SdlAudio.h"
 #include "frontend/sdl/SdlSystem.h"
 #include "frontend/sdl/SdlWindow.h"
 #include "frontend/sdl/TextRenderer.h"
-#include "frontend/sdl/TurnSounds.h"
+#include "platform/DrawListBuilder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -64,7 +62,8 @@ public:
     bool closed() const { return closed_; }
     const Viewport& viewport() const { return window_.viewport(); }
     Uint32 windowId() const { return window_.id(); }
-    const SceneSnapshot& snapshot() const { return snapshot_; }
+    // What the window shows: the draw list of the last frame looked at.
+    const DrawList& drawList() const { return drawList_; }
     GameSession& session() { return session_; }
     SdlAudio* audio() { return audio_.get(); }
     long long framesDrawn() const { return framesDrawn_; }
@@ -73,7 +72,7 @@ public:
 private:
     void handle(const SDL_Event& event);
     void drawNow();
-    // A frame of the game's logic, and a look at what it shows (taken, compared, listened to).
+    // A frame of the game's logic, and a look at what it shows (taken and compared).
     void stepLogic();
     void look();
     // Nothing moves, nothing is pending, nobody touches: frames may run in batches.
@@ -90,12 +89,9 @@ private:
     Renderer renderer_;
     std::unique_ptr<SdlAudio> audio_;
     InputTranslator input_;
-    AdOverlay overlay_;
-    SceneSnapshot snapshot_;
-    TurnSounds turns_;
+    DrawListBuilder builder_;
+    DrawList drawList_;
     std::optional<std::uint64_t> drawnSignature_;
-    bool overlayBanner_ = false;
-    bool overlayInterstitial_ = false;
     bool windowChanged_ = true;
     bool closed_ = false;
     long long framesDrawn_ = 0;

@@ -1,10 +1,9 @@
 #include "frontend/sdl/Renderer.h"
 
-#include "frontend/sdl/AdOverlay.h"
 #include "frontend/sdl/PictureImages.h"
-#include "frontend/sdl/SceneSnapshot.h"
 #include "frontend/sdl/TextRenderer.h"
 #include "frontend/sdl/TileComposer.h"
+#include "platform/DrawList.h"
 #include "platform/Engine.h"
 #include "platform/Picture.h"
 
@@ -22,10 +21,6 @@ constexpr float degrees = 3.14159265358979f / 180;
 // The standard sizes of tiles drawn while their size changes: 8 % apart.
 constexpr float sizeStep = 1.08f;
 constexpr SDL_Color white{255, 255, 255, 255};
-
-constexpr Color bytes(int r, int g, int b, int a) {
-    return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
-}
 
 SDL_Color toSdl(Color c) {
     const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
@@ -53,31 +48,34 @@ std::string tileKey(const std::string& look, Color background, Color tint, int w
 Renderer::Renderer(SDL_Renderer& renderer, PictureImages& pictures, TextRenderer& text)
     : renderer_(renderer), pictures_(pictures), text_(text), tiles_(renderer) {}
 
-void Renderer::draw(const SceneSnapshot& scene, const AdOverlay* overlay, const Viewport& viewport) {
+void Renderer::draw(const DrawList& list, const Viewport& viewport) {
     viewport_ = viewport;
     SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderSetClipRect(&renderer_, nullptr);
     SDL_SetRenderDrawColor(&renderer_, barColour.r, barColour.g, barColour.b, 255);
     SDL_RenderClear(&renderer_);
 
-    // Nothing of the scene spills into the bars beside the canvas.
+    // Nothing spills into the bars beside the canvas, but what covers the window.
     const Vec2 topLeft = toDrawable({0, 0});
     const Vec2 bottomRight = toDrawable(Engine::canvasSize);
-    const SDL_Rect canvas{static_cast<int>(std::floor(topLeft.x)), static_cast<int>(std::floor(topLeft.y)),
-                          static_cast<int>(std::ceil(bottomRight.x - std::floor(topLeft.x))),
-                          static_cast<int>(std::ceil(bottomRight.y - std::floor(topLeft.y)))};
-    SDL_RenderSetClipRect(&renderer_, &canvas);
+    canvas_ = {static_cast<int>(std::floor(topLeft.x)), static_cast<int>(std::floor(topLeft.y)),
+               static_cast<int>(std::ceil(bottomRight.x - std::floor(topLeft.x))),
+               static_cast<int>(std::ceil(bottomRight.y - std::floor(topLeft.y)))};
+    clipToCanvas();
     SDL_SetRenderDrawColor(&renderer_, canvasColour.r, canvasColour.g, canvasColour.b, 255);
-    SDL_RenderFillRect(&renderer_, &canvas);
+    SDL_RenderFillRect(&renderer_, &canvas_);
 
-    for (const DrawItem& item : scene.items()) drawItem(item);
+    for (const DrawItem& item : list.items) drawItem(item);
 
     SDL_RenderSetClipRect(&renderer_, nullptr);
-    if (overlay) drawOverlay(*overlay);
     text_.endFrame();
     tiles_.endFrame();
     std::swap(sizesBefore_, sizesNow_);
     sizesNow_.clear();
+}
+
+void Renderer::clipToCanvas() {
+    SDL_RenderSetClipRect(&renderer_, &canvas_);
 }
 
 void Renderer::present() {
@@ -93,29 +91,33 @@ void Renderer::drawItem(const DrawItem& item) {
     switch (item.kind) {
     case DrawItem::Kind::Picture:
         return drawPicture(item);
+    case DrawItem::Kind::Rect:
+        return drawRect(item);
     case DrawItem::Kind::Text:
         return drawText(item);
-    case DrawItem::Kind::Effect:
-        return drawEffect(item);
+    case DrawItem::Kind::Particle:
+        return drawParticle(item);
     }
+}
+
+void Renderer::drawRect(const DrawItem& item) {
+    if (!item.coversWindow) {
+        tile(toDrawable(item.centre), item.size * scale(), item.cornerRadius * scale(), item.angle, item.tint,
+             item.scaleX);
+        return;
+    }
+    const Vec2 window = viewport_.drawableSize();
+    SDL_RenderSetClipRect(&renderer_, nullptr);
+    tile(window * 0.5f, window, 0, 0, item.tint);
+    clipToCanvas();
 }
 
 void Renderer::drawPicture(const DrawItem& item) {
     const Vec2 centre = toDrawable(item.centre);
     const Vec2 full = item.size * scale();
-    if (full.x * item.widthScale < 0.5f || full.y < 0.5f) return; // edge-on
+    if (full.x * item.scaleX < 0.5f || full.y < 0.5f || !item.picture) return; // edge-on, or nothing
+    const float radius = item.cornerRadius * scale();
 
-    // Buttons get friendly round corners, panels gentler ones; whatever spans
-    // the canvas (a backdrop) keeps its corners square.
-    const bool backdrop = item.size.x >= Engine::canvasSize.x - 1 || item.size.y >= Engine::canvasSize.y - 1;
-    float radius = 0.14f * std::min(full.x, full.y);
-    if (item.panel) radius = std::min(28 * scale(), 0.08f * std::min(full.x, full.y));
-    if (backdrop) radius = 0;
-
-    if (!item.picture) {
-        tile(centre, full, radius, item.angle, item.tint, item.widthScale);
-        return;
-    }
     const PictureLook& look = item.picture->look();
     // The tint colours the picture itself; its background keeps its colour, so
     // a black tint leaves a black shape on the tile (the gallery's silhouettes).
@@ -123,11 +125,10 @@ void Renderer::drawPicture(const DrawItem& item) {
     background.a *= item.tint.a;
     const RgbaImage* image = pictures_.imageOf(look);
     if (!image) {
-        tile(centre, full, radius, item.angle, background, item.widthScale);
+        tile(centre, full, radius, item.angle, background, item.scaleX);
         return;
     }
-    // An emoji sits inside the tile with a margin; an image file fills it.
-    const float room = look.emoji.empty() ? 1.0f : 0.78f;
+    const float room = item.pictureScale;
     const int w = std::max(1, static_cast<int>(std::lround(full.x)));
     const int h = std::max(1, static_cast<int>(std::lround(full.y)));
     const std::string lookKey = PictureImages::keyOf(look);
@@ -140,9 +141,13 @@ void Renderer::drawPicture(const DrawItem& item) {
     // While its size changes from frame to frame (a zoom, a resize) a picture
     // is drawn from a tile of a nearby standard size, stretched; once its size
     // holds it gets its own, sharp one.
-    sizesNow_[item.object] = {w, h};
-    const auto before = sizesBefore_.find(item.object);
-    const bool changing = before != sizesBefore_.end() && before->second != std::pair{w, h};
+    // (The advertising overlay's parts, of no object, never change size.)
+    bool changing = false;
+    if (item.object != 0) {
+        sizesNow_[item.object] = {w, h};
+        const auto before = sizesBefore_.find(item.object);
+        changing = before != sizesBefore_.end() && before->second != std::pair{w, h};
+    }
     SDL_Texture* composed = nullptr;
     if (changing && !tiles_.has(tileKey(lookKey, background, item.tint, w, h, radius, room))) {
         const float standard =
@@ -153,65 +158,30 @@ void Renderer::drawPicture(const DrawItem& item) {
     } else {
         composed = compose(w, h);
     }
-    if (composed) texture(composed, centre, {w * item.widthScale, static_cast<float>(h)}, item.angle, white);
+    if (composed) texture(composed, centre, {w * item.scaleX, static_cast<float>(h)}, item.angle, white);
 }
 
 void Renderer::drawText(const DrawItem& item) {
-    const int pixels = std::max(4, static_cast<int>(std::lround(item.textSize * scale())));
-    const bool boxed = item.size.x > 1 && item.size.y > 1;
+    const int pixels = std::max(4, static_cast<int>(std::lround(item.fontSize * scale())));
+    const bool boxed = item.boxed();
     const Vec2 box = item.size * scale();
-    const TextRenderer::Text t = text_.render(*item.text, pixels, boxed ? static_cast<int>(box.x) : 0);
+    const TextRenderer::Text t = text_.render(item.text, pixels, static_cast<int>(item.wrapWidth * scale()));
     if (!t.texture) return;
     // Text that does not fit its box is made smaller rather than cut.
     float fit = 1;
     if (boxed) fit = std::min({1.f, box.x / t.width, box.y * 1.25f / t.height});
-    const Vec2 size{t.width * fit * item.widthScale, t.height * fit};
+    const Vec2 size{t.width * fit * item.scaleX, t.height * fit};
     if (size.x < 0.5f) return;
     texture(t.texture, toDrawable(item.centre), size, item.angle, toSdl(item.tint));
 }
 
-void Renderer::drawEffect(const DrawItem& item) {
-    sprites_.clear();
-    Particles::spritesOf(item.effect, sprites_);
-    for (const ParticleSprite& s : sprites_) {
-        const Vec2 centre = toDrawable(s.centre);
-        const float size = s.size * scale();
-        if (s.shape == ParticleSprite::Shape::Star)
-            star(centre, size / 2, s.angle, toSdl(s.color));
-        else
-            paper(centre, {size * std::max(0.15f, s.squash), size * 0.6f}, s.angle, toSdl(s.color));
-    }
-}
-
-void Renderer::drawOverlay(const AdOverlay& overlay) {
-    if (overlay.bannerShown() && !overlay.interstitialShown()) {
-        const Engine::Rect r = AdOverlay::bannerRect();
-        tile(toDrawable(r.centre), r.size * scale(), 0, 0, bytes(255, 255, 255, 245));
-        tile(toDrawable({r.centre.x, r.centre.y - r.size.y / 2}), {r.size.x * scale(), 2 * scale()}, 0, 0,
-             bytes(196, 204, 222, 255));
-        const float mid = r.centre.y;
-        tile(toDrawable({60, mid}), Vec2{56, 32} * scale(), 8 * scale(), 0, bytes(255, 193, 7, 255));
-        label("Ad", {60, mid}, 24, {40, 40, 40, 255});
-        emoji("🧸", {130, mid}, 52);
-        label("Your advertisement could be here", {r.centre.x + 40, mid}, 30, {60, 66, 90, 255});
-    }
-    if (!overlay.interstitialShown()) return;
-
-    // The interstitial covers the whole window, bars included.
-    const Vec2 window = viewport_.drawableSize();
-    tile(window * 0.5f, window, 0, 0, bytes(38, 44, 66, 252));
-    tile(toDrawable({640, 420}), Vec2{880, 560} * scale(), 40 * scale(), 0, bytes(255, 255, 255, 255));
-    emoji("🎁", {640, 320}, 210);
-    label("Advertisement", {640, 510}, 60, {46, 52, 74, 255});
-    label("A make-believe advertisement. Close it with the big cross to go on.", {640, 600}, 32,
-          {90, 98, 124, 255}, 760);
-    // The close control: large, round and high up, easy for a small finger.
-    const Vec2 close = toDrawable(AdOverlay::closeCentre());
-    const float radius = AdOverlay::closeRadius() * scale();
-    tile(close, {2 * radius + 6 * scale(), 2 * radius + 6 * scale()}, radius + 3 * scale(), 0,
-         bytes(38, 44, 66, 255));
-    tile(close, {2 * radius, 2 * radius}, radius, 0, bytes(255, 255, 255, 255));
-    cross(close, radius * 0.95f, radius * 0.22f, {46, 52, 74, 255});
+void Renderer::drawParticle(const DrawItem& item) {
+    const Vec2 centre = toDrawable(item.centre);
+    const SDL_Color colour = toSdl(item.tint);
+    if (item.shape == DrawItem::Shape::Star)
+        star(centre, item.size.x * scale() / 2, item.angle, colour);
+    else
+        paper(centre, item.size * scale(), item.angle, colour);
 }
 
 // ---- Primitives ----
@@ -269,35 +239,6 @@ void Renderer::paper(Vec2 centre, Vec2 size, float angle, SDL_Color colour) {
         vertices_.push_back({turned(centre, x * size.x / 2, y * size.y / 2, cosA, sinA), colour, {0, 0}});
     const int quad[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(&renderer_, nullptr, vertices_.data(), 4, quad, 6);
-}
-
-void Renderer::cross(Vec2 centre, float size, float thickness, SDL_Color colour) {
-    for (float angle : {45.f, -45.f}) paper(centre, {size, thickness}, angle, colour);
-}
-
-void Renderer::label(const std::string& text, Vec2 canvasCentre, float canvasSize, SDL_Color colour,
-                     float wrap) {
-    const int pixels = std::max(4, static_cast<int>(std::lround(canvasSize * scale())));
-    const TextRenderer::Text t = text_.render(text, pixels, static_cast<int>(wrap * scale()));
-    if (!t.texture) return;
-    texture(t.texture, toDrawable(canvasCentre), {static_cast<float>(t.width), static_cast<float>(t.height)},
-            0, colour);
-}
-
-void Renderer::emoji(const std::string& emoji, Vec2 canvasCentre, float canvasSize) {
-    PictureLook look;
-    look.emoji = emoji;
-    const RgbaImage* image = pictures_.imageOf(look);
-    if (!image) return;
-    const int side = std::max(1, static_cast<int>(std::lround(canvasSize * scale())));
-    const Color none{0, 0, 0, 0};
-    const std::string key = tileKey(PictureImages::keyOf(look), none, Color::white(), side, side, 0, 1);
-    SDL_Texture* composed = tiles_.get(key, [&] {
-        return TileComposer::compose({side, side, 0, none, image, 1, Color::white()});
-    });
-    if (composed)
-        texture(composed, toDrawable(canvasCentre), {static_cast<float>(side), static_cast<float>(side)}, 0,
-                white);
 }
 
 RgbaImage Renderer::readPixels() {

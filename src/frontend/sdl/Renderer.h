@@ -1,6 +1,5 @@
 #pragma once
 
-#include "frontend/sdl/Particles.h"
 #include "frontend/sdl/RgbaImage.h"
 #include "frontend/sdl/SdlHandles.h"
 #include "frontend/sdl/TileCache.h"
@@ -16,23 +15,22 @@
 
 namespace pap {
 
-class AdOverlay;
 class PictureImages;
-class SceneSnapshot;
 class TextRenderer;
 struct DrawItem;
+struct DrawList;
 
-// Draws a snapshot of the scene into the window, scaled from the canvas to the
-// window's drawable pixels: pictures on rounded tiles of their background
-// colour (a card turned by an angle drawn narrower about its centre line, never
-// mirrored), tints (black makes a silhouette), text, particle effects, and the
-// advertisement overlay above everything. Each picture is composed once at the
-// size it is shown and then copied, so a full board costs one copy per card.
+// Rasterises a frame's draw list into the window, scaled from the canvas to the
+// window's drawable pixels, and draws nothing of its own: pictures on rounded
+// tiles of their background colour (a card turned by an angle drawn narrower
+// about its centre line, never mirrored), tints (black makes a silhouette),
+// tiles, text and particles. Each picture is composed once at the size it is
+// shown and then copied, so a full board costs one copy per card.
 class Renderer {
 public:
     Renderer(SDL_Renderer& renderer, PictureImages& pictures, TextRenderer& text);
 
-    void draw(const SceneSnapshot& scene, const AdOverlay* overlay, const Viewport& viewport);
+    void draw(const DrawList& list, const Viewport& viewport);
     void present();
     const TileCache& tiles() const { return tiles_; }
     // Drops every texture made so far (the renderer's device was lost); they are made again as needed.
@@ -50,19 +48,16 @@ public:
 private:
     void drawItem(const DrawItem& item);
     void drawPicture(const DrawItem& item);
+    void drawRect(const DrawItem& item);
     void drawText(const DrawItem& item);
-    void drawEffect(const DrawItem& item);
-    void drawOverlay(const AdOverlay& overlay);
+    void drawParticle(const DrawItem& item);
+    void clipToCanvas();
 
     // Primitives, in drawable pixels. A tile of size, narrowed to widthScale of its width.
     void tile(Vec2 centre, Vec2 size, float radius, float angle, Color colour, float widthScale = 1);
     void texture(SDL_Texture* texture, Vec2 centre, Vec2 size, float angle, SDL_Color colour);
     void star(Vec2 centre, float radius, float angle, SDL_Color colour);
     void paper(Vec2 centre, Vec2 size, float angle, SDL_Color colour);
-    void cross(Vec2 centre, float size, float thickness, SDL_Color colour);
-    void label(const std::string& text, Vec2 canvasCentre, float canvasSize, SDL_Color colour,
-               float wrap = 0);
-    void emoji(const std::string& emoji, Vec2 canvasCentre, float canvasSize);
 
     Vec2 toDrawable(Vec2 canvas) const { return viewport_.canvasToDrawable(canvas); }
     float scale() const { return viewport_.scale(); }
@@ -74,7 +69,7 @@ private:
     Viewport viewport_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    std::vector<ParticleSprite> sprites_;
+    SDL_Rect canvas_{}; // the canvas in drawable pixels
     // The pixel size of each object's picture in the previous frame and this one.
     std::unordered_map<ObjectId, std::pair<int, int>> sizesBefore_, sizesNow_;
 };

@@ -1,4 +1,4 @@
-#include "frontend/sdl/Particles.h"
+#include "platform/Particles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,28 @@
+#include "platform/Projection.h"
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+
+namespace pap {
+
+Projection Projection::through(const Camera* camera) {
+    Projection p;
+    if (!camera) return p;
+    p.hasCamera = true;
+    p.cameraPosition = camera->object().position();
+    p.unitsPerPixel = camera->unitsPerPixel();
+    p.orthographicSize = camera->orthographicSize;
+    return p;
+}
+
+std::optional<ScreenRect> Projection::rectOf(const SceneObject& object) const {
+    const Vec3 p = object.position();
+    if (object.space() == Space::Screen) return ScreenRect{{p.x, p.y}, object.size};
+    if (!hasCamera) return std::nullopt;
+    const float upp = unitsPerPixel;
+    return ScreenRect{{Engine::canvasSize.x / 2 + (p.x - cameraPosition.x) / upp,
+                       Engine::canvasSize.y / 2 - (p.y - cameraPosition.y) / upp},
+                      {object.size.x / upp, object.size.y / upp}};
+}
+
+} // namespace pap

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Installs the game into a temporary DESTDIR, as `make install` does, and plays
+# the installed copy from its install folder: it finds its own data, keeps the
+# child's progress in the user's folder, wins a level headless, draws its window,
+# and still plays once its prefix is moved elsewhere.
+# Usage: install_and_play.sh BUILD_DIR ASSETS_DIR APP_ID VERSION
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+build="$1" assets="$2" app_id="$3" version="$4"
+
+make_scratch
+DESTDIR="$dir/stage" cmake --install "$build" --prefix /opt/peekapair >"$dir/install.log" ||
+    fail "cmake --install failed: $(cat "$dir/install.log")"
+prefix="$dir/stage/opt/peekapair"
+[[ -d "$prefix" ]] || fail "nothing was installed under DESTDIR/PREFIX ($prefix)"
+
+actual="$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)"
+same_files "make install" "$(expected_files bin "$assets" "$app_id")" "$actual"
+for size in 48 64 128 256; do
+    icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    [[ "$(png_size "$icon")" == "${size}x${size}" ]] || fail "$icon is $(png_size "$icon"), not ${size}x${size}"
+done
+
+program="$prefix/bin/peekapair"
+[[ "$("$program" --version)" == "peekapair $version" ]] || fail "--version says '$("$program" --version)'"
+
+# A child's first game: no options but the headless console, a fresh home.
+home="$dir/home"
+mkdir -p "$home"
+play() {
+    env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" "$@" --headless --seed 3
+}
+win='start Level1
+click HUD/Hint
+seconds 1
+click HUD/Hint
+seconds 2
+state
+prefs Level1Button'
+out="$(play "$program" <<<"$win" 2>"$dir/errors")" || fail "the installed game failed: $(cat "$dir/errors")"
+state="$(grep '"lastMode"' <<<"$out")" || fail "no state was printed: $out"
+grep -q '"lastMode":"Level1"' <<<"$state" || fail "level 1 was not started: $state"
+grep -q '"matchsNeeded":2,"matchsATM":2' <<<"$state" || fail "not every pair was found: $state"
+grep -q '"winSplash1":true' <<<"$state" || fail "the win splash is not shown: $state"
+grep -q '{"key":"Level1Button","value":1}' <<<"$out" || fail "the win was not stored: $out"
+[[ -f "$home/.local/share/peekapair/progress.sqlite3" ]] || fail "no progress store in the user's folder"
+
+# The window of the installed copy draws the menu, under SDL's offscreen driver.
+printf 'frames 2\nscreenshot %s\n' "$dir/menu.png" >"$dir/shot.txt"
+env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+    "$program" --script "$dir/shot.txt" --mute >/dev/null 2>"$dir/errors" ||
+    fail "the installed game's window failed: $(cat "$dir/errors")"
+[[ "$(png_size "$dir/menu.png")" == 1280x800 ]] || fail "the installed game's window drew $(png_size "$dir/menu.png")"
+
+# The prefix moved elsewhere: the copy still finds its own data, and the win
+# is read back from the store.
+mv "$prefix" "$dir/moved"
+out="$(play "$dir/moved/bin/peekapair" <<<"prefs Level1Button" 2>"$dir/errors")" ||
+    fail "the moved copy failed: $(cat "$dir/errors")"
+[[ "$out" == '{"key":"Level1Button","value":1}' ]] || fail "the moved copy read '$out'"
+
+# Without its data the program says what is missing and stops.
+rm "$dir/moved/share/peekapair/scene.json"
+status=0
+play "$dir/moved/bin/peekapair" </dev/null >/dev/null 2>"$dir/errors" || status=$?
+[[ $status -eq 3 ]] || fail "without its data the program ended with status $status, not 3"
+grep -q "share/peekapair/scene.json" "$dir/errors" || fail "the message does not name the missing file: $(cat "$dir/errors")"
+echo "installed, played and won from $prefix"
