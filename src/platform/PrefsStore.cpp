@@ -340,7 +340,8 @@ PrefsStore::OpenResult PrefsStore::openReadOnly(std::string& why, bool folderWri
     // through SQLite's own files where the folder lets it make them.
     std::error_code ec;
     const bool journal = fs::exists(fs::symlink_status(file_.string() + "-wal", ec));
-    const std::string reason = !writable(file_) ? std::strerror(EACCES) : "its folder is read-only";
+    const std::string reason = !writable(file_) ? std::string("it is read-only: ") + std::strerror(errno)
+                                                : std::string("its folder is read-only");
     OpenResult result = OpenResult::unavailable;
     for (const bool immutable : {false, true}) {
         if (!immutable && !journal) continue;
