@@ -1,9 +1,13 @@
-// The cost of the match game's hot paths: a level start on a board of 100 cards,
-// one frame with 100 cards turning, and a start of level 100 once the pick list
-// of levels 76 to 100 has grown to 16,000 entries over 1,000 earlier starts.
+// The cost of the match game's hot paths: a level start on a board of 100 cards
+// with its marks stored, one frame with 100 cards turning, and a start of level
+// 100 once the pick list of levels 76 to 100 has grown to 16,000 entries over
+// 1,000 earlier starts.
 #include "game/GameScene.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace pap {
 namespace {
@@ -39,22 +43,62 @@ void failIfLogged(benchmark::State& state, const Scene& scene, std::size_t expec
     if (lines.size() > expectedLines) state.SkipWithError(lines.back().c_str());
 }
 
+// The first level of every stretch of levels with its own picture rule or start
+// order, and the list its picks go to.
+struct StartPath {
+    int level;
+    const char* pickList;
+};
+constexpr StartPath startPaths[] = {
+    {1, "imgCollection1"},     {2, "imgCollection2"},     {3, "imgCollection2"},
+    {6, "imgCollection6_2"},   {8, "imgCollection6_2"},   {11, "imgCollection11_2"},
+    {16, "imgCollection16_2"}, {21, "imgCollection21_2"}, {31, "imgCollection31_2"},
+    {41, "imgCollection41_2"}, {51, "imgCollection51_2"}, {52, "imgCollection51_2"},
+    {76, "imgCollection76_2"},
+};
+// Enough for the largest part any level draws from.
+constexpr int picturesPerCategory = 160;
+
+// Each start deals a board of 100 cards from pictures never marked before, so
+// that marking them reaches the store; the flush that the end of the start's
+// event makes is measured with it. Between starts, untimed, the category is
+// given new pictures and the pick list is emptied, so that every start is like
+// the first of its level.
 void StartGameOn100Cards(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
+    const auto path = std::find_if(std::begin(startPaths), std::end(startPaths),
+                                   [level](const StartPath& p) { return p.level == level; });
     Scene scene(12);
     scene.begin();
     scene.addBoard(level, 100);
     const std::string mode = "Level" + std::to_string(level);
-    scene.main->StartGame(mode); // every picture marked once already
+    PrefsStore& store = scene.world.prefs;
+    const auto transactionsBefore = store.transactions();
+    std::size_t marked = 0;
+    int pictureSet = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        scene.main->SettingImageCollection(
+            test::pictures("New" + std::to_string(pictureSet++) + "-", picturesPerCategory));
+        if (const auto picks = scene.main->pickList(path->pickList)) picks->items().clear();
+        state.ResumeTiming();
         scene.main->StartGame(mode);
-        benchmark::DoNotOptimize(scene.main->matchsNeededCount());
+        marked += store.pendingWrites();
+        store.flush();
     }
-    state.counters["cards"] = scene.board(level).childCount();
-    state.counters["roundList"] =
-        scene.main->pickList(level == 1 ? "imgCollection1" : "imgCollection2")->count();
+    failIfLogged(state, scene, static_cast<std::size_t>(state.iterations())); // one line per start
+    const auto starts = static_cast<double>(state.iterations());
+    state.counters["pairs"] = scene.main->matchsNeededCount();
+    state.counters["keysStoredPerStart"] = static_cast<double>(marked) / starts;
+    state.counters["transactionsPerStart"] =
+        static_cast<double>(store.transactions() - transactionsBefore) / starts;
 }
-BENCHMARK(StartGameOn100Cards)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StartGameOn100Cards)
+    ->ArgName("level")
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (const StartPath& p : startPaths) b->Arg(p.level);
+    })
+    ->Unit(benchmark::kMicrosecond);
 
 // 100 cards kept turning: each card that comes to rest is sent on its next turn,
 // face up after 15 frames, face down after another 45.

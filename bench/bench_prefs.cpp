@@ -30,17 +30,20 @@ void FrameStoring1000Keys900Unchanged(benchmark::State& state) {
     store.flush();
 
     int frame = 0;
+    std::size_t written = 0;
     const std::uint64_t before = store.transactions();
     for (auto _ : state) {
         ++frame;
         const int changedValue = 2 + frame % 2; // differs from what the last frame stored
         for (int i = 0; i < keyCount; ++i) store.SetInt(keys[i], i % changedEvery == 0 ? changedValue : 1);
+        written += store.pendingWrites();
         store.flush();
     }
     if (!log.lines().empty()) state.SkipWithError(log.lines().front().c_str());
+    if (store.pendingWrites() != 0) state.SkipWithError("a flush left changes unwritten");
     state.counters["transactionsPerFrame"] =
         static_cast<double>(store.transactions() - before) / static_cast<double>(frame);
-    state.counters["changedPerFrame"] = keyCount / changedEvery;
+    state.counters["keysWrittenPerFrame"] = static_cast<double>(written) / static_cast<double>(frame);
 }
 BENCHMARK(FrameStoring1000Keys900Unchanged)->Unit(benchmark::kMicrosecond);
 

@@ -321,10 +321,12 @@ def parental_gate():
     path = f"{MENU}/ParentalGate"
     return {"name": "ParentalGate", "active": False, "size": [1280, 800], "components": {
         "UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True},
-        "ParentalGate": {"gateWindow": ".", "promoPanel": f"{MENU}/Promotion", "questionText": "./Question"},
+        "ParentalGate": {"gateWindow": ".", "promoPanel": f"{MENU}/Promotion", "questionText": "./Question",
+                         "progressText": "./Progress"},
     }, "children": [
         image("Panel", [0, 0], [900, 620], icon("PanelBackdrop"), blocks=True),
         text("Question", [0, -220], [820, 90], "", 40),
+        text("Progress", [0, -135], [400, 60], "", 44),
         {"name": "Digits", "position": [0, 40], "grid": {
             "count": 10, "columns": 5, "cellSize": [130, 110], "spacing": [26, 26], "first": 0,
             "template": {"name": "Digit{n}", "components": {"UiButton": {

@@ -31,14 +31,8 @@ constexpr const char* upsertSql =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 // A frame must not hang on a store that another copy of the game is writing.
 constexpr int busyTimeoutMs = 250;
-constexpr std::int64_t retryDelayMs = 1000;
 // The files SQLite may keep beside the store; they belong to it and move with it.
 constexpr const char* companionSuffixes[] = {"-wal", "-shm", "-journal"};
-
-std::int64_t nowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 std::string errorOf(sqlite3* db, int rc) {
     if (db && sqlite3_errcode(db) == rc) return sqlite3_errmsg(db);
@@ -180,6 +174,11 @@ void PrefsStore::SetInt(const std::string& key, int value) {
     dirty_.insert(key);
 }
 
+std::int64_t PrefsStore::steadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 void PrefsStore::flush() {
     if (dirty_.empty()) return;
     if (!db_ && reopenPending_ && nowMs() >= retryAfterMs_ && !reopen()) {
@@ -191,7 +190,7 @@ void PrefsStore::flush() {
         if (!reopenPending_) dirty_.clear();
         return;
     }
-    if (saveFailing_ && nowMs() < retryAfterMs_) return;
+    if (saveFailing_ && clock_() < retryAfterMs_) return;
 
     std::string error;
     if (!writePending(error)) {
@@ -199,7 +198,7 @@ void PrefsStore::flush() {
             log_.write("Progress could not be saved to " + file_.string() + " (" + error +
                        "); trying again shortly");
         saveFailing_ = true;
-        retryAfterMs_ = nowMs() + retryDelayMs;
+        retryAfterMs_ = clock_() + retryDelayMs;
         return;
     }
     if (saveFailing_) log_.write("Progress is saved to " + file_.string() + " again");

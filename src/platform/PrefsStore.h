@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -51,6 +52,13 @@ public:
     // The file was read but cannot be written: new progress lives in memory only.
     bool readOnly() const { return readOnly_; }
 
+    // Milliseconds on a clock that never goes back. A failed save is tried again
+    // only once retryDelayMs have passed on it; a test may bring its own clock.
+    using Clock = std::function<std::int64_t()>;
+    static constexpr std::int64_t retryDelayMs = 1000;
+    static std::int64_t steadyMs();
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+
     const std::filesystem::path& file() const { return file_; }
     // Where a bad file was set aside, if one was.
     const std::filesystem::path& setAside() const { return setAside_; }
@@ -87,6 +95,7 @@ private:
     bool reopenPending_ = false;
     bool fresh_ = false; // the file opened holds no table yet
     std::int64_t retryAfterMs_ = 0;
+    Clock clock_ = steadyMs;
     std::map<std::string, int> values_;
     std::set<std::string> dirty_;
     std::uint64_t transactions_ = 0;

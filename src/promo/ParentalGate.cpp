@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <stdexcept>
 
 namespace pap {
@@ -31,6 +32,14 @@ std::vector<int> drawDigits(RandomSource& random, const std::vector<int>& previo
     return picked;
 }
 
+std::string waitText(double seconds) {
+    // Rounded up, so that a grown-up who waits as told finds the gate open.
+    const int whole = static_cast<int>(std::ceil(seconds - 1e-9));
+    if (whole < 60) return whole == 1 ? "1 second" : std::to_string(whole) + " seconds";
+    const int minutes = (whole + 59) / 60;
+    return minutes == 1 ? "1 minute" : std::to_string(minutes) + " minutes";
+}
+
 } // namespace
 
 SceneObject& ParentalGate::require(SceneObject* object, const char* field) const {
@@ -39,37 +48,96 @@ SceneObject& ParentalGate::require(SceneObject* object, const char* field) const
     return *object;
 }
 
-void ParentalGate::newQuestion(const char* lead) {
-    if (!questionText)
-        throw std::runtime_error("ParentalGate on " + object().path() + ": questionText is none");
+UiText& ParentalGate::requireText(UiText* text, const char* field) const {
+    if (!text) throw std::runtime_error("ParentalGate on " + object().path() + ": " + field + " is none");
+    return *text;
+}
+
+bool ParentalGate::locked() const {
+    return engine().frame() < lockedUntilFrame_;
+}
+
+double ParentalGate::lockSecondsLeft() const {
+    return static_cast<double>(lockedUntilFrame_ - engine().frame()) / Engine::framesPerSecond;
+}
+
+double ParentalGate::nextLockSeconds() const {
+    double seconds = firstLockSeconds;
+    for (int i = 0; i < wrongAnswers_ && seconds < longestLockSeconds; ++i) seconds *= 2;
+    return std::min(seconds, longestLockSeconds);
+}
+
+void ParentalGate::newQuestion() {
     question_ = drawDigits(engine().random(), previous_);
     previous_ = question_;
     tapped_ = 0;
-    std::string text = lead;
+}
+
+void ParentalGate::showQuestion() {
+    std::string text = "For grown-ups: tap";
     for (std::size_t i = 0; i < question_.size(); ++i)
         text += std::string(i == 0 ? " " : ", ") + digitWords[static_cast<std::size_t>(question_[i])];
-    questionText->text = text;
+    requireText(questionText, "questionText").text = text;
+    showProgress();
+}
+
+void ParentalGate::showProgress() {
+    std::string dots;
+    for (int i = 0; i < digitsAsked; ++i)
+        dots += std::string(i == 0 ? "" : " ") + (i < tapped_ ? "\u25CF" : "\u25CB");
+    requireText(progressText, "progressText").text = dots;
+}
+
+// A lock that outlasts a closed gate still holds when it opens again, so closing
+// and reopening is no way round it.
+void ParentalGate::wrongAnswer() {
+    const double seconds = nextLockSeconds();
+    ++wrongAnswers_;
+    lockedUntilFrame_ = engine().frame() + std::llround(seconds * Engine::framesPerSecond);
+    newQuestion();
+    requireText(questionText, "questionText").text = "Not quite. Please wait " + waitText(seconds) + ".";
+    requireText(progressText, "progressText").text.clear();
+    Invoke("Unlock", seconds);
 }
 
 void ParentalGate::Open() {
     require(gateWindow, "gateWindow").SetActive(true);
-    newQuestion("For grown-ups: tap");
+    newQuestion();
+    if (!locked()) {
+        showQuestion();
+        return;
+    }
+    requireText(questionText, "questionText").text = "Please wait " + waitText(lockSecondsLeft()) + ".";
+    requireText(progressText, "progressText").text.clear();
+}
+
+void ParentalGate::Unlock() {
+    // Calls for a closed gate find nothing to do.
+    if (question_.empty()) return;
+    if (locked()) {
+        Invoke("Unlock", lockSecondsLeft());
+        return;
+    }
+    showQuestion();
 }
 
 void ParentalGate::Press(const std::string& digit) {
     if (digit.size() != 1 || digit[0] < '0' || digit[0] > '9')
         throw std::invalid_argument("ParentalGate on " + object().path() +
                                     ": Press needs one digit from 0 to 9, not \"" + digit + "\"");
-    // A tap that reaches a closed gate has no question to answer.
-    if (question_.empty()) return;
+    // A tap that reaches a closed or locked gate has no question to answer.
+    if (question_.empty() || locked()) return;
     if (digit[0] - '0' != question_[static_cast<std::size_t>(tapped_)]) {
-        newQuestion("Not quite. Tap");
+        wrongAnswer();
         return;
     }
-    if (++tapped_ < digitsAsked) return;
+    ++tapped_;
+    showProgress();
+    if (tapped_ < digitsAsked) return;
     SceneObject& panel = require(promoPanel, "promoPanel");
     question_.clear();
     tapped_ = 0;
+    wrongAnswers_ = 0;
     require(gateWindow, "gateWindow").SetActive(false);
     panel.SetActive(true);
 }

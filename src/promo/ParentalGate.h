@@ -9,37 +9,54 @@
 namespace pap {
 
 // Stands in front of the promotion panel, whose buttons lead out of the game.
-// It asks a grown-up to tap three numbers written in words ("seven, two, five")
-// on the gate's digit buttons, in a new random order every time; a child who
-// cannot read them yet gets through by chance once in 720 tries. Only the right
-// answer opens the panel; a wrong tap starts over with a new question.
+// It asks a grown-up to tap four numbers written in words ("seven, two, five,
+// one") on the gate's digit buttons, in a new random order every time. Dots show
+// how many digits are in. Only the right answer opens the panel. A wrong tap
+// locks the gate for half a minute, twice as long with each further wrong answer
+// up to eight minutes, and then asks a new question: a child mashing the digits
+// gets a handful of tries an hour, each with one chance in ten thousand.
 //
 // The scene binds "Open" to the control that leads to the panel, "Press" with the
 // digit as its text ("0" to "9") to each digit button, and "Close" to the gate's
 // own close button.
 class ParentalGate : public Component {
 public:
-    static constexpr int digitsAsked = 3;
+    static constexpr int digitsAsked = 4;
+    static constexpr double firstLockSeconds = 30;
+    static constexpr double longestLockSeconds = 8 * 60;
 
     SceneObject* gateWindow = nullptr; // the gate's panel with the question and the digits
     SceneObject* promoPanel = nullptr; // the panel the gate guards
     UiText* questionText = nullptr;    // where the question is shown
+    UiText* progressText = nullptr;    // the dots: one per digit asked, filled as they are tapped
 
     void Open();
     void Press(const std::string& digit);
     void Close();
+    // Ends a lock that is over: the question can be answered again.
+    void Unlock();
 
     // The digits asked, in the order to tap them; empty while the gate is closed.
     const std::vector<int>& question() const { return question_; }
     int digitsTapped() const { return tapped_; }
+    bool locked() const;
+    double lockSecondsLeft() const;
+    // How long the next wrong answer locks the gate.
+    double nextLockSeconds() const;
 
 private:
-    void newQuestion(const char* lead);
+    void newQuestion();
+    void wrongAnswer();
+    void showQuestion();
+    void showProgress();
     SceneObject& require(SceneObject* object, const char* field) const;
+    UiText& requireText(UiText* text, const char* field) const;
 
     std::vector<int> question_;
     std::vector<int> previous_;
     int tapped_ = 0;
+    int wrongAnswers_ = 0;      // since the gate last opened the panel
+    long long lockedUntilFrame_ = 0;
 };
 
 } // namespace pap

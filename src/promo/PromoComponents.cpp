@@ -17,9 +17,11 @@ void registerPromoComponents(ComponentRegistry& registry) {
         .method("Open", &ParentalGate::Open)
         .method("Press", &ParentalGate::Press)
         .method("Close", &ParentalGate::Close)
+        .method("Unlock", &ParentalGate::Unlock)
         .field("gateWindow", &ParentalGate::gateWindow)
         .field("promoPanel", &ParentalGate::promoPanel)
-        .field("questionText", &ParentalGate::questionText);
+        .field("questionText", &ParentalGate::questionText)
+        .field("progressText", &ParentalGate::progressText);
 }
 
 } // namespace pap

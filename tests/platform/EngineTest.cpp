@@ -112,6 +112,27 @@ TEST_F(EngineTest, DelayedCallsRunByNameAtTheirFrameAfterTicks) {
     EXPECT_EQ(journal, (std::vector<std::string>{"p:update", "p:ping@43"}));
 }
 
+TEST_F(EngineTest, DelayedCallsDueInTheSameFrameRunInTheOrderTheyWereScheduled) {
+    // Scheduled in an order that is neither the scene's nor its reverse, and at
+    // different frames with different delays that all end at frame 30.
+    auto& a = probe(world.engine.createRoot("a"), "a");
+    auto& b = probe(world.engine.createRoot("b"), "b");
+    auto& c = probe(world.engine.createRoot("c"), "c");
+    c.Invoke("Ping", 0.5);
+    a.Invoke("Ping", 0.5);
+    world.frames(15);
+    b.Invoke("Ping", 0.25);
+    a.Invoke("Echo", 0.25);
+    c.Invoke("Ping", 0.2); // due earlier, at frame 27
+    journal.clear();
+    world.frames(15);
+    std::vector<std::string> calls;
+    for (const auto& entry : journal)
+        if (entry.find(":update") == std::string::npos) calls.push_back(entry);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"c:ping@27", "c:ping@30", "a:ping@30", "b:ping@30", "a:echo "}));
+}
+
 TEST_F(EngineTest, DelayedCallsSurviveDeactivationButNotASceneLoad) {
     int loads = 0;
     world.engine.setSceneFactory([&](Engine& e, int) {

@@ -250,6 +250,42 @@ TEST_F(PrefsStoreTest, AFailedWriteIsKeptTriedAgainAndReportedOnce) {
     EXPECT_EQ(RawDb(file).number("SELECT value FROM prefs WHERE key = 'Dog'"), 1);
 }
 
+TEST_F(PrefsStoreTest, AFailedSaveIsTriedAgainOnlyASecondLaterOnTheStoresClock) {
+    std::int64_t now = 50'000;
+    PrefsStore store(file, log);
+    store.setClock([&now] { return now; });
+    store.SetInt("Cat", 1);
+    store.flush();
+    ASSERT_EQ(store.transactions(), 1u);
+
+    RawDb other(file); // another copy of the game, holding the store
+    other.exec("BEGIN IMMEDIATE");
+    store.SetInt("Dog", 1);
+    store.flush(); // fails: the lock is held
+    ASSERT_EQ(store.pendingWrites(), 1u);
+    ASSERT_EQ(log.lines().size(), 1u);
+
+    // Still held a second later: the next try fails too, and waits its own second.
+    now += PrefsStore::retryDelayMs;
+    store.flush();
+    EXPECT_EQ(store.pendingWrites(), 1u);
+    EXPECT_EQ(log.lines().size(), 1u) << "the failure is reported once";
+
+    other.exec("COMMIT");
+    for (const std::int64_t step : {std::int64_t{0}, std::int64_t{1}, PrefsStore::retryDelayMs - 2}) {
+        now += step;
+        store.flush(); // the store could be written now, but the second is not over
+        ASSERT_EQ(store.transactions(), 1u) << "tried again after " << step << " ms";
+        ASSERT_EQ(store.pendingWrites(), 1u);
+    }
+    now += 1;
+    store.flush();
+    EXPECT_EQ(store.pendingWrites(), 0u);
+    EXPECT_EQ(store.transactions(), 2u);
+    EXPECT_EQ(log.lines().size(), 2u); // saving works again
+    EXPECT_EQ(other.number("SELECT value FROM prefs WHERE key = 'Dog'"), 1);
+}
+
 // Bad files ---------------------------------------------------------------
 
 // A valid store with enough keys to fill several pages.

@@ -90,6 +90,13 @@ std::vector<Broken> brokenScenes() {
          "only a root object sets its space; its children share it"},
         {"bad-odd-board", "bad-odd-board.json", "/objects/2/board/cards",
          "a board holds its cards in pairs: 5 is odd"},
+        {"bad-category-twice", "bad-category-twice.json", "/categories/1",
+         "the category \"critters\" is listed twice"},
+        {"bad-sound-twice", "bad-sound-twice.json", "/sounds/1", "the sound \"match\" is listed twice"},
+        {"bad-card-size", "bad-card-size.json", "/objects/2/board/cardSize",
+         "a card size must be greater than 0"},
+        {"bad-cell-size", "bad-cell-size.json", "/objects/2/grid/cellSize",
+         "a cell size must be greater than 0"},
         {"bad-sound", "bad-sound.json", "/objects/0/components/MainScript/sfxMatch",
          "the scene lists no sound \"matsh\" in \"sounds\" (did you mean \"match\"?)"},
         {"bad-unknown-category", "bad-unknown-category.json",
@@ -157,9 +164,12 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenScene, ::testing::ValuesIn(brokenScenes())
     return name;
 });
 
-TEST(BrokenScenes, DifferFromALoadableSceneOnlyInTheirFault) {
+// Most broken files are this scene with one fault written in; the exact message
+// of each row shows that it is refused for that fault and not for another.
+TEST(BrokenScenes, TheLoadableSceneTheyAreMadeFromLoads) {
     GameWorld world;
     EXPECT_NO_THROW(loadScene(world.engine, testScenes() / "minimal.json"));
+    EXPECT_NE(world.engine.findPath("Menu/Hint"), nullptr);
 }
 
 // The program itself: a bad scene stops it with a non-zero status, one message on

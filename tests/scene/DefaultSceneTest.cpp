@@ -375,13 +375,16 @@ TEST_F(DefaultScene, ThePromotionPanelOpensOnlyBehindTheParentalGate) {
     SceneObject& gate = world.at("Menu/ParentalGate");
     ASSERT_TRUE(gate.activeInHierarchy());
     auto& parental = gate.requireComponent<ParentalGate>();
-    ASSERT_EQ(parental.question().size(), 3u);
+    ASSERT_EQ(parental.question().size(), static_cast<std::size_t>(ParentalGate::digitsAsked));
     EXPECT_THAT(world.component<UiText>("Menu/ParentalGate/Question").text, ::testing::HasSubstr("tap"));
     SceneObject& promotion = world.at("Menu/Promotion");
-    // A wrong digit asks again and opens nothing.
+    // A wrong digit locks the gate, then asks again, and opens nothing.
     const int wrong = (parental.question()[0] + 1) % 10;
     ASSERT_TRUE(world.click("Menu/ParentalGate/Digits/Digit" + std::to_string(wrong)));
     EXPECT_FALSE(promotion.activeSelf());
+    EXPECT_THAT(world.component<UiText>("Menu/ParentalGate/Question").text, ::testing::HasSubstr("wait"));
+    world.seconds(ParentalGate::firstLockSeconds);
+    EXPECT_THAT(world.component<UiText>("Menu/ParentalGate/Question").text, ::testing::HasSubstr("tap"));
     const std::vector<int> asked = parental.question();
     for (int digit : asked)
         ASSERT_TRUE(world.click("Menu/ParentalGate/Digits/Digit" + std::to_string(digit)));

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -347,8 +348,41 @@ TEST(WindowGame, PinchAndDragThroughTheTouchScreenMoveTheCamera) {
 TEST(WindowGame, AStillWindowKeepsItsFrameRateAndDrawsNothingNew) {
     WindowSession w;
     w.run("seconds 3"); // the banner is in
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
     const long long drawnBefore = w.window->framesDrawn();
+    const long long frameBefore = w.session->engine().frame();
+    // The window's own clock, driven here: each wait takes exactly as long as
+    // asked, and the player closes the window after 20 seconds of it.
+    using Time = GameWindow::FrameClock::Time;
+    const Time start = Time{} + std::chrono::hours(1);
+    const Time end = start + std::chrono::seconds(20);
+    Time now = start;
+    int waits = 0;
+    w.window->setFrameClock({[&now] { return now; },
+                             [&](Time until) {
+                                 ASSERT_GT(until, now) << "a wait for a time that has come";
+                                 now = until;
+                                 ++waits;
+                                 if (now < end) return;
+                                 SDL_Event e{};
+                                 e.type = SDL_QUIT;
+                                 SDL_PushEvent(&e);
+                             }});
+    w.window->run();
+    const long long frames = w.session->engine().frame() - frameBefore;
+    const long long due = (now - start) / std::chrono::nanoseconds(1'000'000'000 / Engine::framesPerSecond);
+    // Every frame that came due ran, but for the batch of ten a still window
+    // runs at once: the closing came before its last one.
+    EXPECT_LE(frames, due);
+    EXPECT_GE(frames, due - 10);
+    EXPECT_GE(due, 20 * Engine::framesPerSecond);
+    EXPECT_LE(waits, frames / 10 + 1) << "a still window wakes once for ten frames";
+    EXPECT_LE(w.window->framesDrawn() - drawnBefore, 1); // and nothing changed to draw
+}
+
+TEST(WindowGame, OnTheSteadyClockTheWindowNeverRunsAheadOfRealTime) {
+    WindowSession w;
+    w.run("seconds 3");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
     const long long frameBefore = w.session->engine().frame();
     const auto quitLater = [](Uint32, void*) -> Uint32 {
         SDL_Event e{};
@@ -357,12 +391,12 @@ TEST(WindowGame, AStillWindowKeepsItsFrameRateAndDrawsNothingNew) {
         return 0;
     };
     const auto start = std::chrono::steady_clock::now();
-    SDL_AddTimer(700, quitLater, nullptr);
+    SDL_AddTimer(300, quitLater, nullptr);
     w.window->run();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const long long frames = w.session->engine().frame() - frameBefore;
-    EXPECT_NEAR(frames, seconds * 60, 12);               // the logic kept its 60 frames a second
-    EXPECT_LE(w.window->framesDrawn() - drawnBefore, 1); // and nothing changed to draw
+    EXPECT_GT(frames, 0);
+    EXPECT_LE(frames, seconds * Engine::framesPerSecond + 1);
 }
 
 TEST(WindowGame, F11SwitchesBetweenTheWindowAndTheFullScreen) {

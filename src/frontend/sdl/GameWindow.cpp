@@ -170,34 +170,39 @@ RgbaImage GameWindow::readFrame() {
     return image;
 }
 
+GameWindow::FrameClock GameWindow::systemClock() {
+    return {Clock::now, [](Clock::time_point until) {
+                const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+                if (wait.count() > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count()));
+            }};
+}
+
 void GameWindow::run() {
     Engine& engine = session_.engine();
     timer_.frameBegins();
     timer_.frameEnds(drawIfChanged());
     startSound();
-    auto due = Clock::now() + logicFrame;
+    auto due = clock_.now() + logicFrame;
     while (!closed_ && !engine.quitRequested()) {
         pumpEvents();
         if (closed_) break;
         const bool resting = quiet();
         const auto wakeAt = resting ? due + (framesPerNap - 1) * logicFrame : due;
-        const auto now = Clock::now();
-        if (now < wakeAt) {
+        if (clock_.now() < wakeAt) {
             if (resting && audio_) audio_->rest();
             // Sleep until the frame is due or the player does something.
-            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wakeAt - now);
-            SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count()));
+            clock_.waitUntil(wakeAt);
             continue;
         }
         timer_.frameBegins();
-        for (int steps = 0; steps < mostFramesAtOnce && Clock::now() >= due; ++steps) {
+        for (int steps = 0; steps < mostFramesAtOnce && clock_.now() >= due; ++steps) {
             stepLogic();
             due += logicFrame;
             // Within a quiet batch only the last frame is looked at: nothing shows in between.
-            const bool lastDue = Clock::now() < due || steps + 1 == mostFramesAtOnce;
+            const bool lastDue = clock_.now() < due || steps + 1 == mostFramesAtOnce;
             if (!resting || lastDue) look();
         }
-        if (Clock::now() >= due) due = Clock::now() + logicFrame;
+        if (clock_.now() >= due) due = clock_.now() + logicFrame;
         timer_.frameEnds(drawIfChanged());
     }
 }

@@ -11,8 +11,10 @@
 #include "frontend/sdl/TextRenderer.h"
 #include "platform/DrawListBuilder.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +43,17 @@ public:
     // Plays until the window is closed or the game quits, logic at 60 frames per
     // second of real time, sleeping while nothing is due.
     void run();
+
+    // The clock run() paces the frames by: the time now, and a wait until a time
+    // or until the player does something, whichever comes first. The steady
+    // clock and SDL's wait for events unless a test brings its own.
+    struct FrameClock {
+        using Time = std::chrono::steady_clock::time_point;
+        std::function<Time()> now;
+        std::function<void(Time)> waitUntil;
+    };
+    static FrameClock systemClock();
+    void setFrameClock(FrameClock clock) { clock_ = std::move(clock); }
 
     // One logic frame with the events that came so far, drawn when the picture
     // changed, for whoever drives the window frame by frame (scripts).
@@ -81,6 +94,7 @@ private:
     GameSession& session_;
     Setup setup_;
     FrameTimer timer_;
+    FrameClock clock_ = systemClock();
     SdlSystem system_;
     SdlWindow window_;
     EmojiRasterizer emoji_;
