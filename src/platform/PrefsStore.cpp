@@ -181,8 +181,8 @@ std::int64_t PrefsStore::steadyMs() {
 
 void PrefsStore::flush() {
     if (dirty_.empty()) return;
-    if (!db_ && reopenPending_ && nowMs() >= retryAfterMs_ && !reopen()) {
-        retryAfterMs_ = nowMs() + retryDelayMs;
+    if (!db_ && reopenPending_ && clock_() >= retryAfterMs_ && !reopen()) {
+        retryAfterMs_ = clock_() + retryDelayMs;
         return;
     }
     if (!db_) {
@@ -254,7 +254,7 @@ void PrefsStore::openOrRecover() {
         }
         reopenPending_ = true;
         saveFailing_ = true;
-        retryAfterMs_ = nowMs() + retryDelayMs;
+        retryAfterMs_ = clock_() + retryDelayMs;
         log_.write(where + " cannot be used now (" + why + "); it is kept, progress is kept in memory" +
                    " and saving is tried again shortly");
         return;

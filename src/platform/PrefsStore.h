@@ -57,7 +57,11 @@ public:
     using Clock = std::function<std::int64_t()>;
     static constexpr std::int64_t retryDelayMs = 1000;
     static std::int64_t steadyMs();
-    void setClock(Clock clock) { clock_ = std::move(clock); }
+    void setClock(Clock clock) {
+        clock_ = std::move(clock);
+        // A wait begun on the clock before counts on the new one.
+        if (saveFailing_) retryAfterMs_ = clock_() + retryDelayMs;
+    }
 
     const std::filesystem::path& file() const { return file_; }
     // Where a bad file was set aside, if one was.

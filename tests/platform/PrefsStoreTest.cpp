@@ -651,6 +651,8 @@ TEST_F(PrefsStoreTest, AFullDiskKeepsTheFileAndSavesOnceThereIsRoomAgain) {
     }
     {
         PrefsStore store(f, log);
+        std::int64_t now = 0;
+        store.setClock([&] { return now; });
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_NE(log.lines().front().find(f.string()), std::string::npos) << log.lines().front();
         EXPECT_TRUE(store.setAside().empty()) << log.lines().front();
@@ -663,10 +665,11 @@ TEST_F(PrefsStoreTest, AFullDiskKeepsTheFileAndSavesOnceThereIsRoomAgain) {
 
         fs::remove(disk / "filler");
         fs::remove(disk / "crumbs");
-        for (int tries = 0; tries < 300 && store.pendingWrites() != 0; ++tries) {
-            usleep(10'000);
-            store.flush();
-        }
+        now += PrefsStore::retryDelayMs - 1;
+        store.flush();
+        EXPECT_EQ(store.pendingWrites(), 1u) << "tried again before the delay";
+        now += 1;
+        store.flush();
         EXPECT_EQ(store.pendingWrites(), 0u);
         EXPECT_EQ(store.GetInt("Level1Button"), 1);
         EXPECT_EQ(log.lines().size(), 2u) << "one line when saving works again";
