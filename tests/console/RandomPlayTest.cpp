@@ -70,8 +70,8 @@ struct Broken : std::runtime_error {
 class RandomSession {
 public:
     RandomSession(std::uint32_t seed, const fs::path& dataDir)
-        : seed_(seed), dataDir_(dataDir), session_(options(seed, dataDir)), host_(session_),
-          runner_(host_, answers_), random_(seed) {
+        : seed_(seed), session_(options(seed, dataDir)), host_(session_), runner_(host_, answers_),
+          random_(seed) {
         run("frames 1"); // the scene's components start
         const Engine& engine = session_.engine();
         hint_ = buttonsCalling(engine, "Hint");
@@ -306,7 +306,6 @@ private:
     }
 
     std::uint32_t seed_;
-    fs::path dataDir_;
     GameSession session_;
     ConsoleHost host_;
     std::ostringstream answers_;
@@ -341,7 +340,6 @@ TEST(RandomPlay, HoldsTogetherOverAllHundredLevels) {
         } catch (const std::exception& e) {
             const fs::path script =
                 fs::temp_directory_path() / ("peekapair-random-" + std::to_string(sessionSeed) + ".txt");
-            std::string text;
             if (play) {
                 std::ofstream out(script);
                 for (const std::string& line : play->script()) out << line << '\n';
