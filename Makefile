@@ -1,6 +1,7 @@
 # The two everyday commands: `make play` and `make test`.
 #   make play ARGS="--level 3 --mute"   builds and starts the game with options
 #   make test                           builds everything and runs every test
+#   make test-clang                     the same with clang, and libc++ deals as libstdc++ does
 #   make bench                          builds and runs the benchmarks
 #   make deps                           installs the Debian packages that are missing
 #   make install PREFIX=/usr DESTDIR=d  installs the game, its menu entry and icons
@@ -60,6 +61,25 @@ fuzz: deps $(SANITIZE_BUILD)/CMakeCache.txt
 			$(SANITIZE_BUILD)/fuzz/$$f-corpus fuzz/corpus/$$f; \
 	done
 
+# Clang must build everything without a warning and pass the same suite; its
+# program, and the one built on libc++ (the browser build's library), must deal
+# the same boards as gcc's on libstdc++. The tests themselves cannot link against
+# libc++: Debian's GoogleTest is built for libstdc++.
+CLANG_BUILD ?= build-clang
+LIBCXX_BUILD ?= build-libcxx
+.PHONY: test-clang
+test: test-clang
+test-clang: build
+	@test -f $(CLANG_BUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(CLANG_BUILD) $(CMAKE_FLAGS) \
+		-DCMAKE_CXX_FLAGS=-Werror
+	cmake --build $(CLANG_BUILD) -j$(JOBS)
+	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j2
+	@test -f $(LIBCXX_BUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(LIBCXX_BUILD) $(CMAKE_FLAGS) \
+		"-DCMAKE_CXX_FLAGS=-stdlib=libc++ -Werror" -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++
+	cmake --build $(LIBCXX_BUILD) -j$(JOBS) --target peekapair
+	tools/same-boards.sh $(BUILD)/src/app/peekapair $(CLANG_BUILD)/src/app/peekapair
+	tools/same-boards.sh $(BUILD)/src/app/peekapair $(LIBCXX_BUILD)/src/app/peekapair
+
 bench: configure
 	cmake --build $(BUILD) -j$(JOBS) --target $(BENCHES)
 	@set -e; for b in $(BENCHES); do \
@@ -74,4 +94,4 @@ deb: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(CLANG_BUILD) $(LIBCXX_BUILD) $(SANITIZE_BUILD)

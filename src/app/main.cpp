@@ -8,7 +8,6 @@
 #include "frontend/sdl/SdlFrontend.h"
 #endif
 
-#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -18,11 +17,6 @@ namespace {
 // Exit statuses besides 0 and a refused console command's 1.
 constexpr int badCommandLine = 2;
 constexpr int cannotStart = 3;
-
-std::uint32_t seedFromClock() {
-    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
-    return static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
-}
 
 int fail(int status, const std::string& message) {
     std::cerr << "peekapair: " << message << '\n';
@@ -64,7 +58,7 @@ int main(int argc, char** argv) {
     }
     sessionOptions.dataDir = options.dataDir.value_or(std::filesystem::path{});
     sessionOptions.settingsFile = options.settings.value_or(std::filesystem::path{});
-    sessionOptions.seed = options.seed.value_or(seedFromClock());
+    sessionOptions.seed = options.seed;
     sessionOptions.mute = options.mute;
     sessionOptions.fullscreen = options.fullscreen;
 

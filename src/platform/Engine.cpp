@@ -364,6 +364,7 @@ void Engine::step(const FrameInput& input) {
     runStarts();
     runUpdates();
     runDue();
+    event("links", [&] { links().poll(); }); // openers left running are reaped once they finish
     --eventDepth_;
     endOfEvent();
 }

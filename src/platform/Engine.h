@@ -75,6 +75,14 @@ public:
     long long frame() const { return frame_; }
     double time() const { return static_cast<double>(frame_) / framesPerSecond; }
     std::int64_t tickCountMs() const { return frame_ * 1000 / framesPerSecond; }
+    // The millisecond tick count that the shuffle's generator seeds from: the
+    // engine's own milliseconds, unless the owner sets a clock of its choice (a
+    // session's seed or the system's monotonic clock).
+    using TickClock = std::function<std::uint64_t()>;
+    void setTickClock(TickClock clock) { tickClock_ = std::move(clock); }
+    std::uint64_t runtimeTickCount() const {
+        return tickClock_ ? tickClock_() : static_cast<std::uint64_t>(tickCountMs());
+    }
 
     // Advances one frame with the player's input of that frame, as every
     // frontend reports it; the advertising overlay has its share first.
@@ -169,6 +177,7 @@ private:
     AdInputFilter adFilter_;
     FrameInput input_;
     long long frame_ = 0;
+    TickClock tickClock_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::unordered_map<ObjectId, SceneObject*> objects_;
     ObjectId nextId_ = 1;

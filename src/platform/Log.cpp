@@ -6,6 +6,10 @@
 namespace pap {
 
 void Log::write(const std::string& line) {
+    if (lines_.size() >= maxKept) {
+        lines_.erase(lines_.begin(), lines_.begin() + static_cast<long>(droppedAtOnce));
+        taken_ = taken_ > droppedAtOnce ? taken_ - droppedAtOnce : 0;
+    }
     lines_.push_back(line);
     if (echo_) {
         std::fprintf(stderr, "%s\n", line.c_str());

@@ -2,6 +2,7 @@
 
 #include "platform/DrawList.h"
 #include "platform/Engine.h"
+#include "platform/Random.h"
 
 #include <algorithm>
 #include <utility>
@@ -102,7 +103,7 @@ std::shared_ptr<RewardBasedVideoAd> SimulatedAdClient::RewardBasedVideo() {
 
 void SimulatedAdClient::beginLoad(const std::shared_ptr<Ad>& ad) {
     ad->loaded = false;
-    ad->willFill = std::uniform_real_distribution<double>(0.0, 1.0)(generator_) < fillRate_;
+    ad->willFill = uniformFraction(generator_) < fillRate_;
     ad->readyAt = now_ + loadSeconds_;
     if (!ad->loading) loading_.push_back(ad);
     ad->loading = true;

@@ -1,5 +1,7 @@
 #include "platform/SystemLinkOpener.h"
 
+#include "platform/Log.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -7,7 +9,6 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -60,58 +61,77 @@ private:
     posix_spawnattr_t attr_;
 };
 
+// What ended an opener that did not succeed.
+std::string failureOf(const std::string& program, int status) {
+    if (WIFEXITED(status)) return program + " exited with status " + std::to_string(WEXITSTATUS(status));
+    return program + " was ended by signal " + std::to_string(WTERMSIG(status));
+}
+
 } // namespace
 
-SystemLinkOpener::SystemLinkOpener(std::string program, std::chrono::milliseconds maxWait)
-    : program_(std::move(program)), maxWait_(maxWait) {}
+SystemLinkOpener::SystemLinkOpener(Log& log, std::string program) : log_(log), program_(std::move(program)) {}
 
 SystemLinkOpener::~SystemLinkOpener() {
-    reapFinished();
-}
-
-bool SystemLinkOpener::fail(std::string why) {
-    lastFailure_ = std::move(why);
-    return false;
-}
-
-void SystemLinkOpener::reapFinished() {
-    std::erase_if(stillRunning_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+    poll();
 }
 
 bool SystemLinkOpener::open(const std::string& url) {
-    reapFinished();
-    lastFailure_.clear();
-    if (const std::string why = refusal(url); !why.empty()) return fail(why);
+    return openWithFallback(url, {});
+}
 
+bool SystemLinkOpener::openWithFallback(const std::string& url, const std::string& lateFallback) {
+    poll();
+    lastFailure_ = start({0, url, lateFallback, {}});
+    return lastFailure_.empty();
+}
+
+std::string SystemLinkOpener::start(Opener opener) {
+    if (std::string why = refusal(opener.url); !why.empty()) return why;
     SpawnSetup setup;
     std::string program = program_;
-    std::string link = url;
+    std::string link = opener.url;
     char* argv[] = {program.data(), link.data(), nullptr};
-    pid_t pid = 0;
-    if (const int rc = posix_spawnp(&pid, program.c_str(), setup.actions(), setup.attr(), argv, environ);
+    if (const int rc =
+            posix_spawnp(&opener.pid, program.c_str(), setup.actions(), setup.attr(), argv, environ);
         rc != 0)
-        return fail(program_ + " could not be started: " + std::strerror(rc));
+        return program_ + " could not be started: " + std::strerror(rc);
+    running_.push_back(std::move(opener));
+    return {};
+}
 
-    const auto deadline = std::chrono::steady_clock::now() + maxWait_;
-    for (;;) {
-        int status = 0;
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-            if (WIFEXITED(status))
-                return fail(program_ + " exited with status " + std::to_string(WEXITSTATUS(status)));
-            return fail(program_ + " was ended by signal " + std::to_string(WTERMSIG(status)));
-        }
-        // Someone else reaped it (the process ignores SIGCHLD): it started, which is all we can know.
-        if (done < 0 && errno == ECHILD) return true;
-        if (done < 0 && errno != EINTR)
-            return fail(std::string("waiting for ") + program_ + ": " + std::strerror(errno));
-        if (std::chrono::steady_clock::now() >= deadline) {
-            stillRunning_.push_back(pid);
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+void SystemLinkOpener::poll() {
+    // Reaping may start fallbacks, which join running_: take the list first.
+    std::vector<Opener> checking;
+    checking.swap(running_);
+    for (Opener& opener : checking)
+        if (!reap(opener)) running_.push_back(std::move(opener));
+}
+
+bool SystemLinkOpener::reap(const Opener& opener) {
+    int status = 0;
+    const pid_t done = waitpid(opener.pid, &status, WNOHANG);
+    if (done == 0) return false;
+    if (done == opener.pid) {
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failedLate(opener, failureOf(program_, status));
+        return true;
     }
+    // Interrupted: ask again at the next poll.
+    if (errno == EINTR) return false;
+    // Someone else reaped it (the process ignores SIGCHLD): it started, which is all we can know.
+    if (errno != ECHILD)
+        log_.write("link: waiting for " + program_ + " opening " + opener.url + ": " + std::strerror(errno));
+    return true;
+}
+
+void SystemLinkOpener::failedLate(const Opener& opener, const std::string& why) {
+    std::string tried =
+        (opener.earlierTries.empty() ? "" : opener.earlierTries + " nor ") + opener.url + " (" + why + ")";
+    if (!opener.fallback.empty()) {
+        const std::string fallbackFailure = start({0, opener.fallback, {}, tried});
+        if (fallbackFailure.empty()) return;
+        tried += " nor " + opener.fallback + " (" + fallbackFailure + ")";
+    }
+    log_.write("link: nothing opened " + tried);
 }
 
 } // namespace pap

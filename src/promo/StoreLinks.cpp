@@ -71,9 +71,11 @@ bool openStorePage(LinkOpener& links, Log& log, std::string_view setting, std::s
         return false;
     }
     const std::string app = storeAppLink(package);
-    if (links.open(app)) return true;
-    const std::string appFailure = withReason(app, links);
     const std::string web = storeWebLink(package);
+    // Few desktops handle the store's own scheme: the web page is the fallback,
+    // tried here when the app link fails at once, and by the opener when it fails late.
+    if (links.openWithFallback(app, web)) return true;
+    const std::string appFailure = withReason(app, links);
     if (links.open(web)) return true;
     log.write("store link: could not open the page of " + std::string(setting) + ": nothing opened " +
               appFailure + " nor " + withReason(web, links));

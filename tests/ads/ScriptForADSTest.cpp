@@ -1,4 +1,4 @@
-#include "ads/SimulatedWorld.h"
+#include "support/SimulatedWorld.h"
 #include "game/GameScene.h"
 
 #include <gtest/gtest.h>

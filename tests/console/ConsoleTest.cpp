@@ -465,6 +465,13 @@ TEST_F(ConsoleTest, EveryRefusedCommandPrintsItsErrorAndTheRunGoesOn) {
         {"wheel", "wheel: give the wheel axis"},
         {"wheel nan", "wheel: \"nan\" is not a number"},
         {"wheel 1e300", "wheel: \"1e300\" is out of range"},
+        // Decimal numbers only, whichever standard library reads them.
+        {"wheel 0x10", "wheel: \"0x10\" is not a number"},
+        {"wheel +1", "wheel: \"+1\" is not a number"},
+        {"wheel 1e", "wheel: \"1e\" is not a number"},
+        {"wheel .", "wheel: \".\" is not a number"},
+        {"wheel 1e999", "wheel: \"1e999\" is not a number"},
+        {"wheel 1,5", "wheel: \"1,5\" is not a number"},
         {"tap 1 -2e6", "tap: \"-2e6\" is out of range"},
         {"key back", "key: write key back down or key back up"},
         {"key home down", "key: write key back down or key back up"},

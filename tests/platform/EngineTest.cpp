@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace pap {
 namespace {
@@ -308,6 +309,42 @@ TEST(PictureListTest, RangesAndPositionsPastTheEndThrow) {
     list->addRange(*list);
     EXPECT_EQ(list->count(), 6);
     EXPECT_EQ(list->at(5), a);
+}
+
+// A link opener that works in the background: it counts the polls it gets, and
+// one failing poll shows that a fault there stays inside its frame.
+struct PolledLinks : RecordingLinkOpener {
+    int polls = 0;
+    bool failNext = false;
+    void poll() override {
+        ++polls;
+        if (std::exchange(failNext, false)) throw std::runtime_error("reaping failed");
+    }
+};
+
+TEST(EngineLinks, TheLinkOpenerIsPolledOnceAFrame) {
+    test::WorldWith<test::RecordingAdClient, PolledLinks> world;
+    world.frames(3);
+    EXPECT_EQ(world.links.polls, 3);
+    world.links.failNext = true;
+    world.frames(2);
+    EXPECT_EQ(world.links.polls, 5);
+    EXPECT_EQ(world.engine.frame(), 5);
+    ASSERT_EQ(world.log.lines().size(), 1u);
+    EXPECT_NE(world.log.lines()[0].find("reaping failed"), std::string::npos) << world.log.lines()[0];
+}
+
+TEST(TickClock, TheShuffleSeedsFromTheClockTheOwnerSets) {
+    test::TestWorld world;
+    world.frames(6);
+    EXPECT_EQ(world.engine.runtimeTickCount(), 100u) << "the engine's own milliseconds by default";
+    EXPECT_EQ(TickCount(), 100u);
+    std::uint64_t now = 123456789012345ull;
+    world.engine.setTickClock([&] { return now; });
+    EXPECT_EQ(TickCount(), now);
+    now += 1;
+    EXPECT_EQ(world.engine.runtimeTickCount(), 123456789012346ull);
+    EXPECT_EQ(world.engine.tickCountMs(), 100) << "the engine's own clock goes on as it was";
 }
 
 TEST(RuntimeRandomTest, TwoGeneratorsMadeInTheSameMillisecondDrawTheSameNumbers) {

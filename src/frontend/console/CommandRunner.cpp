@@ -17,8 +17,11 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <locale>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -68,10 +71,41 @@ std::optional<long long> wholeNumber(std::string_view text) {
     return value;
 }
 
+// Whether text is a decimal number: an optional '-', digits with an optional
+// point, an optional exponent.
+bool isDecimal(std::string_view text) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < text.size() && text[i] == '-') ++i;
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == text.size();
+}
+
+// A decimal number such as -2.5 or 1e3, read the same with every standard
+// library and whatever the C locale says. The form is checked here, as each
+// library's stream takes a different set of extras (hexadecimal, infinity); not
+// from_chars, which the browser build's library lacks for floating point.
 std::optional<double> realNumber(std::string_view text) {
+    if (!isDecimal(text)) return std::nullopt;
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
     double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    in >> value;
+    if (in.fail() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

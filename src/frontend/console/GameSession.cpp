@@ -9,6 +9,7 @@
 #include "scene/SceneLoader.h"
 #include "scene/SettingsFile.h"
 
+#include <chrono>
 #include <stdexcept>
 
 namespace pap {
@@ -27,6 +28,27 @@ Settings settingsFor(const SessionOptions& options, Log& log) {
     return settings;
 }
 
+std::uint32_t seedFromClock() {
+    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+    return static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
+}
+
+// The tick count the shuffles seed from. A seed names the tick at which the
+// run's clock starts and the engine's milliseconds count on from there, so a
+// seeded run repeats exactly and every seed shuffles differently. Without one,
+// the system's monotonic millisecond clock, so that two runs deal differently.
+Engine::TickClock tickClockFor(const std::optional<std::uint32_t>& seed, const Engine& engine) {
+    if (!seed) {
+        return [] {
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            return static_cast<std::uint64_t>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+        };
+    }
+    const std::uint64_t start = std::uint64_t{*seed} << 32;
+    return [start, &engine] { return start + static_cast<std::uint64_t>(engine.tickCountMs()); };
+}
+
 Log echoing(bool echo) {
     Log log;
     log.setEchoToStderr(echo);
@@ -39,11 +61,12 @@ GameSession::GameSession(SessionOptions options)
     : log_(echoing(options.echoLog)), sceneFile_(sceneOrDefault(options.sceneFile)),
       sceneFactory_(makeSceneFactory(sceneFile_)), settings_(settingsFor(options, log_)),
       prefs_(std::make_unique<PrefsStore>(PrefsStore::defaultFile(options.dataDir), log_)),
-      seed_(options.seed), random_(options.seed),
-      ads_(std::make_unique<SimulatedAdClient>(settings_, options.seed)) {
+      seed_(options.seed.value_or(seedFromClock())), random_(seed_),
+      ads_(std::make_unique<SimulatedAdClient>(settings_, seed_)) {
     registerAllComponents(registry_);
     engine_ = std::make_unique<Engine>(
         registry_, EngineServices{log_, *prefs_, random_, sounds_, links_, *ads_, settings_});
+    engine_->setTickClock(tickClockFor(options.seed, *engine_));
     engine_->setSceneFactory(sceneFactory_);
     engine_->loadSceneNow(0);
     engine_->step(); // the scene's start frame: every component of the loaded

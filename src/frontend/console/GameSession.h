@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace pap {
 
@@ -24,7 +25,9 @@ struct SessionOptions {
     std::filesystem::path sceneFile;
     std::filesystem::path dataDir;
     std::filesystem::path settingsFile;
-    std::uint32_t seed = 0;  // the engine's random numbers and the simulated ad network
+    // With a seed every random draw of the run repeats (the engine's numbers, the
+    // simulated ad network, the shuffles); without one each run draws afresh.
+    std::optional<std::uint32_t> seed;
     bool echoLog = true;     // the debug log also goes to standard error
     bool mute = false;       // overrides the sound setting
     bool fullscreen = false; // overrides the window setting (only ever turns it on)
@@ -56,6 +59,7 @@ public:
     const LinkRecorder& links() const { return links_; }
     const SoundRecorder& sounds() const { return sounds_; }
     const std::filesystem::path& sceneFile() const { return sceneFile_; }
+    // The seed of the engine's numbers and the ad network: the one given, or one from the clock.
     std::uint32_t seed() const { return seed_; }
 
     // Where sounds and links go besides the records; null for nowhere.

@@ -17,6 +17,13 @@ public:
         opened_.push_back(url);
         return output_ ? output_->open(url) : true;
     }
+    bool openWithFallback(const std::string& url, const std::string& lateFallback) override {
+        opened_.push_back(url);
+        return output_ ? output_->openWithFallback(url, lateFallback) : true;
+    }
+    void poll() override {
+        if (output_) output_->poll();
+    }
     std::string lastFailure() const override { return output_ ? output_->lastFailure() : std::string{}; }
 
     const std::vector<std::string>& opened() const { return opened_; }

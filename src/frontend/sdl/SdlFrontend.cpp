@@ -66,7 +66,7 @@ int runWindow(GameSession& session, const WindowOptions& options) {
         window->startSound();
         return runScript(*window, *options.script);
     }
-    SystemLinkOpener links;
+    SystemLinkOpener links(session.log());
     session.setLinkOutput(&links);
     window->run();
     session.setLinkOutput(nullptr);

@@ -1,5 +1,7 @@
 #include "frontend/sdl/SoundSynth.h"
 
+#include "platform/Random.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -91,21 +93,24 @@ std::vector<float> SoundSynth::applause() const {
     const double clapLength = 0.07;
     std::vector<float> out(static_cast<std::size_t>(length * rate_), 0.f);
     std::mt19937 random(20240611u);
-    std::uniform_real_distribution<double> unit(0, 1);
+    const auto unit = [&random] { return uniformFraction(random); };
     const auto clapSamples = static_cast<std::size_t>(clapLength * rate_);
     for (int c = 0; c < claps; ++c) {
         // Claps come densest in the middle: the crowd joins in, then stops one by one.
         double at = 0;
-        do at = unit(random) * (length - clapLength);
-        while (unit(random) > std::min({1.0, at / 0.25, (length - clapLength - at) / 0.9}));
+        do at = unit() * (length - clapLength);
+        while (unit() > std::min({1.0, at / 0.25, (length - clapLength - at) / 0.9}));
         const auto start = static_cast<std::size_t>(at * rate_);
-        BandPass tone(700 + 1800 * unit(random), 1.2 + unit(random), rate_);
-        const double loudness = 0.35 + 0.65 * unit(random);
-        const double decay = 0.006 + 0.010 * unit(random);
+        // One draw after the other: the order of a call's arguments is the compiler's.
+        const double pitch = 700 + 1800 * unit();
+        const double width = 1.2 + unit();
+        BandPass tone(pitch, width, rate_);
+        const double loudness = 0.35 + 0.65 * unit();
+        const double decay = 0.006 + 0.010 * unit();
         for (std::size_t i = 0; i < clapSamples && start + i < out.size(); ++i) {
             const double t = static_cast<double>(i) / rate_;
             const double envelope = std::min(1.0, t / 0.0008) * std::exp(-t / decay);
-            out[start + i] += static_cast<float>(loudness * envelope * tone(2 * unit(random) - 1));
+            out[start + i] += static_cast<float>(loudness * envelope * tone(2 * unit() - 1));
         }
     }
     normalise(out, 0.55f);
@@ -117,7 +122,7 @@ std::vector<float> SoundSynth::turn() const {
     const double length = 0.12;
     std::vector<float> out(static_cast<std::size_t>(length * rate_), 0.f);
     std::mt19937 random(7u);
-    std::uniform_real_distribution<double> noise(-1, 1);
+    const auto noise = [&random] { return 2 * uniformFraction(random) - 1; };
     BandPass band(500, 2.0, rate_);
     double soft = 0; // the noise, gently low-passed so the swish is not hissy
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -125,7 +130,7 @@ std::vector<float> SoundSynth::turn() const {
         const double p = t / length;
         // A swish whose pitch rises as the card turns, with a soft round tick under it.
         band.tune(500 + 1500 * p, 2.0, rate_);
-        soft = 0.6 * soft + 0.4 * noise(random);
+        soft = 0.6 * soft + 0.4 * noise();
         const double swish = band(soft) * std::sin(std::numbers::pi * p);
         const double tick = 0.5 * std::sin(twoPi * 660 * t) * std::exp(-t / 0.015);
         out[i] = static_cast<float>(swish * 4 + tick);

@@ -1,6 +1,6 @@
 #include "platform/SimulatedAdClient.h"
 
-#include "ads/SimulatedWorld.h"
+#include "support/SimulatedWorld.h"
 
 #include <gtest/gtest.h>
 
