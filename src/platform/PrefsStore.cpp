@@ -339,8 +339,9 @@ PrefsStore::OpenResult PrefsStore::openReadOnly(std::string& why, bool folderWri
     // through SQLite's own files where the folder lets it make them.
     std::error_code ec;
     const bool journal = fs::exists(fs::symlink_status(file_.string() + "-wal", ec));
-    const std::string reason = !writable(file_) ? std::string("it is read-only: ") + std::strerror(errno)
-                                                : std::string("its folder is read-only");
+    const int fileError = writable(file_) ? 0 : errno;
+    const std::string reason = fileError != 0 ? std::string("it is read-only: ") + std::strerror(fileError)
+                                              : std::string("its folder is read-only");
     OpenResult result = OpenResult::unavailable;
     for (const bool immutable : {false, true}) {
         if (!immutable && !journal) continue;
@@ -361,7 +362,7 @@ PrefsStore::OpenResult PrefsStore::openReadOnly(std::string& why, bool folderWri
     }
     closeDb(); // nothing is ever written to it
     if (result != OpenResult::opened) {
-        if (result != OpenResult::badFile) values_.clear();
+        values_.clear();
         // A damaged file that cannot be written cannot be set aside either.
         if (result == OpenResult::badFile) result = OpenResult::unavailable;
         return result;

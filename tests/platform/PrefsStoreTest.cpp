@@ -585,6 +585,36 @@ TEST_F(PrefsStoreTest, AReadOnlyStoreIsReadAndNewProgressIsKeptInMemory) {
     }
 }
 
+TEST_F(PrefsStoreTest, ADamagedStoreThatCannotBeWrittenIsLeftAsItIs) {
+    makeStore(file, 3000);
+    std::string bytes = readBytes(file);
+    bytes.replace(bytes.size() / 2 / 4096 * 4096, 4096, garbage(4096));
+    writeBytes(file, bytes);
+    std::vector<ScopedMount> hold;
+    if (geteuid() == 0) {
+        auto mount = ScopedMount::make("--bind", dir.path(), dir.path());
+        if (!mount || !mount->remountReadOnly()) GTEST_SKIP() << "cannot mount the folder read-only here";
+        hold.push_back(std::move(*mount));
+    } else {
+        ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    }
+    {
+        PrefsStore store(file, log);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines().front().find("damaged"), std::string::npos) << log.lines().front();
+        EXPECT_TRUE(store.setAside().empty());
+        EXPECT_FALSE(store.persistent());
+        EXPECT_FALSE(store.HasKey("a rather long picture name number 1"));
+        store.SetInt("Cat", 1);
+        store.flush();
+        EXPECT_EQ(store.GetInt("Cat"), 1);
+    }
+    EXPECT_EQ(readBytes(file), bytes);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"progress.sqlite3"});
+}
+
 TEST_F(PrefsStoreTest, AFileTheGameMayNotReadIsLeftAsItIs) {
     makeStore(file, 10);
     const std::string before = readBytes(file);
