@@ -27,9 +27,9 @@ void CustomButton::SetDefaultCard(PictureRef df) {
 
 namespace {
 
-// Takes one delayed call off the count of those due; true when a restore made it void.
-bool takeDueCall(int& due, int& voided) {
-    if (due == 0) return false;
+// Takes a delayed call off the count of those due; true when a restore made it void.
+bool takeDueCall(bool delayed, int& due, int& voided) {
+    if (!delayed || due == 0) return false;
     --due;
     if (voided == 0) return false;
     --voided;
@@ -39,7 +39,7 @@ bool takeDueCall(int& due, int& voided) {
 } // namespace
 
 void CustomButton::FlipCard() {
-    if (takeDueCall(flipsDue_, flipsVoid_)) return;
+    if (takeDueCall(engine().inDelayedCall(*this, "FlipCard"), flipsDue_, flipsVoid_)) return;
     if (finishedFlip) {
         finishedFlip = false;
         return;
@@ -54,7 +54,7 @@ void CustomButton::DisableButton() {
 }
 
 void CustomButton::EnableButton() {
-    if (takeDueCall(enablesDue_, enablesVoid_)) return;
+    if (takeDueCall(engine().inDelayedCall(*this, "EnableButton"), enablesDue_, enablesVoid_)) return;
     unlock();
 }
 

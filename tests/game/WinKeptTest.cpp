@@ -112,6 +112,22 @@ TEST_F(WinFixture, AStartOverABoardInPlayBeginsFaceDownWithNoPairOpen) {
     EXPECT_EQ(storedInFile("Level3Button"), 1);
 }
 
+TEST_F(WinFixture, OnlyTheDelayedTurnOfAnOldDealIsDroppedNotOneAskedForNow) {
+    scene.begin();
+    SceneObject& board = scene.addBoard(3, 4);
+    scene.startGame("Level3");
+    auto groups = GameScene::pairsOf(board);
+    ASSERT_TRUE(scene.click(board, groups[0][0]));
+    ASSERT_TRUE(scene.click(board, groups[1][0]));
+    scene.startGame("Level3"); // the failed pair's turn back is still due
+    CustomButton& card = GameScene::card(board, groups[0][0]);
+    scene.call("FlipCard", [&] { scene.engine.callMethod(card, "FlipCard"); });
+    EXPECT_FALSE(card.finishedFlipFlag()) << "a turn asked for by name now is made";
+    scene.world.frames(120);
+    EXPECT_TRUE(card.finishedFlipFlag());
+    EXPECT_FALSE(card.sideCFlag()) << "it rests face up; the old deal's turn back was dropped";
+}
+
 TEST_F(WinFixture, AFailedPairOfTheSameDealStillTurnsBackAndUnlocks) {
     scene.begin();
     SceneObject& board = scene.addBoard(3, 4);
