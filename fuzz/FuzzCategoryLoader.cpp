@@ -2,7 +2,6 @@
 
 #include "FuzzFiles.h"
 #include "scene/CategoryLoader.h"
-#include "scene/EmojiFont.h"
 #include "scene/SceneError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -11,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ready;
     pap::fuzz::writeFile(assets.path() / "categories" / "fuzzed.json", data, size);
     try {
-        pap::CategoryLoader loader(assets.path(), pap::EmojiFont::defaultFile);
+        const pap::SceneContext scene = pap::fuzz::gameScene();
+        pap::CategoryLoader loader(assets.path(), scene.pictures, scene.pictureNameProblem);
         (void)loader.loadCategory("fuzzed");
     } catch (const pap::SceneError& refused) {
         (void)refused.what();

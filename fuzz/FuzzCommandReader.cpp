@@ -2,9 +2,10 @@
 // or refused with one line of JSON, and the game underneath never faults.
 
 #include "FuzzFiles.h"
-#include "frontend/console/CommandRunner.h"
 #include "frontend/console/ConsoleHost.h"
-#include "frontend/console/GameSession.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "script/CommandRunner.h"
+#include "session/GameSession.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,13 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ec;
     std::filesystem::remove_all(folder.path() / "data", ec);
 
+    static pap::LinuxPlatform platform;
     pap::SessionOptions options;
     options.sceneFile = std::filesystem::path(PEEKAPAIR_TEST_DATA) / "console" / "scene.json";
     options.dataDir = folder.path() / "data";
-    options.settingsFile = folder.path() / "no-settings.json";
-    options.echoLog = false;
-    options.mute = true;
-    pap::GameSession session(options);
+    options.seed = 1;
+    options.settings.sound = false;
+    pap::Log log;
+    log.setEchoToStderr(false);
+    pap::GameSession session(options, platform, log);
     FuzzHost host(session);
     std::ostringstream out;
     pap::CommandRunner runner(host, out);

@@ -1,7 +1,13 @@
 #pragma once
 
 // What the fuzz targets share: the input written to a file in a folder of the
-// target's own, since every reader under test takes a file.
+// target's own, since every reader under test takes a file; and the game's
+// scenes read as the session reads them (its classes, the desktop's emoji font).
+
+#include "game/RegisterComponents.h"
+#include "platform/Registry.h"
+#include "platform/linux/EmojiFont.h"
+#include "session/GameRules.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +44,20 @@ inline void writeFile(const std::filesystem::path& file, const std::uint8_t* dat
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+inline const EmojiFont& emojiFont() {
+    static const EmojiFont font;
+    return font;
+}
+
+inline SceneContext gameScene() {
+    static const ComponentRegistry registry = [] {
+        ComponentRegistry r;
+        registerAllComponents(r);
+        return r;
+    }();
+    return gameSceneContext(registry, emojiFont());
 }
 
 } // namespace pap::fuzz

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path scene = assets().path() / "scene.json";
     pap::fuzz::writeFile(scene, data, size);
     try {
-        pap::validateSceneFile(scene);
+        pap::validateSceneFile(scene, pap::fuzz::gameScene());
     } catch (const pap::SceneError& refused) {
         (void)refused.what();
     }

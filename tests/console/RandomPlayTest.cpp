@@ -10,14 +10,15 @@
 // PEEKAPAIR_RANDOM_SEED the seed of the whole run.
 
 #include "collections/PrefKeys.h"
-#include "frontend/console/CommandRunner.h"
 #include "frontend/console/ConsoleHost.h"
-#include "frontend/console/GameSession.h"
 #include "game/CustomButton.h"
 #include "game/MainScript.h"
 #include "platform/Engine.h"
-#include "platform/PrefsStore.h"
 #include "platform/UiButton.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/PrefsStore.h"
+#include "script/CommandRunner.h"
+#include "session/GameSession.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +70,9 @@ struct Broken : std::runtime_error {
 // One session of random play on an empty store, batch after batch.
 class RandomSession {
 public:
-    RandomSession(std::uint32_t seed, const fs::path& dataDir)
-        : seed_(seed), session_(options(seed, dataDir)), host_(session_), runner_(host_, answers_),
+    RandomSession(std::uint32_t seed, const fs::path& dataDir, PlatformServices& platform)
+        : seed_(seed), dataDir_(dataDir), log_(quietLog()), session_(options(seed, dataDir), platform, log_),
+          host_(session_), runner_(host_, answers_),
           random_(seed) {
         run("frames 1"); // the scene's components start
         const Engine& engine = session_.engine();
@@ -115,11 +117,14 @@ private:
         fs::remove_all(dataDir, ec);
         SessionOptions o;
         o.dataDir = dataDir;
-        o.settingsFile = dataDir.parent_path() / "no-settings.json";
         o.seed = seed;
-        o.echoLog = false;
-        o.mute = true;
+        o.settings.sound = false;
         return o;
+    }
+    static Log quietLog() {
+        Log log;
+        log.setEchoToStderr(false);
+        return log;
     }
 
     MainScript& main() const {
@@ -231,7 +236,7 @@ private:
     // After the back key: a new run would find every win in the file.
     void checkStoredInFile() {
         QuietLog log;
-        PrefsStore reread(session_.prefs().file(), log);
+        PrefsStore reread(PrefsStore::defaultFile(dataDir_), log);
         for (const std::string& mode : won_)
             if (reread.GetInt(*completionKeyOfMode(mode)) != flagSet)
                 throw Broken(mode + " was won but is not in the file when the game quits");
@@ -306,6 +311,8 @@ private:
     }
 
     std::uint32_t seed_;
+    fs::path dataDir_;
+    Log log_;
     GameSession session_;
     ConsoleHost host_;
     std::ostringstream answers_;
@@ -323,6 +330,7 @@ TEST(RandomPlay, HoldsTogetherOverAllHundredLevels) {
     constexpr int batchEvents = 40;
     constexpr int batchesPerSession = 25; // keeps a failing script short
     TempDir dir;
+    LinuxPlatform platform;
     const auto began = std::chrono::steady_clock::now();
 
     long long events = 0;
@@ -332,7 +340,7 @@ TEST(RandomPlay, HoldsTogetherOverAllHundredLevels) {
         const std::uint32_t sessionSeed = seed + n;
         std::unique_ptr<RandomSession> play;
         try {
-            play = std::make_unique<RandomSession>(sessionSeed, dir.path() / "data");
+            play = std::make_unique<RandomSession>(sessionSeed, dir.path() / "data", platform);
             for (int b = 0; b < batchesPerSession && events + play->events() < wanted; ++b) {
                 level = level % lastLevel + 1; // every level in turn
                 if (!play->batch(level, batchEvents)) break;

@@ -3,7 +3,7 @@
 // board in play begins face down with no pair open.
 
 #include "game/GameScene.h"
-#include "platform/PrefsStore.h"
+#include "platform/linux/PrefsStore.h"
 
 #include <gtest/gtest.h>
 
