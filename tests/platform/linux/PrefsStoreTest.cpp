@@ -377,6 +377,10 @@ TEST_F(PrefsStoreTest, ABadFileIsSetAsideAndTheStoreStartsEmpty) {
         test::TempDir caseDir;
         const fs::path f = caseDir.path() / "progress.sqlite3";
         c.make(f);
+        if (std::string_view(c.name) == "a FIFO" && !fs::is_fifo(fs::symlink_status(f))) {
+            std::printf("skipped a FIFO: this file system makes none\n"); // the browser build's
+            continue;
+        }
         const auto before = snapshot(f);
         test::QuietLog caseLog;
         {
