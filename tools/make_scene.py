@@ -25,6 +25,12 @@ ASSETS = Path(__file__).resolve().parent.parent / "assets"
 # assets/categories/ that are not named here follow in alphabetical order.
 PREFERRED_ORDER = ["animals", "food", "toys", "outdoors", "home"]
 
+# The family's own photos: one more category after the shipped ones, present only
+# when the player's photo folder holds at least two photos. Its objects and the
+# bindings that reach them carry "onlyWith", so the scene reads the same without it.
+PHOTOS = "photos"
+PHOTO_CATEGORY = {"id": PHOTOS, "name": "Our photos", "cardBack": "home"}
+
 # ---- the board layouts ---------------------------------------------------------
 
 # The canvas is 1280 x 800 pixels; the camera's orthographic size 5 shows 10 world
@@ -220,43 +226,50 @@ def category_choice(cid):
     return f"{CATEGORY_CHOICES}/{object_name(cid)}"
 
 
+def only_with(cid, value):
+    """The object or binding only when its category is there: the photo category's."""
+    return value | {"onlyWith": cid} if cid == PHOTOS else value
+
+
 def choose(ids, cid):
     """Picks a category and moves the star to its button: the main menu shows the
     category the next level deals from."""
     return [call(category_choice(cid), "CatCollection", "PickThisCategory"),
             show(f"{category_choice(cid)}/Chosen"),
-            *[hide(f"{category_choice(other)}/Chosen") for other in ids if other != cid]]
+            *[only_with(other, hide(f"{category_choice(other)}/Chosen")) for other in ids if other != cid]]
 
 
 def category_buttons(ids):
     """categoryMaster: one button per category, showing its card back; the
-    default category, which a scene load picks, wears the star."""
+    default category, which a scene load picks, wears the star. The row is
+    centred on the buttons the scene has."""
     choices = []
-    for (cid, pos) in zip(ids, row_positions(len(ids), 190, 0)):
-        choices.append(button(object_name(cid), pos, 150, {"category": cid, "cardBack": True}, choose(ids, cid),
-                              extra={"CatCollection": category_fields(cid)},
-                              children=[image("Chosen", [62, -62], [84, 84], icon("ChosenIcon"),
-                                              extra={"ShowHide": {}}) | {"active": cid == ids[0]}]))
-    return {"name": "Categories", "position": [0, 200], "children": choices}
+    for cid in ids:
+        choices.append(only_with(cid, button(
+            object_name(cid), [0, 0], 150, {"category": cid, "cardBack": True}, choose(ids, cid),
+            extra={"CatCollection": category_fields(cid)},
+            children=[image("Chosen", [62, -62], [84, 84], icon("ChosenIcon"),
+                            extra={"ShowHide": {}}) | {"active": cid == ids[0]}])))
+    return {"name": "Categories", "position": [0, 200], "row": {"step": [190, 0], "children": choices}}
 
 
 def galleries_screen(ids):
     path = f"{MENU}/Galleries"
     choices = []
-    for (cid, pos) in zip(ids, row_positions(len(ids), 230, 0)):
-        choices.append(button(object_name(cid), pos, 200, {"category": cid, "cardBack": True},
-                              [*choose(ids, cid), hide(path), show(gallery_path(cid))]))
+    for cid in ids:
+        choices.append(only_with(cid, button(object_name(cid), [0, 0], 190, {"category": cid, "cardBack": True},
+                                             [*choose(ids, cid), hide(path), show(gallery_path(cid))])))
     return screen("Galleries", False, {}, [
         home_button(path),
         image("Gallery", [0, -230], [160, 160], icon("GalleryIcon")),
-        {"name": "Choices", "position": [0, 60], "children": choices},
+        {"name": "Choices", "position": [0, 60], "row": {"step": [210, 0], "children": choices}},
     ])
 
 
 def gallery(cid):
     path = gallery_path(cid)
     pages = {"childrenOf": "./Pages"}
-    return screen(f"{object_name(cid)}Gallery", False, {
+    return only_with(cid, screen(f"{object_name(cid)}Gallery", False, {
         "ImageEnable": {"pickMenus": pages, "popupWindow": "./Popup", "popupImage": "./Popup/Picture"},
         "CollectionMenuController": {"pages": pages, "pages1": pages},
     }, [
@@ -278,7 +291,7 @@ def gallery(cid):
              image("Picture", [0, 0], [500, 500], None, blocks=True),
              button("Close", [250, -250], 100, icon("CloseIcon"), [call(path, "ImageEnable", "closePopup")]),
          ]},
-    ])
+    ]))
 
 
 # ---- screens ---------------------------------------------------------------------------
@@ -493,7 +506,8 @@ def templates():
 def scene(ids):
     return {
         "comment": "The default scene of Peek-a-Pair, made by tools/make_scene.py",
-        "categories": ids,
+        "categories": [cid for cid in ids if cid != PHOTOS],
+        "photoCategory": PHOTO_CATEGORY,
         "icons": ICONS,
         "sounds": SOUNDS,
         "objects": [main_camera(ids), boards(), templates(), hud(), menu(ids), win_splash(), win_panel(),
@@ -526,7 +540,7 @@ def main():
     parser.add_argument("--assets", type=Path, default=ASSETS)
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
-    text = dumps(scene(find_categories(args.assets))) + "\n"
+    text = dumps(scene(find_categories(args.assets) + [PHOTOS])) + "\n"
     target = args.assets / "scene.json"
     if args.check:
         current = target.read_text(encoding="utf-8") if target.exists() else ""
