@@ -1,10 +1,11 @@
 // The cost of a frame's draw list on the game's own scene: the board of level
 // 100 with 20 of its cards in the middle of a turn, made into the list of what
 // is on screen (and, for comparison, that list written as the console's line).
-#include "frontend/console/DrawJson.h"
-#include "frontend/console/GameSession.h"
 #include "game/CustomButton.h"
 #include "platform/DrawListBuilder.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "script/DrawJson.h"
+#include "session/GameSession.h"
 #include "support/TestWorld.h"
 
 #include <benchmark/benchmark.h>
@@ -18,11 +19,10 @@ struct LevelHundred {
     LevelHundred() {
         SessionOptions options;
         options.dataDir = dir.path() / "data";
-        options.settingsFile = dir.path() / "settings.json";
         options.seed = 1;
-        options.echoLog = false;
-        options.mute = true;
-        session = std::make_unique<GameSession>(options);
+        options.settings.sound = false;
+        log.setEchoToStderr(false);
+        session = std::make_unique<GameSession>(options, platform, log);
         session->startLevel(100);
         session->engine().step();
         Engine& engine = session->engine();
@@ -34,6 +34,8 @@ struct LevelHundred {
         for (int frame = 0; frame < 5; ++frame) engine.step(); // 60 degrees into the turn
     }
     test::TempDir dir;
+    LinuxPlatform platform;
+    Log log;
     std::unique_ptr<GameSession> session;
 };
 

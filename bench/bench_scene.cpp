@@ -7,6 +7,7 @@
 #include "platform/Camera.h"
 #include "platform/UiButton.h"
 #include "scene/SceneLoader.h"
+#include "support/GameScenes.h"
 #include "support/TestWorld.h"
 
 #include <benchmark/benchmark.h>
@@ -49,11 +50,11 @@ void winLevel(World& world, const std::string& mode) {
 void BM_ReadDefaultScene(benchmark::State& state) {
     World world;
     for (auto _ : state) {
-        SceneLoader loader(defaultSceneFile(), world.registry);
+        SceneLoader loader(defaultSceneFile(), test::gameScene(world.registry));
         benchmark::DoNotOptimize(&loader.description());
     }
-    state.counters["objects"] =
-        static_cast<double>(SceneLoader(defaultSceneFile(), world.registry).description().objects.size());
+    state.counters["objects"] = static_cast<double>(
+        SceneLoader(defaultSceneFile(), test::gameScene(world.registry)).description().objects.size());
 }
 BENCHMARK(BM_ReadDefaultScene)->Unit(benchmark::kMillisecond);
 
@@ -63,7 +64,7 @@ void BM_LoadDefaultScene(benchmark::State& state) {
         state.PauseTiming();
         auto world = std::make_unique<World>();
         state.ResumeTiming();
-        loadScene(world->engine, defaultSceneFile());
+        test::loadScene(world->engine, defaultSceneFile());
         state.PauseTiming();
         world.reset();
         state.ResumeTiming();
@@ -74,7 +75,7 @@ BENCHMARK(BM_LoadDefaultScene)->Unit(benchmark::kMillisecond);
 // The home control after a won level: the played scene goes, the cached one is built.
 void BM_ReloadAfterWonLevel(benchmark::State& state) {
     World world;
-    loadScene(world.engine, defaultSceneFile());
+    test::loadScene(world.engine, defaultSceneFile());
     world.frames(2);
     for (auto _ : state) {
         state.PauseTiming();

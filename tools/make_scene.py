@@ -63,36 +63,16 @@ def pairs_of_level(level):
     return 16 + math.floor((level - 51) * 14 / 49 + 0.5)  # 16 at level 51, 30 at level 100
 
 
-def board_layout(cards, area):
-    """Columns and card size that give the largest cards in the area; among
-    equal sizes the fewest empty places in the last row, then the block whose
-    shape is closest to the area's."""
-    best = None
-    for columns in range(1, cards + 1):
-        rows = math.ceil(cards / columns)
-        if (rows - 1) * columns >= cards:
-            continue  # an empty last row
-        size = min(area["width"] / (columns + (columns - 1) * SPACING),
-                   area["height"] / (rows + (rows - 1) * SPACING), area["largest"])
-        size = math.floor(size * 100) / 100
-        block = (columns + (columns - 1) * SPACING) / (rows + (rows - 1) * SPACING)
-        shape = abs(math.log(block / (area["width"] / area["height"])))
-        key = (size, -(rows * columns - cards), -shape)
-        if best is None or key > best[0]:
-            best = (key, columns, size)
-    return best[1], best[2]
-
-
 def board(level):
     cards = 2 * pairs_of_level(level)
     area = SMALL_AREA if level <= 50 else LARGE_AREA
-    columns, size = board_layout(cards, area)
-    gap = round(size * SPACING, 2)
+    # The scene reader lays the cards out: the largest that fit the area.
+    fit = {"area": [area["width"], area["height"]], "largestCard": area["largest"], "gap": SPACING}
     return {
         "name": f"Level{level}Mode",
         "active": False,
         "position": list(area["centre"]),
-        "board": {"cards": cards, "columns": columns, "cardSize": [size, size], "spacing": [gap, gap]},
+        "board": {"cards": cards, "fit": fit},
     }
 
 

@@ -1,5 +1,5 @@
+#include "ads/AdsComponents.h"
 #include "ads/ScriptForADS.h"
-#include "game/RegisterComponents.h"
 
 namespace pap {
 

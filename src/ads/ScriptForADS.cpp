@@ -1,6 +1,6 @@
 #include "ads/ScriptForADS.h"
 
-#include "game/MainScript.h"
+#include "ads/WinPanelOwner.h"
 #include "platform/Engine.h"
 
 #include <stdexcept>
@@ -10,7 +10,7 @@ namespace pap {
 void ScriptForADS::Start() {
     engine().ads().Initialize(engine().settings().adAppId);
     RequestBanner();
-    main = &object().requireComponent<MainScript>();
+    main = &object().requireComponent<WinPanelOwner>();
 }
 
 void ScriptForADS::RequestBanner() {
@@ -40,10 +40,11 @@ void ScriptForADS::onAdClosed(AdObject&, const AdEventArgs&) {
 
 void ScriptForADS::showWinPanel() {
     // MainScript may start (and request its first interstitial) before this component does.
-    if (!main) main = object().getComponent<MainScript>();
+    if (!main) main = object().getComponent<WinPanelOwner>();
     if (!main) throw std::runtime_error("ScriptForADS on " + object().path() + ": no MainScript beside it");
-    if (!main->winGameEffect) throw std::runtime_error("MainScript: the field winGameEffect is not set");
-    main->winGameEffect->SetActive(true);
+    SceneObject* panel = main->winPanel();
+    if (!panel) throw std::runtime_error("MainScript: the field winGameEffect is not set");
+    panel->SetActive(true);
 }
 
 void ScriptForADS::ShowRewarded() {

@@ -7,7 +7,7 @@
 
 namespace pap {
 
-class MainScript;
+class WinPanelOwner;
 
 // Places the game's advertisements: the banner at the bottom, an interstitial
 // requested at scene start and at every level start and shown when the win
@@ -43,7 +43,7 @@ private:
 
     std::shared_ptr<InterstitialAd> interstitial;
     std::shared_ptr<RewardBasedVideoAd> rewardBasedVideo; // never set up: the game offers no reward
-    MainScript* main = nullptr;
+    WinPanelOwner* main = nullptr;
 };
 
 } // namespace pap

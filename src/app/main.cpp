@@ -1,8 +1,9 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
-#include "frontend/console/CommandRunner.h"
-#include "frontend/console/ConsoleHost.h"
-#include "frontend/console/GameSession.h"
+#include "app/Launch.h"
+#include "frontend/console/ConsoleFrontend.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "session/GameSession.h"
 
 #ifdef PEEKAPAIR_HAVE_SDL
 #include "frontend/sdl/SdlFrontend.h"
@@ -50,6 +51,11 @@ int main(int argc, char** argv) {
         if (!script) return fail(cannotStart, "cannot read the script " + options.script->string());
     }
 
+    // Everything the player asked for is resolved here, once: the settings file
+    // with --mute and --fullscreen over it, the level started, the script opened.
+    // The frontend only runs what it is handed.
+    LinuxPlatform platform;
+    Log log;
     SessionOptions sessionOptions;
     try {
         sessionOptions.sceneFile = options.scene ? *options.scene : findDataFolder() / "scene.json";
@@ -57,39 +63,24 @@ int main(int argc, char** argv) {
         return fail(cannotStart, e.what());
     }
     sessionOptions.dataDir = options.dataDir.value_or(std::filesystem::path{});
-    sessionOptions.settingsFile = options.settings.value_or(std::filesystem::path{});
     sessionOptions.seed = options.seed;
-    sessionOptions.mute = options.mute;
-    sessionOptions.fullscreen = options.fullscreen;
+    sessionOptions.settings = resolveSettings(options, platform.folders(), log);
 
     std::unique_ptr<GameSession> session;
     try {
-        session = std::make_unique<GameSession>(sessionOptions);
+        session = std::make_unique<GameSession>(sessionOptions, platform, log);
+        if (options.level) session->startLevel(*options.level);
     } catch (const std::exception& e) {
         return fail(cannotStart, e.what());
     }
+    std::istream* commands = options.script ? &script : nullptr;
 
     if (!options.headless) {
 #ifdef PEEKAPAIR_HAVE_SDL
-        WindowOptions window;
-        window.fullscreen = session->settings().fullscreen;
-        window.mute = !session->settings().sound;
-        window.level = options.level;
-        window.script = options.script;
-        return runWindow(*session, window);
+        return runWindow(*session, commands);
 #else
         return fail(badCommandLine, "this build has no window; play in the console with --headless");
 #endif
     }
-
-    if (options.level) {
-        try {
-            session->startLevel(*options.level);
-        } catch (const std::exception& e) {
-            return fail(cannotStart, e.what());
-        }
-    }
-    ConsoleHost host(*session);
-    CommandRunner runner(host, std::cout);
-    return runner.runAll(options.script ? static_cast<std::istream&>(script) : std::cin);
+    return runConsole(*session, commands ? *commands : std::cin);
 }

@@ -1,4 +1,4 @@
-#include "game/RegisterComponents.h"
+#include "camera/CameraComponents.h"
 
 #include "camera/ZoomInZoomOut.h"
 

@@ -1,7 +1,7 @@
 #include "collections/CatCollection.h"
 
 #include "collections/ImageEnable.h"
-#include "game/MainScript.h"
+#include "collections/LevelDealer.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 
@@ -15,10 +15,8 @@ void CatCollection::PickThisCategory() {
     if (categoryImages->count() < leastPictures)
         engine().log().write("YOU NEED AT LEAST 2 PICTURES PER COLLECTION");
 
-    MainScript& main = engine().requireMainCamera().object().requireComponent<MainScript>();
-    main.SettingImageCollection(categoryImages);
-    main.SettingClosedCardLooks(closedCardLooks);
-    main.pickedCat = &object();
+    LevelDealer& main = engine().requireMainCamera().object().requireComponent<LevelDealer>();
+    main.takeCategory(categoryImages, closedCardLooks, object());
 
     if (!pages) throw std::runtime_error("CatCollection on " + object().path() + ": pages is not set");
     pages->requireComponent<ImageEnable>().takeImages(categoryImages);

@@ -1,4 +1,4 @@
-#include "game/RegisterComponents.h"
+#include "collections/CollectionComponents.h"
 
 #include "collections/CatCollection.h"
 #include "collections/CollectionMenuController.h"

@@ -3,7 +3,7 @@
 #include "collections/PrefKeys.h"
 
 #include "platform/Engine.h"
-#include "platform/PrefsStore.h"
+#include "platform/ProgressStore.h"
 
 #include <stdexcept>
 
@@ -21,7 +21,7 @@ void collectActiveButtons(const SceneObject& object, std::vector<UiButton*>& out
 }
 
 // A picture's seen flag lies under its bare name.
-bool seen(PrefsStore& prefs, const Picture& picture) {
+bool seen(ProgressStore& prefs, const Picture& picture) {
     return prefs.GetInt(picture.name()) == flagSet;
 }
 

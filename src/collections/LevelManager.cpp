@@ -3,7 +3,7 @@
 #include "collections/PrefKeys.h"
 
 #include "platform/Engine.h"
-#include "platform/PrefsStore.h"
+#include "platform/ProgressStore.h"
 
 #include <stdexcept>
 

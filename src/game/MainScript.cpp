@@ -9,7 +9,7 @@
 #include "game/StaticScripts.h"
 #include "platform/Engine.h"
 #include "platform/ParticleEffect.h"
-#include "platform/PrefsStore.h"
+#include "platform/ProgressStore.h"
 #include "platform/UiButton.h"
 
 #include <algorithm>
@@ -68,6 +68,13 @@ void MainScript::Update() {
 }
 
 // ---- Level start and deal ----
+
+void MainScript::takeCategory(const PictureListRef& pictures, const PictureRef& cardBack,
+                              SceneObject& picked) {
+    SettingImageCollection(pictures);
+    SettingClosedCardLooks(cardBack);
+    pickedCat = &picked;
+}
 
 void MainScript::SettingImageCollection(PictureListRef recivedList) {
     if (!recivedList) throw std::invalid_argument("MainScript: a category handed over no picture list");
@@ -187,7 +194,7 @@ int MainScript::UniqueRandomInt(int min, int max) {
 }
 
 void MainScript::markSeen(const PictureList& round) {
-    PrefsStore& prefs = engine().prefs();
+    ProgressStore& prefs = engine().prefs();
     // A pick list holds each picture many times over; storing 1 again under the
     // same name changes nothing, so each picture is looked up in the store once.
     std::unordered_set<const Picture*> marked;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ads/WinPanelOwner.h"
+#include "collections/LevelDealer.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Picture.h"
@@ -23,7 +25,7 @@ class ZoomInZoomOut;
 // The game controller, on the object of the scene's main camera: starts a level
 // from its mode name and deals its board, pairs and compares the turned cards,
 // gives hints, celebrates a won level, and plays it again or goes on to the next.
-class MainScript : public Component {
+class MainScript : public Component, public LevelDealer, public WinPanelOwner {
 public:
     static constexpr int levelCount = 100;
 
@@ -76,6 +78,9 @@ public:
     // The category in use hands over its pictures (shared, not copied) and card back.
     void SettingImageCollection(PictureListRef recivedList);
     void SettingClosedCardLooks(PictureRef closedCL);
+    void takeCategory(const PictureListRef& pictures, const PictureRef& cardBack,
+                      SceneObject& picked) override;
+    SceneObject* winPanel() const override { return winGameEffect; }
 
     // A card at rest was clicked.
     void InputReciving(SceneObject& opendButtonCard);

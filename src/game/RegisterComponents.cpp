@@ -1,6 +1,10 @@
 #include "game/RegisterComponents.h"
 
+#include "ads/AdsComponents.h"
+#include "camera/CameraComponents.h"
+#include "collections/CollectionComponents.h"
 #include "platform/Engine.h"
+#include "promo/PromoComponents.h"
 
 namespace pap {
 

@@ -5,14 +5,14 @@
 namespace pap {
 
 // Every component class of the game, by the names the scene binds, with the
-// platform's own classes.
+// platform's own classes: each folder registers its own.
 void registerAllComponents(ComponentRegistry& registry);
 
-// One per folder of the game's components.
-void registerMatchGameComponents(ComponentRegistry& registry);  // game/
-void registerCollectionComponents(ComponentRegistry& registry); // collections/
-void registerCameraComponents(ComponentRegistry& registry);     // camera/
-void registerAdsComponents(ComponentRegistry& registry);        // ads/
-void registerPromoComponents(ComponentRegistry& registry);      // promo/
+// The classes of this folder: the game controller and the cards.
+void registerMatchGameComponents(ComponentRegistry& registry);
+
+// The class every card of a scene's board has, and the method its click calls.
+inline constexpr const char* cardClassName = "CustomButton";
+inline constexpr const char* cardClickMethod = "SendInputMainScript";
 
 } // namespace pap

@@ -1,7 +1,6 @@
 #include "platform/Engine.h"
 
 #include "platform/Camera.h"
-#include "platform/PrefsStore.h"
 #include "platform/UiButton.h"
 
 #include <cmath>

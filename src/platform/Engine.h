@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 #include "platform/Links.h"
 #include "platform/Log.h"
+#include "platform/ProgressStore.h"
 #include "platform/Projection.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
@@ -25,13 +26,12 @@
 namespace pap {
 
 class Camera;
-class PrefsStore;
 class UiButton;
 
 // The services the engine is given; the caller owns them and keeps them alive.
 struct EngineServices {
     Log& log;
-    PrefsStore& prefs;
+    ProgressStore& prefs;
     RandomSource& random;
     AudioPlayer& audio;
     LinkOpener& links;
@@ -61,7 +61,7 @@ public:
     // Services.
     ComponentRegistry& registry() { return registry_; }
     Log& log() { return services_.log; }
-    PrefsStore& prefs() { return services_.prefs; }
+    ProgressStore& prefs() { return services_.prefs; }
     RandomSource& random() { return services_.random; }
     AudioPlayer& audio() { return services_.audio; }
     LinkOpener& links() { return services_.links; }

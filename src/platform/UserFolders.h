@@ -4,9 +4,14 @@
 
 namespace pap {
 
-// The game's own folder under an XDG base folder: $<variable>/peekapair when the
-// variable holds an absolute path (the XDG rules ignore a relative one), else
-// ~/<fallback>/peekapair.
-std::filesystem::path gameFolder(const char* variable, const std::filesystem::path& fallback);
+// Where the game keeps what belongs to the player: the progress store in the data
+// folder, the settings file in the config folder. Each platform has its own rule.
+class UserFolders {
+public:
+    virtual ~UserFolders() = default;
+
+    virtual std::filesystem::path dataFolder() const = 0;
+    virtual std::filesystem::path configFolder() const = 0;
+};
 
 } // namespace pap

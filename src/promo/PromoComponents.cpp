@@ -1,4 +1,4 @@
-#include "game/RegisterComponents.h"
+#include "promo/PromoComponents.h"
 
 #include "promo/LinkScript.h"
 #include "promo/ParentalGate.h"

@@ -1,7 +1,6 @@
 #include "scene/CategoryLoader.h"
 
-#include "collections/PrefKeys.h"
-#include "scene/EmojiFont.h"
+#include "platform/PictureSource.h"
 #include "scene/SceneError.h"
 #include "scene/Utf8.h"
 
@@ -74,8 +73,8 @@ bool isInside(const fs::path& path, const fs::path& folder) {
 
 } // namespace
 
-CategoryLoader::CategoryLoader(fs::path assetsDir, fs::path fontFile)
-    : assetsDir_(std::move(assetsDir)), fontFile_(std::move(fontFile)) {}
+CategoryLoader::CategoryLoader(fs::path assetsDir, const PictureCoverage& pictures, NameRule nameProblem)
+    : assetsDir_(std::move(assetsDir)), pictures_(pictures), nameProblem_(std::move(nameProblem)) {}
 
 CategoryLoader::~CategoryLoader() = default;
 
@@ -157,14 +156,14 @@ PictureRef CategoryLoader::readPicture(const Json& json, const fs::path& file, c
     return std::make_shared<const Picture>(name, std::move(look));
 }
 
-void CategoryLoader::checkName(const std::string& name, const fs::path& file, const std::string& place) {
+void CategoryLoader::checkName(const std::string& name, const fs::path& file,
+                               const std::string& place) const {
     if (name.empty()) throw SceneError(file, place, "a picture needs a name");
     if (std::any_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
         throw SceneError(file, place, "a picture name may not hold control characters");
-    if (isLevelKeyForm(name))
-        throw SceneError(file, place,
-                         "the picture name \"" + name +
-                             "\" has the form of a level key; marking the picture seen would set that key");
+    if (nameProblem_)
+        if (std::string problem = nameProblem_(name); !problem.empty())
+            throw SceneError(file, place, problem);
 }
 
 std::string CategoryLoader::checkedImage(const Json& json, const fs::path& file, const std::string& place) {
@@ -193,21 +192,16 @@ void CategoryLoader::checkEmoji(const std::string& emoji, const fs::path& file, 
     if (emoji.empty()) throw SceneError(file, place, "an emoji needs at least one character");
     const auto codePoints = decodeUtf8(emoji);
     if (!codePoints) throw SceneError(file, place, "the emoji is not well-formed UTF-8");
-    if (const auto missing = font(file, place).firstMissing(*codePoints))
+    std::optional<char32_t> missing;
+    try {
+        missing = pictures_.firstMissing(*codePoints);
+    } catch (const std::runtime_error& e) {
+        throw SceneError(file, place, e.what());
+    }
+    if (missing)
         throw SceneError(file, place,
                          "the emoji font has no " + codePointName(*missing) + " of \"" + emoji + "\" (" +
-                             font(file, place).file().filename().string() + ")");
-}
-
-const EmojiFont& CategoryLoader::font(const fs::path& file, const std::string& place) {
-    if (!font_) {
-        try {
-            font_ = std::make_unique<EmojiFont>(fontFile_);
-        } catch (const std::runtime_error& e) {
-            throw SceneError(file, place, e.what());
-        }
-    }
-    return *font_;
+                             pictures_.sourceName() + ")");
 }
 
 } // namespace pap

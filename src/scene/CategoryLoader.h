@@ -3,24 +3,27 @@
 #include "scene/Category.h"
 #include "scene/JsonFile.h"
 
+#include <functional>
+
 #include <filesystem>
 #include <memory>
 #include <string>
 
 namespace pap {
 
-class EmojiFont;
+class PictureCoverage;
 
 // Reads the picture sets of one scene: its categories from
 // <assets>/categories/<id>.json and the icons written in the scene file. A name is
 // the key of the picture's seen flag: pictures of one name, in one category or in
-// several, share that flag, so a name may come back; but no name may have the form
-// of a level key, since marking the picture seen would unlock that level. Emoji
-// must be in the colour emoji font; image files must lie inside the assets folder.
+// several, share that flag, so a name may come back; but each must pass the game's own
+// rule for names (no level key's form). Emoji must be drawable by the platform's
+// pictures; image files must lie inside the assets folder.
 // Throws SceneError naming the file and the place.
 class CategoryLoader {
 public:
-    CategoryLoader(std::filesystem::path assetsDir, std::filesystem::path fontFile);
+    using NameRule = std::function<std::string(const std::string& name)>;
+    CategoryLoader(std::filesystem::path assetsDir, const PictureCoverage& pictures, NameRule nameProblem);
     ~CategoryLoader();
 
     // A category by its id; the id has been checked to be a plain file name.
@@ -36,15 +39,14 @@ private:
 
     PictureRef readPicture(const Json& json, const std::filesystem::path& file, const std::string& place,
                            Role role);
-    static void checkName(const std::string& name, const std::filesystem::path& file,
-                          const std::string& place);
+    void checkName(const std::string& name, const std::filesystem::path& file,
+                   const std::string& place) const;
     std::string checkedImage(const Json& json, const std::filesystem::path& file, const std::string& place);
     void checkEmoji(const std::string& emoji, const std::filesystem::path& file, const std::string& place);
-    const EmojiFont& font(const std::filesystem::path& file, const std::string& place);
 
     std::filesystem::path assetsDir_;
-    std::filesystem::path fontFile_;
-    std::unique_ptr<EmojiFont> font_;
+    const PictureCoverage& pictures_;
+    NameRule nameProblem_;
 };
 
 } // namespace pap

@@ -1,6 +1,5 @@
 #include "scene/SceneLoader.h"
 
-#include "game/RegisterComponents.h"
 #include "scene/SceneBuilder.h"
 #include "scene/SceneParser.h"
 
@@ -8,29 +7,8 @@
 
 namespace pap {
 
-namespace {
-
-const ComponentRegistry& gameRegistry(ComponentRegistry& registry) {
-    registerAllComponents(registry);
-    return registry;
-}
-
-std::shared_ptr<const SceneDescription>
-readScene(std::filesystem::path file, const ComponentRegistry& registry, std::filesystem::path fontFile) {
-    return std::make_shared<const SceneDescription>(
-        SceneParser(std::move(file), registry, std::move(fontFile)).parse());
-}
-
-} // namespace
-
-SceneLoader::SceneLoader(std::filesystem::path sceneFile) {
-    ComponentRegistry registry;
-    scene_ = readScene(std::move(sceneFile), gameRegistry(registry), EmojiFont::defaultFile);
-}
-
-SceneLoader::SceneLoader(std::filesystem::path sceneFile, const ComponentRegistry& registry,
-                         std::filesystem::path emojiFontFile)
-    : scene_(readScene(std::move(sceneFile), registry, std::move(emojiFontFile))) {}
+SceneLoader::SceneLoader(std::filesystem::path sceneFile, const SceneContext& context)
+    : scene_(std::make_shared<const SceneDescription>(SceneParser(std::move(sceneFile), context).parse())) {}
 
 void SceneLoader::build(Engine& engine) const {
     buildScene(engine, *scene_);
@@ -49,16 +27,16 @@ std::filesystem::path defaultSceneFile() {
     return std::filesystem::path(PEEKAPAIR_ASSETS_DIR) / "scene.json";
 }
 
-SceneFactory makeSceneFactory(std::filesystem::path sceneFile) {
-    return SceneLoader(std::move(sceneFile)).factory();
+SceneFactory makeSceneFactory(std::filesystem::path sceneFile, const SceneContext& context) {
+    return SceneLoader(std::move(sceneFile), context).factory();
 }
 
-void validateSceneFile(const std::filesystem::path& sceneFile) {
-    SceneLoader{sceneFile};
+void validateSceneFile(const std::filesystem::path& sceneFile, const SceneContext& context) {
+    SceneLoader{sceneFile, context};
 }
 
-void loadScene(Engine& engine, const std::filesystem::path& sceneFile) {
-    engine.setSceneFactory(SceneLoader(sceneFile, engine.registry()).factory());
+void loadScene(Engine& engine, const std::filesystem::path& sceneFile, const SceneContext& context) {
+    engine.setSceneFactory(SceneLoader(sceneFile, context).factory());
     engine.loadSceneNow(0);
 }
 

@@ -9,7 +9,9 @@
 #include <climits>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <set>
+#include <tuple>
 
 namespace pap {
 
@@ -20,8 +22,6 @@ namespace {
 using FieldSetting = SceneDescription::FieldSetting;
 
 // The cards of a board: a button each, bound to the card's own click action.
-constexpr const char* cardClass = "CustomButton";
-constexpr const char* cardClick = "SendInputMainScript";
 constexpr const char* buttonClass = "UiButton";
 // Some twenty times what the game's own scene makes: a bound for grids within grids.
 constexpr long mostObjects = 100000;
@@ -74,6 +74,21 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
+// Whether a field's value stands in FieldSetting::scalar, rather than referring
+// to objects, components or a category's list.
+bool holdsScalar(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Object:
+    case FieldKind::ObjectArray:
+    case FieldKind::Component:
+    case FieldKind::ComponentArray:
+    case FieldKind::PictureList:
+        return false;
+    default:
+        return true;
+    }
+}
+
 std::string kindName(FieldKind kind) {
     switch (kind) {
     case FieldKind::Int:
@@ -105,15 +120,31 @@ std::string kindName(FieldKind kind) {
 
 } // namespace
 
-SceneParser::SceneParser(fs::path file, const ComponentRegistry& registry, fs::path fontFile)
-    : file_(std::move(file)), registry_(registry),
-      categories_(std::make_unique<CategoryLoader>(
-          file_.parent_path().empty() ? fs::path(".") : file_.parent_path(), std::move(fontFile))) {}
+SceneParser::SceneParser(fs::path file, const SceneContext& context)
+    : file_(std::move(file)), context_(context), registry_(context.registry),
+      categories_(
+          std::make_unique<CategoryLoader>(file_.parent_path().empty() ? fs::path(".") : file_.parent_path(),
+                                           context.pictures, context.pictureNameProblem)) {}
 
 SceneParser::~SceneParser() = default;
 
 void SceneParser::fail(const std::string& place, const std::string& problem, const std::string& note) const {
     throw SceneError(file_, place, note.empty() ? problem : problem + " " + note);
+}
+
+void SceneParser::checkKeys(const Json& json, const std::string& place, const Keys& keys,
+                            const std::string& note, const std::string& unknown) const {
+    for (const auto& item : json.items())
+        if (std::find(keys.begin(), keys.end(), item.key()) == keys.end())
+            fail(jsonPlace(place, item.key()),
+                 unknown + " \"" + item.key() + "\"" + suggestion(item.key(), keys), note);
+}
+
+const Json& SceneParser::require(const Json& json, const char* key, const std::string& place,
+                                 const std::string& what, const std::string& note) const {
+    const auto it = json.find(key);
+    if (it == json.end()) fail(place, what + " needs \"" + key + "\"", note);
+    return *it;
 }
 
 const Json& SceneParser::keep(Json json) {
@@ -138,38 +169,12 @@ SceneDescription SceneParser::parse() {
 
 void SceneParser::readTop(const Json& top) {
     if (!top.is_object()) fail("", "a scene file is a JSON object with \"objects\"");
-    static const std::set<std::string> keys{"comment", "categories", "icons", "sounds", "objects"};
-    for (const auto& [key, value] : top.items())
-        if (!keys.count(key)) fail(jsonPlace("", key), "unknown key \"" + key + "\"" + suggestion(key, keys));
-
-    if (const auto it = top.find("categories"); it != top.end()) {
-        if (!it->is_array()) fail("/categories", "must be an array of category ids");
-        for (std::size_t i = 0; i < it->size(); ++i) {
-            const std::string place = jsonPlace("/categories", i);
-            const Json& id = (*it)[i];
-            if (!id.is_string()) fail(place, "a category id is a text, not " + typeName(id));
-            const auto& text = id.get_ref<const std::string&>();
-            if (!CategoryLoader::isCategoryId(text))
-                fail(place, "\"" + text + "\" cannot name a category file: use letters, digits, '-' and '_'");
-            if (scene_.findCategory(text)) fail(place, "the category \"" + text + "\" is listed twice");
-            scene_.categories.push_back(categories_->loadCategory(text));
-        }
-    }
+    static const Keys keys{"comment", "categories", "icons", "sounds", "objects"};
+    checkKeys(top, "", keys, "");
+    if (const auto it = top.find("categories"); it != top.end()) readCategories(*it);
     if (const auto it = top.find("icons"); it != top.end())
         scene_.icons = categories_->loadIcons(*it, file_, "/icons");
-    if (const auto it = top.find("sounds"); it != top.end()) {
-        if (!it->is_array()) fail("/sounds", "must be an array of sound names");
-        for (std::size_t i = 0; i < it->size(); ++i) {
-            const Json& s = (*it)[i];
-            const std::string place = jsonPlace("/sounds", i);
-            if (!s.is_string() || s.get_ref<const std::string&>().empty())
-                fail(place, "a sound name is a text");
-            const auto& name = s.get_ref<const std::string&>();
-            if (std::find(scene_.sounds.begin(), scene_.sounds.end(), name) != scene_.sounds.end())
-                fail(place, "the sound \"" + name + "\" is listed twice");
-            scene_.sounds.push_back(name);
-        }
-    }
+    if (const auto it = top.find("sounds"); it != top.end()) readSounds(*it);
     const auto objects = top.find("objects");
     if (objects == top.end()) fail("", "the key \"objects\" is missing");
     if (!objects->is_array()) fail("/objects", "must be an array of objects");
@@ -177,55 +182,87 @@ void SceneParser::readTop(const Json& top) {
         readObject((*objects)[i], jsonPlace("/objects", i), -1, "");
 }
 
+void SceneParser::readCategories(const Json& json) {
+    if (!json.is_array()) fail("/categories", "must be an array of category ids");
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const std::string place = jsonPlace("/categories", i);
+        const Json& id = json[i];
+        if (!id.is_string()) fail(place, "a category id is a text, not " + typeName(id));
+        const auto& text = id.get_ref<const std::string&>();
+        if (!CategoryLoader::isCategoryId(text))
+            fail(place, "\"" + text + "\" cannot name a category file: use letters, digits, '-' and '_'");
+        if (scene_.findCategory(text)) fail(place, "the category \"" + text + "\" is listed twice");
+        scene_.categories.push_back(categories_->loadCategory(text));
+    }
+}
+
+void SceneParser::readSounds(const Json& json) {
+    if (!json.is_array()) fail("/sounds", "must be an array of sound names");
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const Json& s = json[i];
+        const std::string place = jsonPlace("/sounds", i);
+        if (!s.is_string() || s.get_ref<const std::string&>().empty()) fail(place, "a sound name is a text");
+        const auto& name = s.get_ref<const std::string&>();
+        if (std::find(scene_.sounds.begin(), scene_.sounds.end(), name) != scene_.sounds.end())
+            fail(place, "the sound \"" + name + "\" is listed twice");
+        scene_.sounds.push_back(name);
+    }
+}
+
 // ---- objects ---------------------------------------------------------------
 
-namespace {
-
-Vec3 readPosition(const Json& json, const std::function<void(const std::string&)>& bad) {
-    if (!json.is_array() || json.size() < 2 || json.size() > 3) bad("a position is [x, y] or [x, y, z]");
+Vec3 SceneParser::readPosition(const Json& json, const std::string& place, const std::string& note) const {
+    if (!json.is_array() || json.size() < 2 || json.size() > 3)
+        fail(place, "a position is [x, y] or [x, y, z]", note);
     float v[3] = {0, 0, 0};
     for (std::size_t i = 0; i < json.size(); ++i) {
         if (!json[i].is_number() || !std::isfinite(json[i].get<double>()))
-            bad("a position holds numbers only");
+            fail(place, "a position holds numbers only", note);
         v[i] = json[i].get<float>();
     }
     return {v[0], v[1], v[2]};
 }
 
-Vec2 readPair(const Json& json, const char* what, bool positive,
-              const std::function<void(const std::string&)>& bad) {
-    if (!json.is_array() || json.size() != 2) bad(std::string("a ") + what + " is [width, height]");
+Vec2 SceneParser::readPair(const Json& json, const char* what, bool positive, const std::string& place,
+                           const std::string& note) const {
+    const std::string a = std::string("a ") + what;
+    if (!json.is_array() || json.size() != 2) fail(place, a + " is [width, height]", note);
     float v[2];
     for (std::size_t i = 0; i < 2; ++i) {
         if (!json[i].is_number() || !std::isfinite(json[i].get<double>()))
-            bad(std::string("a ") + what + " holds numbers only");
+            fail(place, a + " holds numbers only", note);
         v[i] = json[i].get<float>();
         if (positive ? !(v[i] > 0) : v[i] < 0)
-            bad(std::string("a ") + what + (positive ? " must be greater than 0" : " may not be negative"));
+            fail(place, a + (positive ? " must be greater than 0" : " may not be negative"), note);
     }
     return {v[0], v[1]};
 }
 
-} // namespace
+int SceneParser::readCount(const Json& json, int least, const std::string& place,
+                           const std::string& note) const {
+    if (!json.is_number_integer()) fail(place, "must be a whole number", note);
+    const auto value = json.get<long long>();
+    if (value < least || value > 100000)
+        fail(place, "must be a whole number from " + std::to_string(least), note);
+    return static_cast<int>(value);
+}
 
 int SceneParser::addObject(std::string name, const std::string& place, int parent, const std::string& note) {
     // Board cards have no place of their own: their board's place stands for them.
-    auto namePlace = [&] {
-        return place.empty() ? jsonPlace(scene_.placeOf(parent), "board") : jsonPlace(place, "name");
-    };
-    if (name.empty()) fail(namePlace(), "an object needs a name", note);
+    const std::string namePlace =
+        place.empty() ? jsonPlace(scene_.placeOf(parent), "board") : jsonPlace(place, "name");
+    if (name.empty()) fail(namePlace, "an object needs a name", note);
     if (name.find('/') != std::string::npos)
-        fail(namePlace(), "an object name may not hold '/', which joins the names of a path", note);
-    const std::string path =
-        parent < 0 ? name : scene_.objects[static_cast<std::size_t>(parent)].path + "/" + name;
+        fail(namePlace, "an object name may not hold '/', which joins the names of a path", note);
+    const std::string parentPath = parent < 0 ? "" : scene_.objects[static_cast<std::size_t>(parent)].path;
+    const std::string path = parent < 0 ? name : parentPath + "/" + name;
     const int index = static_cast<int>(scene_.objects.size());
     if (index >= mostObjects)
-        fail(namePlace(), "the scene makes more than " + std::to_string(mostObjects) + " objects", note);
+        fail(namePlace, "the scene makes more than " + std::to_string(mostObjects) + " objects", note);
     if (!byPath_.emplace(path, index).second)
-        fail(namePlace(),
+        fail(namePlace,
              parent < 0 ? "another root object is named \"" + name + "\""
-                        : "another child of " + scene_.objects[static_cast<std::size_t>(parent)].path +
-                              " is named \"" + name + "\"",
+                        : "another child of " + parentPath + " is named \"" + name + "\"",
              note);
     SceneDescription::ObjectDesc desc;
     desc.name = std::move(name);
@@ -243,22 +280,22 @@ int SceneParser::addObject(std::string name, const std::string& place, int paren
 
 int SceneParser::readObject(const Json& json, const std::string& place, int parent, const std::string& note) {
     if (!json.is_object()) fail(place, "an object is a JSON object with a \"name\"", note);
-    static const std::set<std::string> keys{"comment", "name",       "active",   "space", "position",
-                                            "size",    "components", "children", "grid",  "board"};
-    for (const auto& [key, value] : json.items())
-        if (!keys.count(key))
-            fail(jsonPlace(place, key), "unknown key \"" + key + "\"" + suggestion(key, keys), note);
-
+    static const Keys keys{"comment", "name",       "active",   "space", "position",
+                           "size",    "components", "children", "grid",  "board"};
+    checkKeys(json, place, keys, note);
     const auto name = json.find("name");
     if (name == json.end()) fail(place, "an object needs a \"name\"", note);
     if (!name->is_string()) fail(jsonPlace(place, "name"), "a name is a text", note);
     const int index = addObject(name->get<std::string>(), place, parent, note);
-    auto bad = [&](const std::string& key) {
-        return [this, &place, &note, key](const std::string& problem) {
-            fail(jsonPlace(place, key), problem, note);
-        };
-    };
+    readPlacement(json, place, index, note);
+    if (const auto it = json.find("components"); it != json.end())
+        readComponents(*it, jsonPlace(place, "components"), index, note);
+    readChildren(json, place, index, note);
+    return index;
+}
 
+void SceneParser::readPlacement(const Json& json, const std::string& place, int index,
+                                const std::string& note) {
     // Held only until the children are read: they add to the list of objects.
     auto& desc = scene_.objects[static_cast<std::size_t>(index)];
     if (const auto it = json.find("active"); it != json.end()) {
@@ -267,36 +304,32 @@ int SceneParser::readObject(const Json& json, const std::string& place, int pare
         desc.active = it->get<bool>();
     }
     if (const auto it = json.find("space"); it != json.end()) {
-        if (parent >= 0)
-            fail(jsonPlace(place, "space"), "only a root object sets its space; its children share it", note);
-        if (*it == "world")
-            desc.space = Space::World;
-        else if (*it == "screen")
-            desc.space = Space::Screen;
-        else
-            fail(jsonPlace(place, "space"), "a space is \"world\" or \"screen\"", note);
+        const std::string where = jsonPlace(place, "space");
+        if (desc.parent >= 0) fail(where, "only a root object sets its space; its children share it", note);
+        if (*it != "world" && *it != "screen") fail(where, "a space is \"world\" or \"screen\"", note);
+        desc.space = *it == "world" ? Space::World : Space::Screen;
     }
     if (const auto it = json.find("position"); it != json.end())
-        desc.position = readPosition(*it, bad("position"));
+        desc.position = readPosition(*it, jsonPlace(place, "position"), note);
     if (const auto it = json.find("size"); it != json.end())
-        desc.size = readPair(*it, "size", false, bad("size"));
-    if (const auto it = json.find("components"); it != json.end())
-        readComponents(*it, jsonPlace(place, "components"), index, note);
+        desc.size = readPair(*it, "size", false, jsonPlace(place, "size"), note);
+}
 
+void SceneParser::readChildren(const Json& json, const std::string& place, int index,
+                               const std::string& note) {
     const int expansions =
         int(json.contains("children")) + int(json.contains("grid")) + int(json.contains("board"));
     if (expansions > 1)
         fail(place, "an object has its children from one of \"children\", \"grid\" and \"board\"", note);
     if (const auto it = json.find("children"); it != json.end()) {
-        if (!it->is_array()) fail(jsonPlace(place, "children"), "must be an array of objects", note);
-        for (std::size_t i = 0; i < it->size(); ++i)
-            readObject((*it)[i], jsonPlace(jsonPlace(place, "children"), i), index, note);
+        const std::string where = jsonPlace(place, "children");
+        if (!it->is_array()) fail(where, "must be an array of objects", note);
+        for (std::size_t i = 0; i < it->size(); ++i) readObject((*it)[i], jsonPlace(where, i), index, note);
     }
     if (const auto it = json.find("grid"); it != json.end())
         readGrid(*it, jsonPlace(place, "grid"), index, note);
     if (const auto it = json.find("board"); it != json.end())
         readBoard(*it, jsonPlace(place, "board"), index, note);
-    return index;
 }
 
 const ClassInfo& SceneParser::classNamed(const std::string& name, const std::string& place,
@@ -323,22 +356,58 @@ void SceneParser::readComponents(const Json& json, const std::string& place, int
 
 // ---- grids, pages and boards -------------------------------------------------
 
+namespace {} // namespace
+
+// How cells are laid out in rows around their owner's origin: a grid's cells, a
+// board's cards. The one place that knows where cell k of a block goes.
+struct SceneParser::CellLayout {
+    int columns = 1;
+    int rows = 1;
+    Vec2 cell{1, 1};
+    Vec2 spacing{0, 0};
+    bool centreLastRow = false;
+    bool yDown = false;
+
+    Vec3 centre(int k, int cellsInBlock) const {
+        const int row = k / columns;
+        const int column = k % columns;
+        const float stepX = cell.x + spacing.x;
+        const float stepY = cell.y + spacing.y;
+        const float width = columns * cell.x + (columns - 1) * spacing.x;
+        const float height = rows * cell.y + (rows - 1) * spacing.y;
+        float x = -width / 2 + cell.x / 2 + column * stepX;
+        const int inThisRow = std::min(columns, cellsInBlock - row * columns);
+        if (centreLastRow && inThisRow < columns) x += (columns - inThisRow) * stepX / 2;
+        const float fromTop = height / 2 - cell.y / 2 - row * stepY;
+        return {x, yDown ? -fromTop : fromTop, 0};
+    }
+};
+
 namespace {
 
-// The centre of cell k of a block of cells laid out in rows around the origin.
-Vec3 cellCentre(int k, int cellsInBlock, int columns, int rows, Vec2 cell, Vec2 spacing, bool centreLastRow,
-                bool yDown) {
-    const int row = k / columns;
-    const int column = k % columns;
-    const float stepX = cell.x + spacing.x;
-    const float stepY = cell.y + spacing.y;
-    const float width = columns * cell.x + (columns - 1) * spacing.x;
-    const float height = rows * cell.y + (rows - 1) * spacing.y;
-    float x = -width / 2 + cell.x / 2 + column * stepX;
-    const int inThisRow = std::min(columns, cellsInBlock - row * columns);
-    if (centreLastRow && inThisRow < columns) x += (columns - inThisRow) * stepX / 2;
-    const float fromTop = height / 2 - cell.y / 2 - row * stepY;
-    return {x, yDown ? -fromTop : fromTop, 0};
+// The columns and the size of the largest square cards that fit an area, with
+// gaps of a part of a card's size between them; among equal sizes the fewest
+// empty places in the last row, then the block shaped most like the area. No
+// row is left empty. Sizes are in hundredths, rounded down.
+struct BoardFit {
+    int columns = 1;
+    double cardSize = 0;
+};
+
+BoardFit bestFit(int cards, double width, double height, double largest, double gap) {
+    std::optional<std::tuple<double, int, double>> bestKey;
+    BoardFit best;
+    for (int columns = 1; columns <= cards; ++columns) {
+        const int rows = (cards + columns - 1) / columns;
+        if ((rows - 1) * columns >= cards) continue;
+        const double across = columns + (columns - 1) * gap;
+        const double down = rows + (rows - 1) * gap;
+        const double size = std::floor(std::min({width / across, height / down, largest}) * 100) / 100;
+        const double shape = std::abs(std::log((across / down) / (width / height)));
+        const std::tuple<double, int, double> key{size, -(rows * columns - cards), -shape};
+        if (!bestKey || key > *bestKey) bestKey = key, best = {columns, size};
+    }
+    return best;
 }
 
 Json substitute(const Json& json, const std::vector<std::pair<std::string, std::string>>& vars) {
@@ -363,6 +432,10 @@ Json substitute(const Json& json, const std::vector<std::pair<std::string, std::
     return json;
 }
 
+long cappedCount(const Json& json, const char* key) {
+    return std::clamp<long>(json[key].get<long>(), 0, mostObjects + 1);
+}
+
 // How many objects a template makes at least, to refuse a grid of grids that
 // would make too many before it makes any. Saturates past the bound.
 long objectsMadeBy(const Json& object) {
@@ -373,171 +446,228 @@ long objectsMadeBy(const Json& object) {
         for (const auto& child : *it) add(objectsMadeBy(child));
     if (const auto it = object.find("board");
         it != object.end() && it->is_object() && it->contains("cards") && (*it)["cards"].is_number_integer())
-        add(std::clamp<long>((*it)["cards"].get<long>(), 0, mostObjects + 1));
+        add(cappedCount(*it, "cards"));
     if (const auto it = object.find("grid"); it != object.end() && it->is_object() && it->contains("count") &&
                                              (*it)["count"].is_number_integer() && it->contains("template")) {
-        const long count = std::clamp<long>((*it)["count"].get<long>(), 0, mostObjects + 1);
+        const long count = cappedCount(*it, "count");
         const long each = objectsMadeBy((*it)["template"]);
         add(count == 0 ? 0 : std::min(count * std::min(each, mostObjects + 1), mostObjects + 1));
     }
     return made;
 }
 
-int readCount(const Json& json, const std::string& place, const std::function<void(const std::string&)>& bad,
-              int least) {
-    (void)place;
-    if (!json.is_number_integer()) bad("must be a whole number");
-    const auto value = json.get<long long>();
-    if (value < least || value > 100000) bad("must be a whole number from " + std::to_string(least));
-    return static_cast<int>(value);
+std::string withNote(std::string text, const std::string& note) {
+    return note.empty() ? text : text + " " + note;
 }
 
 } // namespace
 
-void SceneParser::readGrid(const Json& json, const std::string& place, int owner, const std::string& note) {
-    if (!json.is_object()) fail(place, "a grid is a JSON object", note);
-    static const std::set<std::string> keys{"count", "columns", "cellSize", "spacing",
-                                            "first", "perPage", "page",     "template"};
-    for (const auto& [key, value] : json.items())
-        if (!keys.count(key))
-            fail(jsonPlace(place, key), "unknown key \"" + key + "\"" + suggestion(key, keys), note);
-    auto bad = [&](const std::string& key) {
-        return [this, &place, &note, key](const std::string& problem) {
-            fail(jsonPlace(place, key), problem, note);
-        };
-    };
-    auto require = [&](const char* key) -> const Json& {
-        const auto it = json.find(key);
-        if (it == json.end()) fail(place, std::string("a grid needs \"") + key + "\"", note);
-        return *it;
-    };
+int SceneParser::gridCount(const Json& json, const std::string& place, const std::string& note) const {
+    const Json& count = require(json, "count", place, "a grid", note);
+    const std::string where = jsonPlace(place, "count");
+    if (!count.is_object()) return readCount(count, 0, where, note);
+    if (count.size() != 1 || !count.contains("picturesOf"))
+        fail(where, "a count is a number or {\"picturesOf\": category id}", note);
+    const Json& id = count["picturesOf"];
+    const std::string idPlace = jsonPlace(where, "picturesOf");
+    if (!id.is_string()) fail(idPlace, "a category id is a text", note);
+    const Category* category = scene_.findCategory(id.get<std::string>());
+    if (!category) fail(idPlace, "the scene lists no category \"" + id.get<std::string>() + "\"", note);
+    return static_cast<int>(category->pictures.size());
+}
 
-    const Json& countJson = require("count");
-    int count = 0;
-    if (countJson.is_object()) {
-        if (countJson.size() != 1 || !countJson.contains("picturesOf"))
-            fail(jsonPlace(place, "count"), "a count is a number or {\"picturesOf\": category id}", note);
-        const Json& id = countJson["picturesOf"];
-        const std::string idPlace = jsonPlace(jsonPlace(place, "count"), "picturesOf");
-        if (!id.is_string()) fail(idPlace, "a category id is a text", note);
-        const Category* category = scene_.findCategory(id.get<std::string>());
-        if (!category) fail(idPlace, "the scene lists no category \"" + id.get<std::string>() + "\"", note);
-        count = static_cast<int>(category->pictures.size());
-    } else {
-        count = readCount(countJson, place, bad("count"), 0);
-    }
-    CellLayout layout;
-    layout.columns = readCount(require("columns"), place, bad("columns"), 1);
-    layout.cell = readPair(require("cellSize"), "cell size", true, bad("cellSize"));
-    if (const auto it = json.find("spacing"); it != json.end())
-        layout.spacing = readPair(*it, "spacing", false, bad("spacing"));
-    const long first = json.contains("first") ? readCount(json["first"], place, bad("first"), 0) : 1;
-    const Json& cellTemplate = require("template");
-    if (!cellTemplate.is_object()) fail(jsonPlace(place, "template"), "a template is an object", note);
-    layout.yDown = scene_.objects[static_cast<std::size_t>(owner)].space == Space::Screen;
-
+const Json* SceneParser::pageTemplate(const Json& json, const std::string& place,
+                                      const std::string& note) const {
     const bool paged = json.contains("perPage");
     if (paged != json.contains("page"))
         fail(place, "a grid on pages needs both \"perPage\" and \"page\"", note);
-    const int perPage = paged ? readCount(json["perPage"], place, bad("perPage"), 1) : count;
-    const Json* pageTemplate = paged ? &json["page"] : nullptr;
-    if (pageTemplate) {
-        if (!pageTemplate->is_object()) fail(jsonPlace(place, "page"), "a page template is an object", note);
-        for (const char* key : {"children", "grid", "board"})
-            if (pageTemplate->contains(key))
-                fail(jsonPlace(jsonPlace(place, "page"), key),
-                     "the grid fills its pages; a page holds no children", note);
-    }
-    layout.rows = std::max(1, (std::max(perPage, 1) + layout.columns - 1) / layout.columns);
+    if (!paged) return nullptr;
+    const Json& page = json["page"];
+    const std::string where = jsonPlace(place, "page");
+    if (!page.is_object()) fail(where, "a page template is an object", note);
+    for (const char* key : {"children", "grid", "board"})
+        if (page.contains(key))
+            fail(jsonPlace(where, key), "the grid fills its pages; a page holds no children", note);
+    return &page;
+}
 
-    const long made = static_cast<long>(scene_.objects.size()) +
-                      std::min(static_cast<long>(count) * objectsMadeBy(cellTemplate), mostObjects + 1);
+// A grid as read: its cells, their layout and templates.
+struct SceneParser::GridPlan {
+    int count = 0;
+    long first = 1;
+    CellLayout layout;
+    const Json* cellTemplate = nullptr;
+    const Json* page = nullptr; // with pages: the page template
+    int perPage = 0;
+};
+
+SceneParser::GridPlan SceneParser::gridPlan(const Json& json, const std::string& place, int owner,
+                                            const std::string& note) const {
+    GridPlan plan;
+    plan.count = gridCount(json, place, note);
+    CellLayout& layout = plan.layout;
+    layout.columns =
+        readCount(require(json, "columns", place, "a grid", note), 1, jsonPlace(place, "columns"), note);
+    layout.cell = readPair(require(json, "cellSize", place, "a grid", note), "cell size", true,
+                           jsonPlace(place, "cellSize"), note);
+    if (const auto it = json.find("spacing"); it != json.end())
+        layout.spacing = readPair(*it, "spacing", false, jsonPlace(place, "spacing"), note);
+    if (json.contains("first")) plan.first = readCount(json["first"], 0, jsonPlace(place, "first"), note);
+    plan.cellTemplate = &require(json, "template", place, "a grid", note);
+    if (!plan.cellTemplate->is_object()) fail(jsonPlace(place, "template"), "a template is an object", note);
+    layout.yDown = scene_.objects[static_cast<std::size_t>(owner)].space == Space::Screen;
+    plan.page = pageTemplate(json, place, note);
+    plan.perPage = plan.page ? readCount(json["perPage"], 1, jsonPlace(place, "perPage"), note) : plan.count;
+    layout.rows = std::max(1, (std::max(plan.perPage, 1) + layout.columns - 1) / layout.columns);
+    return plan;
+}
+
+void SceneParser::readGrid(const Json& json, const std::string& place, int owner, const std::string& note) {
+    if (!json.is_object()) fail(place, "a grid is a JSON object", note);
+    static const Keys keys{"count", "columns", "cellSize", "spacing", "first", "perPage", "page", "template"};
+    checkKeys(json, place, keys, note);
+    const GridPlan plan = gridPlan(json, place, owner, note);
+    const long made =
+        static_cast<long>(scene_.objects.size()) +
+        std::min(static_cast<long>(plan.count) * objectsMadeBy(*plan.cellTemplate), mostObjects + 1);
     if (made > mostObjects)
         fail(place,
              "the grid would make more than the " + std::to_string(mostObjects) + " objects a scene may have",
              note);
-    const std::string templatePlace = jsonPlace(place, "template");
+    fillGrid(plan, place, owner, note);
+}
+
+void SceneParser::fillGrid(const GridPlan& plan, const std::string& place, int owner,
+                           const std::string& note) {
     int container = owner;
     int page = 0;
-    for (int i = 0; i < count; ++i) {
-        const int k = paged ? i % perPage : i;
-        if (paged && k == 0) {
-            ++page;
+    for (int i = 0; i < plan.count; ++i) {
+        const int k = plan.page ? i % plan.perPage : i;
+        if (plan.page && k == 0) {
             const std::string pageNote =
-                "(in page " + std::to_string(page) + " of the grid)" + (note.empty() ? "" : " " + note);
-            const Json& pageJson = keep(substitute(*pageTemplate, {{"{p}", std::to_string(page)}}));
+                withNote("(in page " + std::to_string(++page) + " of the grid)", note);
+            const Json& pageJson = keep(substitute(*plan.page, {{"{p}", std::to_string(page)}}));
             container = readObject(pageJson, jsonPlace(place, "page"), owner, pageNote);
         }
-        const long n = first + i;
-        const std::string cellNote = "(in cell " + std::to_string(i) +
-                                     " of the grid, n = " + std::to_string(n) + ")" +
-                                     (note.empty() ? "" : " " + note);
+        const long n = plan.first + i;
+        const std::string cellNote =
+            withNote("(in cell " + std::to_string(i) + " of the grid, n = " + std::to_string(n) + ")", note);
         const Json& cellJson = keep(substitute(
-            cellTemplate,
+            *plan.cellTemplate,
             {{"{i}", std::to_string(i)}, {"{n}", std::to_string(n)}, {"{p}", std::to_string(page)}}));
-        const int cell = readObject(cellJson, templatePlace, container, cellNote);
-        auto& desc = scene_.objects[static_cast<std::size_t>(cell)];
-        const int inBlock = paged ? std::min(perPage, count - (page - 1) * perPage) : count;
-        desc.position = desc.position + cellCentre(k, inBlock, layout.columns, layout.rows, layout.cell,
-                                                   layout.spacing, false, layout.yDown);
-        if (!cellJson.contains("size")) desc.size = layout.cell;
+        auto& desc = scene_.objects[static_cast<std::size_t>(
+            readObject(cellJson, jsonPlace(place, "template"), container, cellNote))];
+        const int inBlock =
+            plan.page ? std::min(plan.perPage, plan.count - (page - 1) * plan.perPage) : plan.count;
+        desc.position = desc.position + plan.layout.centre(k, inBlock);
+        if (!cellJson.contains("size")) desc.size = plan.layout.cell;
     }
+}
+
+int SceneParser::boardColumns(const Json& json, int cards, const std::string& place,
+                              const std::string& note) const {
+    if (json.contains("columns") == json.contains("rows"))
+        fail(place, "a board gives either \"columns\" or \"rows\"", note);
+    if (json.contains("columns"))
+        return std::min(cards, readCount(json["columns"], 1, jsonPlace(place, "columns"), note));
+    const int rows = readCount(json["rows"], 1, jsonPlace(place, "rows"), note);
+    return (cards + rows - 1) / rows;
+}
+
+double SceneParser::readNumber(const Json& json, bool positive, const std::string& place,
+                               const std::string& note) const {
+    if (!json.is_number() || !std::isfinite(json.get<double>())) fail(place, "must be a number", note);
+    const double value = json.get<double>();
+    if (positive ? !(value > 0) : value < 0)
+        fail(place, positive ? "must be greater than 0" : "may not be negative", note);
+    return value;
+}
+
+SceneParser::CellLayout SceneParser::fittedLayout(const Json& json, int cards, const std::string& place,
+                                                  const std::string& note) const {
+    if (!json.is_object())
+        fail(place, "a fit is {\"area\": [width, height], \"largestCard\": size, \"gap\": part}", note);
+    static const Keys keys{"area", "largestCard", "gap"};
+    checkKeys(json, place, keys, note);
+    const Json& area = require(json, "area", place, "a fit", note);
+    const std::string areaPlace = jsonPlace(place, "area");
+    if (!area.is_array() || area.size() != 2) fail(areaPlace, "an area is [width, height]", note);
+    const double width = readNumber(area[0], true, jsonPlace(areaPlace, 0), note);
+    const double height = readNumber(area[1], true, jsonPlace(areaPlace, 1), note);
+    const double largest = json.contains("largestCard")
+                               ? readNumber(json["largestCard"], true, jsonPlace(place, "largestCard"), note)
+                               : std::max(width, height);
+    const double gap =
+        json.contains("gap") ? readNumber(json["gap"], false, jsonPlace(place, "gap"), note) : 0;
+    const BoardFit fit = bestFit(cards, width, height, largest, gap);
+    if (!(fit.cardSize > 0))
+        fail(place, "the area is too small for " + std::to_string(cards) + " cards", note);
+    const double spacing = std::round(fit.cardSize * gap * 100) / 100;
+    CellLayout layout;
+    layout.columns = fit.columns;
+    layout.cell = {static_cast<float>(fit.cardSize), static_cast<float>(fit.cardSize)};
+    layout.spacing = {static_cast<float>(spacing), static_cast<float>(spacing)};
+    return layout;
+}
+
+SceneParser::CellLayout SceneParser::boardLayout(const Json& json, int cards, const std::string& place,
+                                                 const std::string& note) const {
+    if (json.contains("fit")) {
+        for (const char* key : {"columns", "rows", "cardSize", "spacing"})
+            if (json.contains(key))
+                fail(jsonPlace(place, key), "a board fitted to an area sets no \"" + std::string(key) + "\"",
+                     note);
+        return fittedLayout(json["fit"], cards, jsonPlace(place, "fit"), note);
+    }
+    CellLayout layout;
+    layout.columns = boardColumns(json, cards, place, note);
+    layout.cell = readPair(require(json, "cardSize", place, "a board", note), "card size", true,
+                           jsonPlace(place, "cardSize"), note);
+    if (json.contains("spacing"))
+        layout.spacing = readPair(json["spacing"], "spacing", false, jsonPlace(place, "spacing"), note);
+    return layout;
+}
+
+void SceneParser::checkCardClass(const std::string& place, const std::string& note) const {
+    const std::string& cardClass = context_.cardClass;
+    const std::string& cardClick = context_.cardClick;
+    if (cardClass.empty()) fail(place, "this program deals no boards", note);
+    classNamed(buttonClass, place, note);
+    const MethodInfo* click = classNamed(cardClass, place, note).findMethod(cardClick);
+    if (!click || click->takesText)
+        fail(place, "a board's cards need the method " + cardClass + "." + cardClick, note);
 }
 
 void SceneParser::readBoard(const Json& json, const std::string& place, int owner, const std::string& note) {
     if (!json.is_object()) fail(place, "a board is a JSON object", note);
-    static const std::set<std::string> keys{"cards", "columns", "rows", "cardSize", "spacing"};
-    for (const auto& [key, value] : json.items())
-        if (!keys.count(key))
-            fail(jsonPlace(place, key), "unknown key \"" + key + "\"" + suggestion(key, keys), note);
-    auto bad = [&](const std::string& key) {
-        return [this, &place, &note, key](const std::string& problem) {
-            fail(jsonPlace(place, key), problem, note);
-        };
-    };
-    const auto cardsIt = json.find("cards");
-    if (cardsIt == json.end()) fail(place, "a board needs its number of \"cards\"", note);
-    const int cards = readCount(*cardsIt, place, bad("cards"), 2);
+    static const Keys keys{"cards", "columns", "rows", "cardSize", "spacing", "fit"};
+    checkKeys(json, place, keys, note);
+    const int cards =
+        readCount(require(json, "cards", place, "a board", note), 2, jsonPlace(place, "cards"), note);
     if (cards % 2 != 0)
         fail(jsonPlace(place, "cards"),
              "a board holds its cards in pairs: " + std::to_string(cards) + " is odd", note);
-    if (json.contains("columns") == json.contains("rows"))
-        fail(place, "a board gives either \"columns\" or \"rows\"", note);
-    int columns = 0;
-    if (json.contains("columns")) {
-        columns = std::min(cards, readCount(json["columns"], place, bad("columns"), 1));
-    } else {
-        const int rows = readCount(json["rows"], place, bad("rows"), 1);
-        columns = (cards + rows - 1) / rows;
-    }
-    const auto sizeIt = json.find("cardSize");
-    if (sizeIt == json.end()) fail(place, "a board needs its \"cardSize\"", note);
-    const Vec2 cardSize = readPair(*sizeIt, "card size", true, bad("cardSize"));
-    const Vec2 spacing =
-        json.contains("spacing") ? readPair(json["spacing"], "spacing", false, bad("spacing")) : Vec2{};
-    const int rows = (cards + columns - 1) / columns;
+    CellLayout layout = boardLayout(json, cards, place, note);
+    layout.rows = (cards + layout.columns - 1) / layout.columns;
+    layout.centreLastRow = true;
+    layout.yDown = scene_.objects[static_cast<std::size_t>(owner)].space == Space::Screen;
+    checkCardClass(place, note);
+    addCards(layout, cards, owner, note);
+}
 
-    const ClassInfo& button = classNamed(buttonClass, place, note);
-    const ClassInfo& card = classNamed(cardClass, place, note);
-    const MethodInfo* click = card.findMethod(cardClick);
-    if (!click || click->takesText)
-        fail(place, std::string("a board's cards need the method ") + cardClass + "." + cardClick, note);
-    (void)button;
-
-    const bool yDown = scene_.objects[static_cast<std::size_t>(owner)].space == Space::Screen;
+void SceneParser::addCards(const CellLayout& layout, int cards, int owner, const std::string& note) {
     // Thousands of cards: their places are left empty and stand for the board's.
     for (int i = 0; i < cards; ++i) {
         const int index = addObject("Card" + std::to_string(i), "", owner, note);
         auto& desc = scene_.objects[static_cast<std::size_t>(index)];
-        desc.size = cardSize;
-        desc.position = cellCentre(i, cards, columns, rows, cardSize, spacing, true, yDown);
+        desc.size = layout.cell;
+        desc.position = layout.centre(i, cards);
         desc.components.resize(2);
-        auto& uiButton = desc.components[0];
-        uiButton.className = buttonClass;
-        auto& binding = uiButton.onClick.emplace_back();
+        desc.components[0].className = buttonClass;
+        auto& binding = desc.components[0].onClick.emplace_back();
         binding.target = {index, 1};
-        binding.shown = ClickBinding{desc.path, cardClass, cardClick, ""};
-        desc.components[1].className = cardClass;
+        binding.shown = ClickBinding{desc.path, context_.cardClass, context_.cardClick, ""};
+        desc.components[1].className = context_.cardClass;
     }
 }
 
@@ -554,53 +684,61 @@ void SceneParser::readComponentBody(const Pending& pending) {
                      .components[static_cast<std::size_t>(pending.component)];
     const ClassInfo& info = *pending.info;
     const bool isButton = dynamic_cast<UiButton*>(&prototype(info)) != nullptr;
+    Keys keys;
+    for (const auto& f : info.fields) keys.push_back(f.name);
+    if (isButton) keys.push_back("onClick");
+    keys.push_back("enabled");
+    checkKeys(*pending.json, desc.place, keys, pending.note, info.name + " has no field");
     for (const auto& [key, value] : pending.json->items()) {
         const std::string place = jsonPlace(desc.place, key);
         if (key == "enabled") {
             if (!value.is_boolean()) fail(place, "must be true or false", pending.note);
             desc.enabled = value.get<bool>();
-            continue;
-        }
-        if (key == "onClick" && isButton) {
+        } else if (key == "onClick") {
             if (!value.is_array()) fail(place, "the click bindings are an array", pending.note);
             for (std::size_t i = 0; i < value.size(); ++i)
                 desc.onClick.push_back(
                     readBinding(value[i], jsonPlace(place, i), pending.object, pending.note));
-            continue;
+        } else {
+            const FieldInfo& field = *info.findField(key);
+            desc.fields.push_back(readField(field, value, place, pending.object, pending.note));
+            checkWithPrototype(info, field, desc.fields.back(), pending.note);
         }
-        const FieldInfo* field = info.findField(key);
-        if (!field) {
-            std::vector<std::string> names;
-            for (const auto& f : info.fields) names.push_back(f.name);
-            if (isButton) names.push_back("onClick");
-            names.push_back("enabled");
-            fail(place, info.name + " has no field \"" + key + "\"" + suggestion(key, names), pending.note);
-        }
-        desc.fields.push_back(readField(*field, value, place, pending.object, pending.note));
-        checkWithPrototype(info, *field, desc.fields.back(), pending.note);
     }
 }
 
 void SceneParser::checkWithPrototype(const ClassInfo& info, const FieldInfo& field, const FieldSetting& s,
                                      const std::string& note) {
-    switch (s.kind) {
-    case FieldKind::Int:
-    case FieldKind::Float:
-    case FieldKind::Double:
-    case FieldKind::Bool:
-    case FieldKind::Text:
-    case FieldKind::Picture:
-    case FieldKind::Sound:
-        break;
-    default:
-        return; // references are checked when they are resolved
-    }
-    // The class's own setter may refuse a value of the right kind ("#12" as a colour).
+    // References are checked when they are resolved; the class's own setter may
+    // refuse a plain value of the right kind ("#12" as a colour).
+    if (!holdsScalar(s.kind)) return;
     try {
         field.set(prototype(info), s.scalar);
     } catch (const std::exception& e) {
         fail(s.place, e.what(), note);
     }
+}
+
+// ---- field values, one reader for each kind ------------------------------------
+
+SceneParser::FieldReader SceneParser::readerOf(FieldKind kind) {
+    static const std::pair<FieldKind, FieldReader> readers[] = {
+        {FieldKind::Int, &SceneParser::readInt},
+        {FieldKind::Float, &SceneParser::readReal},
+        {FieldKind::Double, &SceneParser::readReal},
+        {FieldKind::Bool, &SceneParser::readBool},
+        {FieldKind::Text, &SceneParser::readText},
+        {FieldKind::Sound, &SceneParser::readSound},
+        {FieldKind::Picture, &SceneParser::readPictureField},
+        {FieldKind::PictureList, &SceneParser::readPictureList},
+        {FieldKind::Object, &SceneParser::readObjectField},
+        {FieldKind::ObjectArray, &SceneParser::readObjectArray},
+        {FieldKind::Component, &SceneParser::readComponentField},
+        {FieldKind::ComponentArray, &SceneParser::readComponentArray},
+    };
+    for (const auto& [k, reader] : readers)
+        if (k == kind) return reader;
+    throw std::logic_error("the scene has no reader for a kind of field");
 }
 
 FieldSetting SceneParser::readField(const FieldInfo& field, const Json& value, const std::string& place,
@@ -609,141 +747,141 @@ FieldSetting SceneParser::readField(const FieldInfo& field, const Json& value, c
     s.field = field.name;
     s.kind = field.kind;
     s.place = place;
-    auto wrong = [&]() { fail(place, "must be " + kindName(field.kind) + ", not " + typeName(value), note); };
-    switch (field.kind) {
-    case FieldKind::Int: {
-        if (!value.is_number_integer()) wrong();
-        const bool fits = value.is_number_unsigned()
-                              ? value.get<unsigned long long>() <= INT_MAX
-                              : value.get<long long>() >= INT_MIN && value.get<long long>() <= INT_MAX;
-        if (!fits) fail(place, "the number does not fit a 32-bit whole number", note);
-        s.scalar = value.get<int>();
-        break;
-    }
-    case FieldKind::Float:
-    case FieldKind::Double: {
-        if (!value.is_number()) wrong();
-        const double d = value.get<double>();
-        if (!std::isfinite(d) || (field.kind == FieldKind::Float && std::abs(d) > FLT_MAX))
-            fail(place, "the number is out of range", note);
-        if (field.kind == FieldKind::Float)
-            s.scalar = static_cast<float>(d);
-        else
-            s.scalar = d;
-        break;
-    }
-    case FieldKind::Bool:
-        if (!value.is_boolean()) wrong();
-        s.scalar = value.get<bool>();
-        break;
-    case FieldKind::Text:
-        if (!value.is_string()) wrong();
-        s.scalar = value.get<std::string>();
-        break;
-    case FieldKind::Sound: {
-        if (!value.is_string()) wrong();
-        const auto& name = value.get_ref<const std::string&>();
-        if (std::find(scene_.sounds.begin(), scene_.sounds.end(), name) == scene_.sounds.end())
-            fail(place,
-                 "the scene lists no sound \"" + name + "\" in \"sounds\"" + suggestion(name, scene_.sounds),
-                 note);
-        s.scalar = Sound{name};
-        break;
-    }
-    case FieldKind::Picture:
-        s.scalar = value.is_null() ? PictureRef{} : readPicture(value, place, note);
-        break;
-    case FieldKind::PictureList:
-        if (value.is_array()) {
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                if (value[i].is_null())
-                    fail(jsonPlace(place, i), "a picture list holds pictures, not null", note);
-                s.pictures.push_back(readPicture(value[i], jsonPlace(place, i), note));
-            }
-        } else if (value.is_object()) {
-            if (value.size() != 1 || !value.contains("category"))
-                fail(place, "a category's pictures are written {\"category\": id}", note);
-            s.category = categoryIndex(categoryOf(value, place, note).id);
-        } else {
-            wrong();
-        }
-        break;
-    case FieldKind::Object:
-        if (!value.is_null() && !value.is_string()) wrong();
-        s.objects.push_back(value.is_null() ? -1 : resolvePath(value, place, object, note));
-        break;
-    case FieldKind::ObjectArray: {
-        bool descendants = false;
-        if (value.is_object()) {
-            s.objects = objectsOf(value, place, object, note, descendants);
-            if (value.contains("component"))
-                fail(jsonPlace(place, "component"), "an array of objects names no component", note);
-        } else if (value.is_array()) {
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                if (!value[i].is_string()) fail(jsonPlace(place, i), "must be the path of an object", note);
-                s.objects.push_back(resolvePath(value[i], jsonPlace(place, i), object, note));
-            }
-        } else {
-            wrong();
-        }
-        break;
-    }
-    case FieldKind::Component:
-        if (value.is_null())
-            s.components.push_back({});
-        else
-            s.components.push_back(resolveComponent(field, value, place, object, note));
-        break;
-    case FieldKind::ComponentArray: {
-        if (value.is_array()) {
-            for (std::size_t i = 0; i < value.size(); ++i)
-                s.components.push_back(resolveComponent(field, value[i], jsonPlace(place, i), object, note));
-        } else if (value.is_object()) {
-            bool descendants = false;
-            const std::vector<int> objects = objectsOf(value, place, object, note, descendants);
-            std::string className;
-            if (const auto it = value.find("component"); it != value.end()) {
-                if (!it->is_string()) fail(jsonPlace(place, "component"), "a class name is a text", note);
-                className = it->get<std::string>();
-                classNamed(className, jsonPlace(place, "component"), note);
-            }
-            for (int o : objects) {
-                const Target t = componentOn(field, o, className.empty() ? nullptr : &className, place, note,
-                                             !descendants);
-                if (t.object >= 0) s.components.push_back(t);
-            }
-        } else {
-            wrong();
-        }
-        break;
-    }
-    }
+    (this->*readerOf(field.kind))(FieldRead{field, value, place, object, note}, s);
     return s;
+}
+
+void SceneParser::wrongKind(const FieldRead& r) const {
+    fail(r.place, "must be " + kindName(r.field.kind) + ", not " + typeName(r.value), r.note);
+}
+
+void SceneParser::readInt(const FieldRead& r, FieldSetting& out) {
+    if (!r.value.is_number_integer()) wrongKind(r);
+    const bool fits = r.value.is_number_unsigned()
+                          ? r.value.get<unsigned long long>() <= INT_MAX
+                          : r.value.get<long long>() >= INT_MIN && r.value.get<long long>() <= INT_MAX;
+    if (!fits) fail(r.place, "the number does not fit a 32-bit whole number", r.note);
+    out.scalar = r.value.get<int>();
+}
+
+void SceneParser::readReal(const FieldRead& r, FieldSetting& out) {
+    if (!r.value.is_number()) wrongKind(r);
+    const double d = r.value.get<double>();
+    const bool isFloat = r.field.kind == FieldKind::Float;
+    if (!std::isfinite(d) || (isFloat && std::abs(d) > FLT_MAX))
+        fail(r.place, "the number is out of range", r.note);
+    if (isFloat)
+        out.scalar = static_cast<float>(d);
+    else
+        out.scalar = d;
+}
+
+void SceneParser::readBool(const FieldRead& r, FieldSetting& out) {
+    if (!r.value.is_boolean()) wrongKind(r);
+    out.scalar = r.value.get<bool>();
+}
+
+void SceneParser::readText(const FieldRead& r, FieldSetting& out) {
+    if (!r.value.is_string()) wrongKind(r);
+    out.scalar = r.value.get<std::string>();
+}
+
+void SceneParser::readSound(const FieldRead& r, FieldSetting& out) {
+    if (!r.value.is_string()) wrongKind(r);
+    const auto& name = r.value.get_ref<const std::string&>();
+    if (std::find(scene_.sounds.begin(), scene_.sounds.end(), name) == scene_.sounds.end())
+        fail(r.place,
+             "the scene lists no sound \"" + name + "\" in \"sounds\"" + suggestion(name, scene_.sounds),
+             r.note);
+    out.scalar = Sound{name};
+}
+
+void SceneParser::readPictureField(const FieldRead& r, FieldSetting& out) {
+    out.scalar = r.value.is_null() ? PictureRef{} : readPicture(r.value, r.place, r.note);
+}
+
+void SceneParser::readPictureList(const FieldRead& r, FieldSetting& out) {
+    if (r.value.is_object()) {
+        if (r.value.size() != 1 || !r.value.contains("category"))
+            fail(r.place, "a category's pictures are written {\"category\": id}", r.note);
+        out.category = categoryIndex(categoryOf(r.value, r.place, r.note).id);
+        return;
+    }
+    if (!r.value.is_array()) wrongKind(r);
+    for (std::size_t i = 0; i < r.value.size(); ++i) {
+        const std::string place = jsonPlace(r.place, i);
+        if (r.value[i].is_null()) fail(place, "a picture list holds pictures, not null", r.note);
+        out.pictures.push_back(readPicture(r.value[i], place, r.note));
+    }
+}
+
+void SceneParser::readObjectField(const FieldRead& r, FieldSetting& out) {
+    if (!r.value.is_null() && !r.value.is_string()) wrongKind(r);
+    out.objects.push_back(r.value.is_null() ? -1 : resolvePath(r.value, r.place, r.object, r.note));
+}
+
+void SceneParser::readObjectArray(const FieldRead& r, FieldSetting& out) {
+    if (r.value.is_object()) {
+        bool descendants = false;
+        out.objects = objectsOf(r.value, r.place, r.object, r.note, descendants);
+        if (r.value.contains("component"))
+            fail(jsonPlace(r.place, "component"), "an array of objects names no component", r.note);
+        return;
+    }
+    if (!r.value.is_array()) wrongKind(r);
+    for (std::size_t i = 0; i < r.value.size(); ++i) {
+        const std::string place = jsonPlace(r.place, i);
+        if (!r.value[i].is_string()) fail(place, "must be the path of an object", r.note);
+        out.objects.push_back(resolvePath(r.value[i], place, r.object, r.note));
+    }
+}
+
+void SceneParser::readComponentField(const FieldRead& r, FieldSetting& out) {
+    out.components.push_back(
+        r.value.is_null() ? Target{} : resolveComponent(r.field, r.value, r.place, r.object, r.note));
+}
+
+void SceneParser::readComponentArray(const FieldRead& r, FieldSetting& out) {
+    if (r.value.is_array()) {
+        for (std::size_t i = 0; i < r.value.size(); ++i)
+            out.components.push_back(
+                resolveComponent(r.field, r.value[i], jsonPlace(r.place, i), r.object, r.note));
+        return;
+    }
+    if (!r.value.is_object()) wrongKind(r);
+    bool descendants = false;
+    const std::vector<int> objects = objectsOf(r.value, r.place, r.object, r.note, descendants);
+    std::string className;
+    if (const auto it = r.value.find("component"); it != r.value.end()) {
+        const std::string where = jsonPlace(r.place, "component");
+        if (!it->is_string()) fail(where, "a class name is a text", r.note);
+        className = it->get<std::string>();
+        classNamed(className, where, r.note);
+    }
+    for (int o : objects) {
+        const Target t =
+            componentOn(r.field, o, className.empty() ? nullptr : &className, r.place, r.note, !descendants);
+        if (t.object >= 0) out.components.push_back(t);
+    }
 }
 
 // ---- references ---------------------------------------------------------------
 
-int SceneParser::resolvePath(const Json& json, const std::string& place, int from,
-                             const std::string& note) const {
-    if (!json.is_string()) fail(place, "must be the path of an object, not " + typeName(json), note);
-    const auto& written = json.get_ref<const std::string&>();
-    if (written.empty()) fail(place, "an empty path names no object", note);
-
-    std::vector<std::string> parts;
+std::vector<std::string> SceneParser::pathParts(const std::string& written, const std::string& place,
+                                                int from, const std::string& note) const {
+    const auto split = [](const std::string& path, std::vector<std::string>& parts) {
+        for (std::size_t start = 0, slash; start <= path.size(); start = slash + 1) {
+            slash = path.find('/', start);
+            if (slash == std::string::npos) slash = path.size();
+            parts.push_back(path.substr(start, slash - start));
+        }
+    };
     const bool relative =
         written == "." || written == ".." || written.rfind("./", 0) == 0 || written.rfind("../", 0) == 0;
-    if (relative) {
-        const std::string& base = scene_.objects[static_cast<std::size_t>(from)].path;
-        for (std::size_t start = 0, slash; start <= base.size(); start = slash + 1) {
-            slash = base.find('/', start);
-            if (slash == std::string::npos) slash = base.size();
-            parts.push_back(base.substr(start, slash - start));
-        }
-    }
-    for (std::size_t start = 0, slash; start <= written.size(); start = slash + 1) {
-        slash = written.find('/', start);
-        if (slash == std::string::npos) slash = written.size();
-        const std::string part = written.substr(start, slash - start);
+    std::vector<std::string> parts, writtenParts;
+    if (relative) split(scene_.objects[static_cast<std::size_t>(from)].path, parts);
+    split(written, writtenParts);
+    for (const std::string& part : writtenParts) {
         if (relative && part == ".") continue;
         if (relative && part == "..") {
             if (parts.size() <= 1) fail(place, "\"" + written + "\" goes above the root of the scene", note);
@@ -753,22 +891,34 @@ int SceneParser::resolvePath(const Json& json, const std::string& place, int fro
         if (part.empty()) fail(place, "\"" + written + "\" has an empty name in it", note);
         parts.push_back(part);
     }
+    return parts;
+}
+
+void SceneParser::noObjectAt(const std::string& written, const std::string& path, const std::string& part,
+                             const std::string& place, const std::string& note) const {
+    std::vector<std::string> siblings;
+    for (const auto& o : scene_.objects) {
+        const bool sibling =
+            path.empty() ? o.parent < 0
+                         : o.parent >= 0 && scene_.objects[static_cast<std::size_t>(o.parent)].path == path;
+        if (sibling) siblings.push_back(o.name);
+    }
+    fail(place,
+         "no object at \"" + written + "\": " + (path.empty() ? "no root" : path + " has no child") +
+             " named \"" + part + "\"" + suggestion(part, siblings),
+         note);
+}
+
+int SceneParser::resolvePath(const Json& json, const std::string& place, int from,
+                             const std::string& note) const {
+    if (!json.is_string()) fail(place, "must be the path of an object, not " + typeName(json), note);
+    const auto& written = json.get_ref<const std::string&>();
+    if (written.empty()) fail(place, "an empty path names no object", note);
     // Walk the names, to say which one is missing.
     std::string path;
-    for (const auto& part : parts) {
+    for (const auto& part : pathParts(written, place, from, note)) {
         const std::string next = path.empty() ? part : path + "/" + part;
-        if (!byPath_.count(next)) {
-            std::vector<std::string> siblings;
-            for (const auto& o : scene_.objects)
-                if ((path.empty() && o.parent < 0) ||
-                    (!path.empty() && o.parent >= 0 &&
-                     scene_.objects[static_cast<std::size_t>(o.parent)].path == path))
-                    siblings.push_back(o.name);
-            fail(place,
-                 "no object at \"" + written + "\": " + (path.empty() ? "no root" : path + " has no child") +
-                     " named \"" + part + "\"" + suggestion(part, siblings),
-                 note);
-        }
+        if (!byPath_.count(next)) noObjectAt(written, path, part, place, note);
         path = next;
     }
     return byPath_.at(path);
@@ -810,18 +960,17 @@ SceneParser::Target SceneParser::resolveComponent(const FieldInfo& field, const 
     if (json.is_string())
         return componentOn(field, resolvePath(json, place, from, note), nullptr, place, note, true);
     if (!json.is_object()) fail(place, "must be " + kindName(field.kind) + ", not " + typeName(json), note);
-    for (const auto& [key, value] : json.items())
-        if (key != "object" && key != "component")
-            fail(jsonPlace(place, key), "a component reference holds \"object\" and \"component\"", note);
-    const auto object = json.find("object");
-    if (object == json.end()) fail(place, "a component reference needs its \"object\"", note);
-    const int o = resolvePath(*object, jsonPlace(place, "object"), from, note);
+    static const Keys keys{"object", "component"};
+    checkKeys(json, place, keys, note);
+    const Json& object = require(json, "object", place, "a component reference", note);
+    const int o = resolvePath(object, jsonPlace(place, "object"), from, note);
     const auto component = json.find("component");
     if (component == json.end()) return componentOn(field, o, nullptr, place, note, true);
-    if (!component->is_string()) fail(jsonPlace(place, "component"), "a class name is a text", note);
+    const std::string where = jsonPlace(place, "component");
+    if (!component->is_string()) fail(where, "a class name is a text", note);
     const std::string className = component->get<std::string>();
-    classNamed(className, jsonPlace(place, "component"), note);
-    return componentOn(field, o, &className, jsonPlace(place, "component"), note, true);
+    classNamed(className, where, note);
+    return componentOn(field, o, &className, where, note, true);
 }
 
 std::vector<int> SceneParser::objectsOf(const Json& json, const std::string& place, int from,
@@ -831,17 +980,13 @@ std::vector<int> SceneParser::objectsOf(const Json& json, const std::string& pla
     if (children == descendants)
         fail(place, "a list of objects is an array, {\"childrenOf\": path} or {\"descendantsOf\": path}",
              note);
-    for (const auto& [key, value] : json.items())
-        if (key != "childrenOf" && key != "descendantsOf" && key != "component")
-            fail(jsonPlace(place, key), "unknown key \"" + key + "\"", note);
+    static const Keys keys{"childrenOf", "descendantsOf", "component"};
+    checkKeys(json, place, keys, note);
     const char* key = children ? "childrenOf" : "descendantsOf";
     const int root = resolvePath(json[key], jsonPlace(place, key), from, note);
-    std::vector<int> out;
-    if (children) {
-        out = scene_.objects[static_cast<std::size_t>(root)].children;
-        return out;
-    }
+    if (children) return scene_.objects[static_cast<std::size_t>(root)].children;
     // Tree order lists an object's descendants right after it.
+    std::vector<int> out;
     const std::string prefix = scene_.objects[static_cast<std::size_t>(root)].path + "/";
     for (std::size_t i = static_cast<std::size_t>(root) + 1;
          i < scene_.objects.size() && scene_.objects[i].path.rfind(prefix, 0) == 0; ++i)
@@ -873,81 +1018,86 @@ const Category& SceneParser::categoryOf(const Json& json, const std::string& pla
     return *category;
 }
 
+PictureRef SceneParser::readIcon(const Json& json, const std::string& place, const std::string& note) const {
+    if (json.size() != 1) fail(place, "an icon is written {\"icon\": name} alone", note);
+    const Json& name = json["icon"];
+    const std::string where = jsonPlace(place, "icon");
+    if (!name.is_string()) fail(where, "an icon's name is a text", note);
+    const auto& text = name.get_ref<const std::string&>();
+    if (const int n = scene_.icons.countNamed(text); n > 1)
+        fail(where, ambiguousName("the scene's \"icons\"", n, text), note);
+    if (PictureRef p = scene_.icons.find(text)) return p;
+    std::vector<std::string> names;
+    for (const auto& p : scene_.icons.pictures) names.push_back(p->name());
+    fail(where, "the scene has no icon \"" + text + "\"" + suggestion(text, names), note);
+}
+
+PictureRef SceneParser::namedPicture(const Json& json, const Category& category, const std::string& place,
+                                     const std::string& note) const {
+    if (!json.contains("picture")) fail(place, "a picture needs its \"picture\" name", note);
+    const Json& name = json["picture"];
+    const std::string where = jsonPlace(place, "picture");
+    if (!name.is_string()) fail(where, "a picture's name is a text", note);
+    const auto& text = name.get_ref<const std::string&>();
+    if (const int n = category.countNamed(text); n > 1)
+        fail(where, ambiguousName(category.file.string(), n, text), note);
+    if (PictureRef p = category.find(text)) return p;
+    std::vector<std::string> names;
+    for (const auto& p : category.pictures) names.push_back(p->name());
+    fail(where, category.file.string() + " has no picture \"" + text + "\"" + suggestion(text, names), note);
+}
+
 PictureRef SceneParser::readPicture(const Json& json, const std::string& place,
                                     const std::string& note) const {
     if (!json.is_object())
         fail(place, "must be " + kindName(FieldKind::Picture) + ", not " + typeName(json), note);
-    if (json.contains("icon")) {
-        if (json.size() != 1) fail(place, "an icon is written {\"icon\": name} alone", note);
-        const Json& name = json["icon"];
-        if (!name.is_string()) fail(jsonPlace(place, "icon"), "an icon's name is a text", note);
-        if (const int n = scene_.icons.countNamed(name.get<std::string>()); n > 1)
-            fail(jsonPlace(place, "icon"), ambiguousName("the scene's \"icons\"", n, name.get<std::string>()),
-                 note);
-        if (PictureRef p = scene_.icons.find(name.get<std::string>())) return p;
-        std::vector<std::string> names;
-        for (const auto& p : scene_.icons.pictures) names.push_back(p->name());
-        fail(jsonPlace(place, "icon"),
-             "the scene has no icon \"" + name.get<std::string>() + "\"" +
-                 suggestion(name.get<std::string>(), names),
-             note);
-    }
+    if (json.contains("icon")) return readIcon(json, place, note);
     if (!json.contains("category"))
         fail(place,
              "a picture is {\"category\": id, \"picture\": name}, {\"category\": id, \"cardBack\": true} or "
              "{\"icon\": name}",
              note);
     const Category& category = categoryOf(json, place, note);
-    for (const auto& [key, value] : json.items())
-        if (key != "category" && key != "picture" && key != "cardBack")
-            fail(jsonPlace(place, key), "unknown key \"" + key + "\" in a picture", note);
-    if (json.contains("cardBack")) {
-        if (json.contains("picture"))
-            fail(place, "a picture is a named picture or the card back, not both", note);
-        if (json["cardBack"] != true)
-            fail(jsonPlace(place, "cardBack"), "is written \"cardBack\": true", note);
-        return category.cardBack;
-    }
-    if (!json.contains("picture")) fail(place, "a picture needs its \"picture\" name", note);
-    const Json& name = json["picture"];
-    if (!name.is_string()) fail(jsonPlace(place, "picture"), "a picture's name is a text", note);
-    if (const int n = category.countNamed(name.get<std::string>()); n > 1)
-        fail(jsonPlace(place, "picture"), ambiguousName(category.file.string(), n, name.get<std::string>()),
-             note);
-    if (PictureRef p = category.find(name.get<std::string>())) return p;
-    std::vector<std::string> names;
-    for (const auto& p : category.pictures) names.push_back(p->name());
-    fail(jsonPlace(place, "picture"),
-         category.file.string() + " has no picture \"" + name.get<std::string>() + "\"" +
-             suggestion(name.get<std::string>(), names),
-         note);
+    static const Keys keys{"category", "picture", "cardBack"};
+    checkKeys(json, place, keys, note);
+    if (!json.contains("cardBack")) return namedPicture(json, category, place, note);
+    if (json.contains("picture"))
+        fail(place, "a picture is a named picture or the card back, not both", note);
+    if (json["cardBack"] != true) fail(jsonPlace(place, "cardBack"), "is written \"cardBack\": true", note);
+    return category.cardBack;
 }
 
 // ---- bindings -------------------------------------------------------------------
+
+std::string SceneParser::bindingArg(const Json& json, const MethodInfo& method, const std::string& shownName,
+                                    const std::string& place, const std::string& note) const {
+    const auto it = json.find("arg");
+    if (!method.takesText) {
+        if (it != json.end()) fail(jsonPlace(place, "arg"), shownName + " takes no argument", note);
+        return {};
+    }
+    if (it == json.end()) fail(place, shownName + " takes a text: give it as \"arg\"", note);
+    if (!it->is_string()) fail(jsonPlace(place, "arg"), "the argument is a text", note);
+    return it->get<std::string>();
+}
 
 SceneDescription::Binding SceneParser::readBinding(const Json& json, const std::string& place, int object,
                                                    const std::string& note) {
     if (!json.is_object())
         fail(place, "a click binding is {\"target\": path, \"component\": class, \"method\": name}", note);
-    static const std::set<std::string> keys{"target", "component", "method", "arg"};
-    for (const auto& [key, value] : json.items())
-        if (!keys.count(key))
-            fail(jsonPlace(place, key), "unknown key \"" + key + "\"" + suggestion(key, keys), note);
+    static const Keys keys{"target", "component", "method", "arg"};
+    checkKeys(json, place, keys, note);
     for (const char* key : {"target", "component", "method"})
-        if (!json.contains(key)) fail(place, std::string("a click binding needs its \"") + key + "\"", note);
-
-    SceneDescription::Binding b;
-    b.place = place;
+        require(json, key, place, "a click binding", note);
     const int target = resolvePath(json["target"], jsonPlace(place, "target"), object, note);
     const Json& component = json["component"];
-    if (!component.is_string()) fail(jsonPlace(place, "component"), "a class name is a text", note);
+    const std::string componentPlace = jsonPlace(place, "component");
+    if (!component.is_string()) fail(componentPlace, "a class name is a text", note);
     const std::string className = component.get<std::string>();
-    const ClassInfo& info = classNamed(className, jsonPlace(place, "component"), note);
+    const ClassInfo& info = classNamed(className, componentPlace, note);
+    const std::string& targetPath = scene_.objects[static_cast<std::size_t>(target)].path;
     const int c = scene_.findComponent(target, className);
-    if (c < 0)
-        fail(jsonPlace(place, "component"),
-             scene_.objects[static_cast<std::size_t>(target)].path + " has no component " + className, note);
-
+    if (c < 0) fail(componentPlace, targetPath + " has no component " + className, note);
     const Json& method = json["method"];
     if (!method.is_string()) fail(jsonPlace(place, "method"), "a method name is a text", note);
     const std::string methodName = method.get<std::string>();
@@ -960,19 +1110,9 @@ SceneDescription::Binding SceneParser::readBinding(const Json& json, const std::
                  suggestion(methodName, names),
              note);
     }
-    std::string arg;
-    if (m->takesText) {
-        const auto it = json.find("arg");
-        if (it == json.end())
-            fail(place, className + "." + methodName + " takes a text: give it as \"arg\"", note);
-        if (!it->is_string()) fail(jsonPlace(place, "arg"), "the argument is a text", note);
-        arg = it->get<std::string>();
-    } else if (json.contains("arg")) {
-        fail(jsonPlace(place, "arg"), className + "." + methodName + " takes no argument", note);
-    }
-    b.target = {target, c};
-    b.shown = ClickBinding{scene_.objects[static_cast<std::size_t>(target)].path, className, methodName, arg};
-    return b;
+    const std::string arg = bindingArg(json, *m, className + "." + methodName, place, note);
+    return SceneDescription::Binding{
+        {target, c}, ClickBinding{targetPath, className, methodName, arg}, place};
 }
 
 } // namespace pap

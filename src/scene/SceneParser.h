@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/JsonFile.h"
+#include "scene/SceneContext.h"
 #include "scene/SceneDescription.h"
 
 #include <deque>
@@ -18,6 +19,7 @@ class CategoryLoader;
 class ClassInfo;
 class ComponentRegistry;
 struct FieldInfo;
+struct MethodInfo;
 
 // Reads a scene file and everything it uses (its categories and icons), checks
 // every class, field, value, reference and binding against the registry, and
@@ -36,8 +38,13 @@ struct FieldInfo;
 // children from one of:
 //   "children": [ objects ]
 //   "board": {"cards": 12, "columns": 4 or "rows": 3, "cardSize": [w, h], "spacing": [x, y]}
-//       a level's cards Card0..Card11 in rows from the top, the last row centred,
-//       each with a UiButton bound to its own CustomButton.SendInputMainScript;
+//   "board": {"cards": 12, "fit": {"area": [w, h], "largestCard": 2.6, "gap": 0.2}}
+//       a level's cards Card0..Card11 in rows from the top, the last row centred;
+//       with "fit", square cards as large as the area allows (up to "largestCard"),
+//       "gap" times a card's size apart, in the columns that leave the fewest
+//       empty places and make a block shaped most like the area;
+//       each with a UiButton bound to its own card component's click method (the
+//       context's card class and method);
 //   "grid": {"count": 100 or {"picturesOf": id}, "columns": 5, "cellSize": [w, h],
 //            "spacing": [x, y], "first": 1, "perPage": 20, "page": { object },
 //            "template": { object }}
@@ -61,8 +68,7 @@ struct FieldInfo;
 // the reference ("." itself, "./Child", "../Sibling").
 class SceneParser {
 public:
-    SceneParser(std::filesystem::path file, const ComponentRegistry& registry,
-                std::filesystem::path fontFile);
+    SceneParser(std::filesystem::path file, const SceneContext& context);
     ~SceneParser();
 
     SceneDescription parse();
@@ -75,39 +81,90 @@ private:
         const ClassInfo* info;
         std::string note;
     };
-    struct Vars {
-        std::optional<long> i, n, p;
+    // One field's value being read: where it is written, and on which object.
+    struct FieldRead {
+        const FieldInfo& field;
+        const Json& value;
+        const std::string& place;
+        int object;
+        const std::string& note;
     };
-    struct CellLayout {
-        int columns = 1;
-        int rows = 1;
-        Vec2 cell{1, 1};
-        Vec2 spacing{0, 0};
-        bool centreLastRow = false;
-        bool yDown = false;
-    };
+    using FieldReader = void (SceneParser::*)(const FieldRead& read, SceneDescription::FieldSetting& out);
+    using Keys = std::vector<std::string>;
     using Target = SceneDescription::ComponentTarget;
 
+    // The one way a fault is reported: the file, the place in it, the problem,
+    // and where a template was being filled in.
     [[noreturn]] void fail(const std::string& place, const std::string& problem,
                            const std::string& note = {}) const;
+    // Refuses the first key of a JSON object that is not among keys, in the words
+    // of unknown ("unknown key", "UiText has no field") and with the nearest key.
+    void checkKeys(const Json& json, const std::string& place, const Keys& keys, const std::string& note,
+                   const std::string& unknown = "unknown key") const;
+    const Json& require(const Json& json, const char* key, const std::string& place, const std::string& what,
+                        const std::string& note) const;
 
     void readTop(const Json& top);
+    void readCategories(const Json& json);
+    void readSounds(const Json& json);
     int readObject(const Json& json, const std::string& place, int parent, const std::string& note);
     int addObject(std::string name, const std::string& place, int parent, const std::string& note);
+    void readPlacement(const Json& json, const std::string& place, int index, const std::string& note);
+    void readChildren(const Json& json, const std::string& place, int index, const std::string& note);
     void readComponents(const Json& json, const std::string& place, int object, const std::string& note);
+    struct GridPlan;
     void readGrid(const Json& json, const std::string& place, int owner, const std::string& note);
+    GridPlan gridPlan(const Json& json, const std::string& place, int owner, const std::string& note) const;
+    void fillGrid(const GridPlan& plan, const std::string& place, int owner, const std::string& note);
+    int gridCount(const Json& json, const std::string& place, const std::string& note) const;
+    const Json* pageTemplate(const Json& json, const std::string& place, const std::string& note) const;
     void readBoard(const Json& json, const std::string& place, int owner, const std::string& note);
+    struct CellLayout;
+    CellLayout boardLayout(const Json& json, int cards, const std::string& place,
+                           const std::string& note) const;
+    CellLayout fittedLayout(const Json& json, int cards, const std::string& place,
+                            const std::string& note) const;
+    double readNumber(const Json& json, bool positive, const std::string& place,
+                      const std::string& note) const;
+    int boardColumns(const Json& json, int cards, const std::string& place, const std::string& note) const;
+    void addCards(const CellLayout& layout, int cards, int owner, const std::string& note);
+    void checkCardClass(const std::string& place, const std::string& note) const;
     const Json& keep(Json json);
+
+    Vec3 readPosition(const Json& json, const std::string& place, const std::string& note) const;
+    Vec2 readPair(const Json& json, const char* what, bool positive, const std::string& place,
+                  const std::string& note) const;
+    int readCount(const Json& json, int least, const std::string& place, const std::string& note) const;
 
     void readComponentBody(const Pending& pending);
     SceneDescription::FieldSetting readField(const FieldInfo& field, const Json& value,
                                              const std::string& place, int object, const std::string& note);
     void checkWithPrototype(const ClassInfo& info, const FieldInfo& field,
                             const SceneDescription::FieldSetting& s, const std::string& note);
+    [[noreturn]] void wrongKind(const FieldRead& read) const;
+    void readInt(const FieldRead& read, SceneDescription::FieldSetting& out);
+    void readReal(const FieldRead& read, SceneDescription::FieldSetting& out);
+    void readBool(const FieldRead& read, SceneDescription::FieldSetting& out);
+    void readText(const FieldRead& read, SceneDescription::FieldSetting& out);
+    void readSound(const FieldRead& read, SceneDescription::FieldSetting& out);
+    void readPictureField(const FieldRead& read, SceneDescription::FieldSetting& out);
+    void readPictureList(const FieldRead& read, SceneDescription::FieldSetting& out);
+    void readObjectField(const FieldRead& read, SceneDescription::FieldSetting& out);
+    void readObjectArray(const FieldRead& read, SceneDescription::FieldSetting& out);
+    void readComponentField(const FieldRead& read, SceneDescription::FieldSetting& out);
+    void readComponentArray(const FieldRead& read, SceneDescription::FieldSetting& out);
+    static FieldReader readerOf(FieldKind kind);
+
     SceneDescription::Binding readBinding(const Json& json, const std::string& place, int object,
                                           const std::string& note);
+    std::string bindingArg(const Json& json, const MethodInfo& method, const std::string& shownName,
+                           const std::string& place, const std::string& note) const;
 
     int resolvePath(const Json& json, const std::string& place, int from, const std::string& note) const;
+    std::vector<std::string> pathParts(const std::string& written, const std::string& place, int from,
+                                       const std::string& note) const;
+    [[noreturn]] void noObjectAt(const std::string& written, const std::string& path, const std::string& part,
+                                 const std::string& place, const std::string& note) const;
     Target resolveComponent(const FieldInfo& field, const Json& json, const std::string& place, int from,
                             const std::string& note);
     Target componentOn(const FieldInfo& field, int object, const std::string* className,
@@ -115,6 +172,9 @@ private:
     std::vector<int> objectsOf(const Json& json, const std::string& place, int from, const std::string& note,
                                bool& descendants);
     PictureRef readPicture(const Json& json, const std::string& place, const std::string& note) const;
+    PictureRef readIcon(const Json& json, const std::string& place, const std::string& note) const;
+    PictureRef namedPicture(const Json& json, const Category& category, const std::string& place,
+                            const std::string& note) const;
     const Category& categoryOf(const Json& json, const std::string& place, const std::string& note) const;
     int categoryIndex(const std::string& id) const;
 
@@ -123,6 +183,7 @@ private:
                                 const std::string& note) const;
 
     std::filesystem::path file_;
+    const SceneContext& context_;
     const ComponentRegistry& registry_;
     std::unique_ptr<CategoryLoader> categories_;
     SceneDescription scene_;

@@ -185,8 +185,8 @@ Settings loadSettings(const fs::path& file, Log& log) {
     return settings;
 }
 
-fs::path defaultSettingsFile() {
-    return gameFolder("XDG_CONFIG_HOME", ".config") / "settings.json";
+fs::path defaultSettingsFile(const UserFolders& folders) {
+    return folders.configFolder() / "settings.json";
 }
 
 } // namespace pap

@@ -7,6 +7,7 @@
 namespace pap {
 
 class Log;
+class UserFolders;
 
 // Reads the player's settings file, a JSON object whose keys are the names of
 // the fields of Settings ("adAppId", "adFillRate", "sound", ...). A missing file
@@ -15,7 +16,8 @@ class Log;
 // the setting, and that setting keeps its default.
 Settings loadSettings(const std::filesystem::path& file, Log& log);
 
-// $XDG_CONFIG_HOME/peekapair/settings.json, else ~/.config/peekapair/settings.json.
-std::filesystem::path defaultSettingsFile();
+// settings.json in the user's config folder ($XDG_CONFIG_HOME/peekapair, else
+// ~/.config/peekapair, on the desktop).
+std::filesystem::path defaultSettingsFile(const UserFolders& folders);
 
 } // namespace pap

@@ -2,7 +2,7 @@
 
 #include "support/FakeXdgOpen.h"
 
-#include "platform/SystemLinkOpener.h"
+#include "platform/linux/SystemLinkOpener.h"
 #include "promo/StoreLinks.h"
 
 #include <gtest/gtest.h>

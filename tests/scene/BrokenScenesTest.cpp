@@ -90,6 +90,8 @@ std::vector<Broken> brokenScenes() {
          "only a root object sets its space; its children share it"},
         {"bad-odd-board", "bad-odd-board.json", "/objects/2/board/cards",
          "a board holds its cards in pairs: 5 is odd"},
+        {"bad-fit-and-columns", "bad-fit-and-columns.json", "/objects/2/board/columns",
+         "a board fitted to an area sets no \"columns\""},
         {"bad-category-twice", "bad-category-twice.json", "/categories/1",
          "the category \"critters\" is listed twice"},
         {"bad-sound-twice", "bad-sound-twice.json", "/sounds/1", "the sound \"match\" is listed twice"},

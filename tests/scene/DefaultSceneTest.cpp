@@ -85,7 +85,7 @@ TEST_F(DefaultScene, EveryClickBindingReachesARegisteredMethodWithTheRightArgume
 }
 
 TEST_F(DefaultScene, EveryFieldOfTheGameControllerIsFilled) {
-    const SceneLoader loader(defaultSceneFile(), world.registry);
+    const SceneLoader loader(defaultSceneFile(), gameScene(world.registry));
     const auto& scene = loader.description();
     const int camera = scene.findObject("Main Camera");
     const int index = scene.findComponent(camera, "MainScript");

@@ -12,7 +12,7 @@
 #include "game/CustomButton.h"
 #include "game/MainScript.h"
 #include "platform/Camera.h"
-#include "scene/EmojiFont.h"
+#include "platform/linux/EmojiFont.h"
 #include "scene/Utf8.h"
 
 #include <gmock/gmock.h>
@@ -118,6 +118,20 @@ TEST_F(SmallScene, AGridOnPagesRepeatsItsTemplateWithTheNumbersFilledIn) {
     const auto& onClick = world.component<UiButton>("Menu/Levels/Buttons/Level2Button").onClick;
     ASSERT_EQ(onClick.size(), 1u);
     EXPECT_EQ(onClick[0].binding.arg, "Level2");
+}
+
+TEST(SceneLoader, ABoardFittedToAnAreaLaysItsCardsOutAsTheGamesScenesHadThemByHand) {
+    GameWorld world;
+    loadScene(world.engine, testScenes() / "fitted-boards.json");
+    for (const char* board : {"Four", "TwentyFour", "Sixty", "Tall"}) {
+        const SceneObject& fitted = world.at(std::string("Fitted/") + board);
+        const SceneObject& byHand = world.at(std::string("ByHand/") + board);
+        ASSERT_EQ(fitted.childCount(), byHand.childCount()) << board;
+        for (int i = 0; i < fitted.childCount(); ++i) {
+            EXPECT_EQ(fitted.child(i).localPosition, byHand.child(i).localPosition) << board << " card " << i;
+            EXPECT_EQ(fitted.child(i).size, byHand.child(i).size) << board << " card " << i;
+        }
+    }
 }
 
 TEST(SceneLoader, AGridWithinAGridFillsItsOwnNumbers) {

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/UiButton.h"
 #include "scene/SceneLoader.h"
+#include "support/GameScenes.h"
 #include "support/TestWorld.h"
 
 #include <filesystem>

@@ -1,5 +1,7 @@
 #include "scene/SettingsFile.h"
 
+#include "platform/linux/UserFolders.h"
+
 #include "support/ScopedEnv.h"
 #include "support/TestWorld.h"
 
@@ -177,7 +179,7 @@ TEST(DefaultSettingsFile, FollowsTheConfigFolderRules) {
     ScopedEnv home("HOME", "/home/kid");
     for (const auto& c : cases) {
         ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
-        EXPECT_EQ(defaultSettingsFile(), fs::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
+        EXPECT_EQ(defaultSettingsFile(XdgUserFolders()), fs::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
     }
 }
 

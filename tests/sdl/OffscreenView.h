@@ -3,7 +3,7 @@
 // Drawing tests without a display: SDL's offscreen video driver and dummy audio
 // driver, the real renderer over a scene built in code on the test world's engine.
 
-#include "frontend/sdl/EmojiRasterizer.h"
+#include "platform/linux/EmojiRasterizer.h"
 #include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/Renderer.h"
 #include "frontend/sdl/SdlSystem.h"

@@ -5,11 +5,12 @@
 
 #include "OffscreenView.h"
 
-#include "frontend/console/CommandRunner.h"
-#include "frontend/console/GameSession.h"
 #include "frontend/sdl/GameWindow.h"
 #include "frontend/sdl/WindowHost.h"
 #include "platform/SimulatedAdClient.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "script/CommandRunner.h"
+#include "session/GameSession.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -25,11 +26,10 @@ struct WindowSession {
         useOffscreenDrivers();
         SessionOptions options;
         options.dataDir = dir.path();
-        options.settingsFile = dir.path() / "settings.json";
         options.seed = seed;
-        options.echoLog = false;
-        options.mute = true;
-        session = std::make_unique<GameSession>(options);
+        options.settings.sound = false;
+        log.setEchoToStderr(false);
+        session = std::make_unique<GameSession>(options, platform, log);
         window = std::make_unique<GameWindow>(*session, GameWindow::Setup{width, height, false, false});
         window->drawIfChanged();
         host = std::make_unique<WindowHost>(*window);
@@ -73,6 +73,8 @@ struct WindowSession {
     }
 
     TempDir dir;
+    LinuxPlatform platform;
+    Log log;
     std::unique_ptr<GameSession> session;
     std::unique_ptr<GameWindow> window;
     std::unique_ptr<WindowHost> host;

@@ -4,7 +4,7 @@
 // NUL-terminated, to a file of its own per call, and exits with the status the
 // test chose for links of the store's scheme (0 for the others).
 
-#include "platform/SystemLinkOpener.h"
+#include "platform/linux/SystemLinkOpener.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Links.h"
 #include "platform/Log.h"
-#include "platform/PrefsStore.h"
+#include "platform/linux/PrefsStore.h"
 #include "platform/Random.h"
 #include "platform/Sound.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontend/sdl/RgbaImage.h"
+#include "platform/RgbaImage.h"
 #include "platform/Math.h"
 
 namespace pap {

@@ -5,10 +5,10 @@
 
 #include "GameIcon.h"
 
-#include "frontend/sdl/EmojiRasterizer.h"
 #include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/SdlHandles.h"
 #include "platform/Log.h"
+#include "platform/linux/LinuxPlatform.h"
 #include "scene/CategoryLoader.h"
 #include "scene/JsonFile.h"
 
@@ -54,15 +54,16 @@ void writePng(const RgbaImage& image, const std::filesystem::path& file) {
 int run(const std::vector<std::string>& args) {
     if (args.size() < 3) throw std::runtime_error("usage: make_icons ASSETS_DIR OUT_DIR SIZE...");
     const std::filesystem::path assets = args[0], out = args[1];
-    const auto fontFile = EmojiRasterizer::defaultFontFile();
-    CategoryLoader loader(assets, fontFile);
+    // The game itself holds the category to its own rule for names; the icon
+    // only draws it.
+    LinuxPlatform platform;
+    CategoryLoader loader(assets, platform.pictureCoverage(), {});
     const Category category = loader.loadCategory(firstCategory(assets / "scene.json"));
     if (!category.cardBack || category.pictures.empty())
         throw std::runtime_error(category.file.string() + ": the icon needs a card back and a picture");
 
-    const EmojiRasterizer emoji(fontFile);
     Log log;
-    PictureImages images(emoji, log);
+    PictureImages images(platform.pictures(), log);
     const auto card = [&](const Picture& p) {
         return GameIcon::Card{images.imageOf(p.look()), p.look().background};
     };

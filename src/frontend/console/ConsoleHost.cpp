@@ -1,6 +1,6 @@
 #include "frontend/console/ConsoleHost.h"
 
-#include "frontend/console/GameSession.h"
+#include "session/GameSession.h"
 
 namespace pap {
 

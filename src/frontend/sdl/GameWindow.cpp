@@ -1,7 +1,7 @@
 #include "frontend/sdl/GameWindow.h"
 
-#include "frontend/console/GameSession.h"
 #include "platform/Engine.h"
+#include "session/GameSession.h"
 
 #include <chrono>
 #include <cmath>
@@ -28,11 +28,11 @@ constexpr const char* iconEmoji = "🙈";
 
 GameWindow::GameWindow(GameSession& session, const Setup& setup)
     : session_(session), setup_(setup), window_({setup.width, setup.height, setup.fullscreen, "Peek-a-Pair"}),
-      emoji_(EmojiRasterizer::defaultFontFile()), pictures_(emoji_, session.log()),
+      pictures_(session.platform().pictures(), session.log()),
       text_(window_.renderer(), TextRenderer::defaultFontFile()),
       renderer_(window_.renderer(), pictures_, text_) {
     input_.setViewport(window_.viewport());
-    RgbaImage icon = emoji_.render(iconEmoji);
+    RgbaImage icon = session.platform().pictures().render(iconEmoji);
     if (!icon.empty()) {
         SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height,
                                                                  32, icon.width * 4, SDL_PIXELFORMAT_RGBA32));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "frontend/sdl/EmojiRasterizer.h"
 #include "frontend/sdl/FrameTimer.h"
 #include "frontend/sdl/InputTranslator.h"
 #include "frontend/sdl/PictureImages.h"
@@ -97,7 +96,6 @@ private:
     FrameClock clock_ = systemClock();
     SdlSystem system_;
     SdlWindow window_;
-    EmojiRasterizer emoji_;
     PictureImages pictures_;
     TextRenderer text_;
     Renderer renderer_;

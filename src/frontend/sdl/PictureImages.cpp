@@ -1,9 +1,9 @@
 #include "frontend/sdl/PictureImages.h"
 
-#include "frontend/sdl/EmojiRasterizer.h"
 #include "frontend/sdl/SdlHandles.h"
 #include "platform/Log.h"
 #include "platform/Picture.h"
+#include "platform/PictureSource.h"
 
 #include <SDL_image.h>
 

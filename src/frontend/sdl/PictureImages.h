@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontend/sdl/RgbaImage.h"
+#include "platform/RgbaImage.h"
 
 #include <memory>
 #include <string>
@@ -8,8 +8,8 @@
 
 namespace pap {
 
-class EmojiRasterizer;
 class Log;
+class PictureSource;
 struct PictureLook;
 
 // The pixels of each picture's look, decoded the first time the picture is
@@ -18,7 +18,7 @@ struct PictureLook;
 // nothing anew.
 class PictureImages {
 public:
-    PictureImages(const EmojiRasterizer& emoji, Log& log) : emoji_(emoji), log_(log) {}
+    PictureImages(const PictureSource& emoji, Log& log) : emoji_(emoji), log_(log) {}
 
     // Null when the look shows nothing but its background (no emoji, no file,
     // or one that cannot be drawn: that is logged once per look).
@@ -32,7 +32,7 @@ public:
 private:
     std::unique_ptr<RgbaImage> decode(const PictureLook& look);
 
-    const EmojiRasterizer& emoji_;
+    const PictureSource& emoji_;
     Log& log_;
     std::unordered_map<std::string, std::unique_ptr<RgbaImage>> images_;
 };

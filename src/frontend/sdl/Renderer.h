@@ -1,9 +1,9 @@
 #pragma once
 
-#include "frontend/sdl/RgbaImage.h"
 #include "frontend/sdl/SdlHandles.h"
 #include "frontend/sdl/TileCache.h"
 #include "frontend/sdl/Viewport.h"
+#include "platform/RgbaImage.h"
 #include "platform/SceneObject.h"
 
 #include <filesystem>

@@ -1,14 +1,10 @@
 #include "frontend/sdl/SdlFrontend.h"
 
-#include "frontend/console/CommandRunner.h"
-#include "frontend/console/GameSession.h"
 #include "frontend/sdl/GameWindow.h"
 #include "frontend/sdl/WindowHost.h"
-#include "platform/SystemLinkOpener.h"
+#include "script/CommandRunner.h"
+#include "session/GameSession.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -18,12 +14,12 @@ namespace {
 
 constexpr int cannotStart = 3; // as the program does for a game that cannot start
 
-std::unique_ptr<GameWindow> openWindow(GameSession& session, const WindowOptions& options) {
+std::unique_ptr<GameWindow> openWindow(GameSession& session, WindowSize size) {
     GameWindow::Setup setup;
-    setup.width = options.width;
-    setup.height = options.height;
-    setup.fullscreen = options.fullscreen || session.settings().fullscreen;
-    setup.soundOn = !options.mute && session.settings().sound;
+    setup.width = size.width;
+    setup.height = size.height;
+    setup.fullscreen = session.settings().fullscreen;
+    setup.soundOn = session.settings().sound;
     try {
         return std::make_unique<GameWindow>(session, setup);
     } catch (const NoDisplayError& e) {
@@ -35,39 +31,23 @@ std::unique_ptr<GameWindow> openWindow(GameSession& session, const WindowOptions
     return nullptr;
 }
 
-int runScript(GameWindow& window, const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        std::cerr << "the script " << file.string() << " cannot be read: " << std::strerror(errno)
-                  << std::endl;
-        return cannotStart;
-    }
+int runScript(GameWindow& window, std::istream& script) {
+    window.drawIfChanged();
+    window.startSound();
     WindowHost host(window);
     CommandRunner runner(host, std::cout);
-    return runner.runAll(in);
+    return runner.runAll(script);
 }
 
 } // namespace
 
-int runWindow(GameSession& session, const WindowOptions& options) {
-    auto window = openWindow(session, options);
+int runWindow(GameSession& session, std::istream* script, WindowSize size) {
+    auto window = openWindow(session, size);
     if (!window) return cannotStart;
-    if (options.level) {
-        try {
-            session.startLevel(*options.level);
-        } catch (const std::exception& e) {
-            std::cerr << "--level " << *options.level << ": " << e.what() << std::endl;
-            return cannotStart;
-        }
-    }
-    if (options.script) {
-        // A script's links are recorded, as in the console, and never opened.
-        window->drawIfChanged();
-        window->startSound();
-        return runScript(*window, *options.script);
-    }
-    SystemLinkOpener links(session.log());
-    session.setLinkOutput(&links);
+    // A script's links are recorded, as in the console, and never opened.
+    if (script) return runScript(*window, *script);
+    const auto links = session.platform().openLinks(session.log());
+    session.setLinkOutput(links.get());
     window->run();
     session.setLinkOutput(nullptr);
     return 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontend/sdl/RgbaImage.h"
+#include "platform/RgbaImage.h"
 #include "frontend/sdl/SdlHandles.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontend/console/CommandHost.h"
+#include "script/CommandHost.h"
 
 #include <SDL.h>
 

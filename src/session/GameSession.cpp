@@ -1,13 +1,12 @@
-#include "frontend/console/GameSession.h"
+#include "session/GameSession.h"
 
 #include "collections/PrefKeys.h"
 #include "game/MainScript.h"
 #include "game/RegisterComponents.h"
 #include "platform/Camera.h"
-#include "platform/PrefsStore.h"
 #include "platform/SimulatedAdClient.h"
 #include "scene/SceneLoader.h"
-#include "scene/SettingsFile.h"
+#include "session/GameRules.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -17,15 +16,13 @@ namespace pap {
 namespace {
 
 std::filesystem::path sceneOrDefault(const std::filesystem::path& file) {
-    return file.empty() ? std::filesystem::path(PEEKAPAIR_ASSETS_DIR) / "scene.json" : file;
+    return file.empty() ? defaultSceneFile() : file;
 }
 
-Settings settingsFor(const SessionOptions& options, Log& log) {
-    Settings settings =
-        loadSettings(options.settingsFile.empty() ? defaultSettingsFile() : options.settingsFile, log);
-    if (options.mute) settings.sound = false;
-    if (options.fullscreen) settings.fullscreen = true;
-    return settings;
+ComponentRegistry gameRegistry() {
+    ComponentRegistry registry;
+    registerAllComponents(registry);
+    return registry;
 }
 
 std::uint32_t seedFromClock() {
@@ -49,21 +46,15 @@ Engine::TickClock tickClockFor(const std::optional<std::uint32_t>& seed, const E
     return [start, &engine] { return start + static_cast<std::uint64_t>(engine.tickCountMs()); };
 }
 
-Log echoing(bool echo) {
-    Log log;
-    log.setEchoToStderr(echo);
-    return log;
-}
-
 } // namespace
 
-GameSession::GameSession(SessionOptions options)
-    : log_(echoing(options.echoLog)), sceneFile_(sceneOrDefault(options.sceneFile)),
-      sceneFactory_(makeSceneFactory(sceneFile_)), settings_(settingsFor(options, log_)),
-      prefs_(std::make_unique<PrefsStore>(PrefsStore::defaultFile(options.dataDir), log_)),
+GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log& log)
+    : log_(log), platform_(platform), registry_(gameRegistry()),
+      sceneFile_(sceneOrDefault(options.sceneFile)),
+      sceneFactory_(makeSceneFactory(sceneFile_, gameSceneContext(registry_, platform.pictureCoverage()))),
+      settings_(std::move(options.settings)), prefs_(platform.openProgressStore(options.dataDir, log_)),
       seed_(options.seed.value_or(seedFromClock())), random_(seed_),
       ads_(std::make_unique<SimulatedAdClient>(settings_, seed_)) {
-    registerAllComponents(registry_);
     engine_ = std::make_unique<Engine>(
         registry_, EngineServices{log_, *prefs_, random_, sounds_, links_, *ads_, settings_});
     engine_->setTickClock(tickClockFor(options.seed, *engine_));

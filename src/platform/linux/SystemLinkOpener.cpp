@@ -1,4 +1,4 @@
-#include "platform/SystemLinkOpener.h"
+#include "platform/linux/SystemLinkOpener.h"
 
 #include "platform/Log.h"
 

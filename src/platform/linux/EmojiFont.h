@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PictureSource.h"
+
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -8,13 +10,13 @@ namespace pap {
 
 // The colour emoji font the game draws its pictures from, opened only to ask
 // which code points it has (the frontend draws from the same file).
-class EmojiFont {
+class EmojiFont : public PictureCoverage {
 public:
     static constexpr const char* defaultFile = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
     // Throws std::runtime_error naming the file when it cannot be opened as a font.
     explicit EmojiFont(const std::filesystem::path& file = defaultFile);
-    ~EmojiFont();
+    ~EmojiFont() override;
     EmojiFont(const EmojiFont&) = delete;
     EmojiFont& operator=(const EmojiFont&) = delete;
 
@@ -22,7 +24,8 @@ public:
     // The first code point of a sequence that the font lacks. The variation
     // selector U+FE0F and the joiner U+200D only shape the glyphs around them
     // and are passed over.
-    std::optional<char32_t> firstMissing(const std::vector<char32_t>& sequence) const;
+    std::optional<char32_t> firstMissing(const std::vector<char32_t>& sequence) const override;
+    std::string sourceName() const override { return file_.filename().string(); }
 
     const std::filesystem::path& file() const { return file_; }
 

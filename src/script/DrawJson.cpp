@@ -1,4 +1,4 @@
-#include "frontend/console/DrawJson.h"
+#include "script/DrawJson.h"
 
 #include "platform/DrawListBuilder.h"
 #include "platform/Engine.h"

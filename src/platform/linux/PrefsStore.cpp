@@ -1,7 +1,7 @@
-#include "platform/PrefsStore.h"
+#include "platform/linux/PrefsStore.h"
 
 #include "platform/Log.h"
-#include "platform/UserFolders.h"
+#include "platform/linux/UserFolders.h"
 
 #include <sqlite3.h>
 
@@ -110,7 +110,7 @@ PrefsStore::~PrefsStore() {
 
 fs::path PrefsStore::defaultFile(const fs::path& dataDir) {
     if (!dataDir.empty()) return dataDir / fileName;
-    return gameFolder("XDG_DATA_HOME", fs::path(".local") / "share") / fileName;
+    return XdgUserFolders().dataFolder() / fileName;
 }
 
 int PrefsStore::GetInt(const std::string& key) const {

@@ -1,7 +1,7 @@
 #include "support/ScopedEnv.h"
 #include "support/TestWorld.h"
 
-#include "platform/PrefsStore.h"
+#include "platform/linux/PrefsStore.h"
 
 #include <gtest/gtest.h>
 

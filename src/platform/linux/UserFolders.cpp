@@ -1,4 +1,4 @@
-#include "platform/UserFolders.h"
+#include "platform/linux/UserFolders.h"
 
 #include <cstdlib>
 #include <pwd.h>
@@ -25,6 +25,14 @@ std::filesystem::path gameFolder(const char* variable, const std::filesystem::pa
     const char* base = std::getenv(variable);
     const bool usable = base && *base && std::filesystem::path(base).is_absolute();
     return (usable ? std::filesystem::path(base) : homeFolder() / fallback) / "peekapair";
+}
+
+std::filesystem::path XdgUserFolders::dataFolder() const {
+    return gameFolder("XDG_DATA_HOME", std::filesystem::path(".local") / "share");
+}
+
+std::filesystem::path XdgUserFolders::configFolder() const {
+    return gameFolder("XDG_CONFIG_HOME", ".config");
 }
 
 } // namespace pap

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "frontend/console/LinkRecorder.h"
-#include "frontend/console/SoundRecorder.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PlatformServices.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
 #include "platform/Settings.h"
+#include "session/LinkRecorder.h"
+#include "session/SoundRecorder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -16,26 +17,24 @@
 namespace pap {
 
 class MainScript;
-class PrefsStore;
 class SimulatedAdClient;
 
-// What a session is made of. Empty paths mean the defaults: the game's own scene,
-// the user's own store and settings file.
+// What a session is made of, resolved by the program before it starts. Empty
+// paths mean the defaults: the game's own scene, the user's own store.
 struct SessionOptions {
     std::filesystem::path sceneFile;
     std::filesystem::path dataDir;
-    std::filesystem::path settingsFile;
     // With a seed every random draw of the run repeats (the engine's numbers, the
     // simulated ad network, the shuffles); without one each run draws afresh.
     std::optional<std::uint32_t> seed;
-    bool echoLog = true;     // the debug log also goes to standard error
-    bool mute = false;       // overrides the sound setting
-    bool fullscreen = false; // overrides the window setting (only ever turns it on)
+    Settings settings; // the settings file's values with the command line's over them
 };
 
-// One running game: the engine with every service it needs, the scene loaded
-// and its start frame run. Both frontends drive a session: the console steps it
-// directly, the window through its event loop.
+// One running game: the engine with every service it needs, the settings
+// as they were resolved, the scene loaded and its start frame run. Every frontend
+// drives a session: the console steps it directly, the window through its event
+// loop. The platform's services and the log come from the caller and outlive the
+// session.
 //
 // The scene file is checked before anything else happens, so a bad scene leaves
 // the player's store untouched (the constructor throws the loader's error).
@@ -44,7 +43,7 @@ struct SessionOptions {
 // they go nowhere, so the console never plays a sound nor opens a link.
 class GameSession {
 public:
-    explicit GameSession(SessionOptions options);
+    GameSession(SessionOptions options, PlatformServices& platform, Log& log);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
@@ -52,8 +51,11 @@ public:
     Engine& engine() { return *engine_; }
     const Engine& engine() const { return *engine_; }
     Log& log() { return log_; }
+    // The settings the program resolved: the only place a frontend reads sound
+    // and full screen from.
     const Settings& settings() const { return settings_; }
-    PrefsStore& prefs() { return *prefs_; }
+    PlatformServices& platform() { return platform_; }
+    ProgressStore& prefs() { return *prefs_; }
     SimulatedAdClient& ads() { return *ads_; }
     const SimulatedAdClient& ads() const { return *ads_; }
     const LinkRecorder& links() const { return links_; }
@@ -79,17 +81,18 @@ public:
     void reload();
 
 private:
-    Log log_;
+    Log& log_;
+    PlatformServices& platform_;
+    ComponentRegistry registry_; // the session's one registry: the scene is checked against it
     std::filesystem::path sceneFile_;
     SceneFactory sceneFactory_; // the scene file read and checked, before the store is opened
     Settings settings_;
-    std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<ProgressStore> prefs_;
     std::uint32_t seed_;
     SeededRandom random_;
     SoundRecorder sounds_;
     LinkRecorder links_;
     std::unique_ptr<SimulatedAdClient> ads_;
-    ComponentRegistry registry_;
     std::unique_ptr<Engine> engine_;
 };
 

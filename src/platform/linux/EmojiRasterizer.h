@@ -1,6 +1,7 @@
 #pragma once
 
-#include "frontend/sdl/RgbaImage.h"
+#include "platform/PictureSource.h"
+#include "platform/RgbaImage.h"
 
 #include <filesystem>
 #include <memory>
@@ -12,20 +13,20 @@ namespace pap {
 // pixels: HarfBuzz turns the sequence into the font's glyphs (so that joined
 // sequences, flags and skin tones come out as one picture), FreeType decodes
 // the glyphs' colour bitmaps at the font's own bitmap size.
-class EmojiRasterizer {
+class EmojiRasterizer : public PictureSource {
 public:
     // Throws std::runtime_error naming the file when it is not a usable colour font.
     explicit EmojiRasterizer(const std::filesystem::path& fontFile);
-    ~EmojiRasterizer();
+    ~EmojiRasterizer() override;
     EmojiRasterizer(const EmojiRasterizer&) = delete;
     EmojiRasterizer& operator=(const EmojiRasterizer&) = delete;
 
     // The picture of an emoji sequence given in UTF-8, tightly cropped to what it
     // covers; an empty image when the font has nothing to show for it.
-    RgbaImage render(std::string_view utf8) const;
+    RgbaImage render(std::string_view utf8) const override;
 
     // The font's bitmap size in pixels (109 for Noto Color Emoji).
-    int pixelSize() const;
+    int pixelSize() const override;
 
     static std::filesystem::path defaultFontFile();
 

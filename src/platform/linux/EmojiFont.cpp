@@ -1,4 +1,4 @@
-#include "scene/EmojiFont.h"
+#include "platform/linux/EmojiFont.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

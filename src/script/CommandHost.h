@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontend/console/InputCommand.h"
+#include "script/InputCommand.h"
 
 #include <filesystem>
 #include <optional>

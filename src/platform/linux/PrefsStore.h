@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProgressStore.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,13 +21,13 @@ class Log;
 // from memory; writes reach the file in one transaction at flush(), which the
 // engine calls at the end of every event and frame. Storing the value a key
 // already holds writes nothing.
-class PrefsStore {
+class PrefsStore : public ProgressStore {
 public:
     // Opens (or creates) the store at file. A file that is not a valid store is
     // set aside under a new name, one line saying so goes to the log, and the
     // store starts empty.
     PrefsStore(std::filesystem::path file, Log& log);
-    ~PrefsStore();
+    ~PrefsStore() override;
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
@@ -34,12 +36,12 @@ public:
     static std::filesystem::path defaultFile(const std::filesystem::path& dataDir = {});
 
     // A key never stored reads 0.
-    int GetInt(const std::string& key) const;
-    void SetInt(const std::string& key, int value);
-    bool HasKey(const std::string& key) const;
+    int GetInt(const std::string& key) const override;
+    void SetInt(const std::string& key, int value) override;
+    bool HasKey(const std::string& key) const override;
 
     // Writes the pending changes in one transaction; nothing when none are pending.
-    void flush();
+    void flush() override;
     std::size_t pendingWrites() const { return dirty_.size(); }
     // Transactions written so far (for tests and benchmarks).
     std::uint64_t transactions() const { return transactions_; }

@@ -1,4 +1,6 @@
-#include "frontend/sdl/EmojiRasterizer.h"
+#include "platform/linux/EmojiRasterizer.h"
+
+#include "platform/linux/EmojiFont.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -120,7 +122,7 @@ int EmojiRasterizer::pixelSize() const {
 }
 
 std::filesystem::path EmojiRasterizer::defaultFontFile() {
-    return "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+    return EmojiFont::defaultFile;
 }
 
 RgbaImage EmojiRasterizer::render(std::string_view utf8) const {

@@ -1,15 +1,15 @@
-#include "frontend/console/CommandRunner.h"
+#include "script/CommandRunner.h"
 
-#include "frontend/console/CommandHost.h"
-#include "frontend/console/DrawJson.h"
-#include "frontend/console/GameSession.h"
-#include "frontend/console/StateJson.h"
 #include "game/MainScript.h"
 #include "platform/AdClient.h"
 #include "platform/Engine.h"
-#include "platform/PrefsStore.h"
+#include "platform/ProgressStore.h"
 #include "platform/SimulatedAdClient.h"
 #include "platform/UiButton.h"
+#include "script/CommandHost.h"
+#include "script/DrawJson.h"
+#include "script/StateJson.h"
+#include "session/GameSession.h"
 
 #include <nlohmann/json.hpp>
 
@@ -366,7 +366,11 @@ constexpr CommandEntry commands[] = {
     {"log", runLog},
     {"state", runState},
     {"objects", runObjects},
-    {"draw", [](const Call& c) { c.noArguments(); c.printLine(drawLine(c.engine())); }},
+    {"draw",
+     [](const Call& c) {
+         c.noArguments();
+         c.printLine(drawLine(c.engine()));
+     }},
     {"screenshot", runScreenshot},
     {"reload", runReload},
 };

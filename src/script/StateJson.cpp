@@ -1,8 +1,8 @@
-#include "frontend/console/StateJson.h"
+#include "script/StateJson.h"
 
 #include "camera/ZoomInZoomOut.h"
 #include "collections/ImageEnable.h"
-#include "frontend/console/GameSession.h"
+#include "session/GameSession.h"
 #include "game/CustomButton.h"
 #include "game/MainScript.h"
 #include "platform/Camera.h"

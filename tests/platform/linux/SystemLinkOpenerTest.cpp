@@ -1,6 +1,6 @@
 #include "support/FakeXdgOpen.h"
 
-#include "platform/SystemLinkOpener.h"
+#include "platform/linux/SystemLinkOpener.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/Registry.h"
+
+namespace pap {
+
+// Registers the advertising component classes by the names a scene uses.
+void registerAdsComponents(ComponentRegistry& registry);
+
+} // namespace pap

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/Registry.h"
+
+namespace pap {
+
+// Registers the categories', the gallery's and the level select's component classes by the names a scene
+// uses.
+void registerCollectionComponents(ComponentRegistry& registry);
+
+} // namespace pap

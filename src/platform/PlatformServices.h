@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Links.h"
+#include "platform/PictureSource.h"
+#include "platform/ProgressStore.h"
+#include "platform/UserFolders.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace pap {
+
+class Log;
+
+// The services that differ from one platform to the next, each behind its own
+// narrow interface. The program makes its platform's implementation and hands it
+// to the session; nothing above the platform layer names an implementation.
+class PlatformServices {
+public:
+    virtual ~PlatformServices() = default;
+
+    virtual const UserFolders& folders() const = 0;
+    // The progress store in dataDir, or in the user's data folder when it is empty.
+    virtual std::unique_ptr<ProgressStore> openProgressStore(const std::filesystem::path& dataDir,
+                                                             Log& log) = 0;
+    virtual const PictureCoverage& pictureCoverage() = 0;
+    // Opened on first use; throws std::runtime_error when the pictures cannot be drawn.
+    virtual const PictureSource& pictures() = 0;
+    // The opener of external links; its failures found later go to the log.
+    virtual std::unique_ptr<LinkOpener> openLinks(Log& log) = 0;
+};
+
+} // namespace pap

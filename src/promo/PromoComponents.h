@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/Registry.h"
+
+namespace pap {
+
+// Registers the promotion's component classes by the names a scene uses.
+void registerPromoComponents(ComponentRegistry& registry);
+
+} // namespace pap

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace pap {
+
+class ComponentRegistry;
+class PictureCoverage;
+
+// What a scene file is read against, handed in by the program that plays it:
+// the session's component classes, the pictures its platform can draw, the
+// class of a board's cards and the method their click calls, and the game's own
+// rule for picture names. The scene layer itself knows no component by name.
+struct SceneContext {
+    const ComponentRegistry& registry;
+    const PictureCoverage& pictures;
+    std::string cardClass;
+    std::string cardClick;
+    // Why a picture may not have this name; empty when it may.
+    std::function<std::string(const std::string& name)> pictureNameProblem;
+};
+
+} // namespace pap

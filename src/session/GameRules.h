@@ -1,0 +1,13 @@
+#pragma once
+
+#include "scene/SceneContext.h"
+
+namespace pap {
+
+// What this game reads its scenes against: the session's component classes,
+// the platform's pictures, its boards' cards (CustomButton, clicked through
+// SendInputMainScript), and no picture named like a level key, since marking
+// such a picture seen would set that key.
+SceneContext gameSceneContext(const ComponentRegistry& registry, const PictureCoverage& pictures);
+
+} // namespace pap

@@ -1,0 +1,43 @@
+#pragma once
+
+// The game's scenes as the session reads them: its component classes, the
+// desktop's emoji font, its boards' cards and its rule for picture names.
+
+#include "game/RegisterComponents.h"
+#include "platform/linux/EmojiFont.h"
+#include "scene/SceneLoader.h"
+#include "session/GameRules.h"
+
+#include <filesystem>
+
+namespace pap::test {
+
+inline const PictureCoverage& emojiFont() {
+    static const EmojiFont font;
+    return font;
+}
+
+inline const ComponentRegistry& gameRegistry() {
+    static const ComponentRegistry registry = [] {
+        ComponentRegistry r;
+        registerAllComponents(r);
+        return r;
+    }();
+    return registry;
+}
+
+inline SceneContext gameScene(const ComponentRegistry& registry = gameRegistry()) {
+    return gameSceneContext(registry, emojiFont());
+}
+
+inline void loadScene(Engine& engine, const std::filesystem::path& file) {
+    pap::loadScene(engine, file, gameScene(engine.registry()));
+}
+inline void validateSceneFile(const std::filesystem::path& file) {
+    pap::validateSceneFile(file, gameScene());
+}
+inline SceneFactory makeSceneFactory(const std::filesystem::path& file) {
+    return pap::makeSceneFactory(file, gameScene());
+}
+
+} // namespace pap::test

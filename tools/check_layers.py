@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Checks that each folder of src/ includes only the folders below it.
+
+The layers, top to bottom: the program (app), the frontends, the command
+language (script), the session, the game's components, the scene reader, the
+platform's implementations and the platform layer. A folder may include itself
+and the folders its row names; anything else is reported with the file and the
+line, and the exit status is 1.
+
+Usage: check_layers.py [SRC_DIR]   (default: the src/ folder beside tools/)
+Standard library only.
+"""
+
+import re
+import sys
+from pathlib import Path
+
+COMPONENTS = ["game", "collections", "camera", "ads", "promo"]
+
+# The folders each folder may include besides itself.
+MAY_INCLUDE = {
+    "platform": [],
+    "platform/linux": ["platform"],
+    "camera": ["platform"],
+    "collections": ["platform"],
+    "ads": ["platform"],
+    "promo": ["platform"],
+    "game": ["platform", "camera", "collections", "ads", "promo"],
+    "scene": ["platform"],
+    "session": ["platform", "scene"] + COMPONENTS,
+    "script": ["platform", "scene", "session"] + COMPONENTS,
+    "frontend/console": ["platform", "script", "session"],
+    "frontend/sdl": ["platform", "script", "session"],
+    "app": ["platform", "platform/linux", "scene", "session", "frontend/console", "frontend/sdl"],
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def folder_of(path, src):
+    return path.parent.relative_to(src).as_posix()
+
+
+def included_folder(target):
+    """The folder of an include such as "platform/linux/PrefsStore.h"."""
+    return target.rsplit("/", 1)[0] if "/" in target else ""
+
+
+def check(src):
+    faults = []
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".h", ".cpp"):
+            continue
+        folder = folder_of(path, src)
+        allowed = MAY_INCLUDE.get(folder)
+        if allowed is None:
+            faults.append(f"{path}: the folder {folder} has no row in check_layers.py")
+            continue
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            target = included_folder(match.group(1))
+            if target and target != folder and target not in allowed:
+                faults.append(f"{path}:{number}: {folder} may not include {match.group(1)}")
+    return faults
+
+
+def main():
+    src = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "src"
+    faults = check(src)
+    for fault in faults:
+        print(fault, file=sys.stderr)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
