@@ -106,6 +106,14 @@ private:
 
     void readTop(const Json& top);
     void readCategories(const Json& json);
+    void readPhotoCategory(const Json& json);
+    PictureRef chosenCardBack(const Category& sceneDefault) const;
+    // Whether an object or a binding is in the scene: one with "onlyWith" only
+    // when the category it names is there.
+    bool isPresent(const Json& json, const std::string& place, const std::string& note) const;
+    std::vector<int> readChildList(const Json& json, const std::string& where, int parent,
+                                   const std::string& note);
+    void readRow(const Json& json, const std::string& place, int owner, const std::string& note);
     void readSounds(const Json& json);
     int readObject(const Json& json, const std::string& place, int parent, const std::string& note);
     int addObject(std::string name, const std::string& place, int parent, const std::string& note);
@@ -186,6 +194,7 @@ private:
     const SceneContext& context_;
     const ComponentRegistry& registry_;
     std::unique_ptr<CategoryLoader> categories_;
+    std::string photoCategoryId_; // the photo category's id, whether or not it has photos
     SceneDescription scene_;
     std::unordered_map<std::string, int> byPath_;
     std::vector<Pending> pending_;

@@ -3,6 +3,8 @@
 #include "platform/PlatformServices.h"
 #include "platform/linux/EmojiFont.h"
 #include "platform/linux/EmojiRasterizer.h"
+#include "platform/linux/PhotoFolder.h"
+#include "platform/linux/PhotoFolder.h"
 #include "platform/linux/UserFolders.h"
 
 #include <memory>
@@ -10,7 +12,8 @@
 namespace pap {
 
 // The desktop's services: the XDG folders, progress in an SQLite file, pictures
-// from the colour emoji font through FreeType, links through xdg-open.
+// from the colour emoji font through FreeType, links through xdg-open, photos
+// from a folder through libjpeg-turbo and libpng.
 class LinuxPlatform : public PlatformServices {
 public:
     const UserFolders& folders() const override { return folders_; }
@@ -18,6 +21,7 @@ public:
     const PictureCoverage& pictureCoverage() override { return coverage_; }
     const PictureSource& pictures() override;
     std::unique_ptr<LinkOpener> openLinks(Log& log) override;
+    const PhotoLibrary& photos() const override { return photos_; }
 
 private:
     // The font is opened at the first picture asked about: a scene without emoji
@@ -35,6 +39,7 @@ private:
     XdgUserFolders folders_;
     LazyFont coverage_;
     std::unique_ptr<EmojiRasterizer> pictures_;
+    PhotoFolder photos_;
 };
 
 } // namespace pap
