@@ -29,7 +29,15 @@ PREFERRED_ORDER = ["animals", "food", "toys", "outdoors", "home"]
 # when the player's photo folder holds at least two photos. Its objects and the
 # bindings that reach them carry "onlyWith", so the scene reads the same without it.
 PHOTOS = "photos"
-PHOTO_CATEGORY = {"id": PHOTOS, "name": "Our photos", "cardBack": "home"}
+# The picture selection of levels 6 to 100, as the game's design has it: the
+# first and last part of each group of levels 6 to 50, the first part of 51 to 100.
+PART_COUNTS = [("6_10", 9, 25), ("11_15", 25, 25), ("16_20", 50, 25), ("21_30", 75, 25), ("31_40", 75, 34),
+               ("41_50", 50, 59)]
+LARGE_FIRST_PART = 154
+# A few photos are repeated in order up to the most pictures any level takes, so
+# that every level deals what the folder has.
+PHOTO_CATEGORY = {"id": PHOTOS, "name": "Our photos", "cardBack": "home",
+                  "dealtAtLeast": max([LARGE_FIRST_PART] + [first + last for _, first, last in PART_COUNTS])}
 
 # ---- the board layouts ---------------------------------------------------------
 
@@ -429,14 +437,12 @@ def main_script(ids):
         group = "Easy" if level <= 50 else "Medium" if level <= 75 else "Hard"
         fields[f"level{level}Mode"] = f"Boards/{group}/Level{level}Mode"
     fields["winGameEffect"] = "WinPanel"
-    # The picture selection of levels 6 to 100, as the game's design has it.
-    counts = [("6_10", 9, 25), ("11_15", 25, 25), ("16_20", 50, 25), ("21_30", 75, 25), ("31_40", 75, 34),
-              ("41_50", 50, 59)]
+    counts = PART_COUNTS
     for group, first, last in counts:
         fields[f"level{group}FirstPartImageCount"] = first
         fields[f"level{group}LastPartImageCount"] = last
-    fields["level51_75FirstPartImageCount"] = 154
-    fields["level76_100FirstPartImageCount"] = 154
+    fields["level51_75FirstPartImageCount"] = LARGE_FIRST_PART
+    fields["level76_100FirstPartImageCount"] = LARGE_FIRST_PART
     for group, _, _ in counts:
         fields[f"rate{group}"] = 0.3
     fields.update({

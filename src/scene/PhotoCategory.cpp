@@ -40,9 +40,10 @@ std::optional<Category> makePhotoCategory(const PhotoCategoryPlan& plan, const s
     }
     if (category.pictures.size() < 2) {
         if (!photos.empty())
-            log.write("photos: " + std::to_string(category.pictures.size()) +
-                      " photo can be shown, and a category needs at least 2; no photo category");
-        return std::nullopt;
+            log.write("photos: a category needs at least 2 photos, and " +
+                      std::to_string(category.pictures.size()) + " can be shown; no photo category");
+        no photo category ");
+            return std::nullopt;
     }
     return category;
 }
