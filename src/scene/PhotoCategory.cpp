@@ -42,8 +42,7 @@ std::optional<Category> makePhotoCategory(const PhotoCategoryPlan& plan, const s
         if (!photos.empty())
             log.write("photos: a category needs at least 2 photos, and " +
                       std::to_string(category.pictures.size()) + " can be shown; no photo category");
-        no photo category ");
-            return std::nullopt;
+        return std::nullopt;
     }
     return category;
 }
