@@ -103,6 +103,7 @@ ICONS = [
     {"name": "PartyIcon", "emoji": "🎉", "background": CLEAR},
     {"name": "StarsIcon", "emoji": "🌟", "background": CLEAR},
     {"name": "ChosenIcon", "emoji": "⭐", "background": CLEAR},
+    {"name": "PhotosIcon", "emoji": "📷", "background": CLEAR},
     {"name": "TapIcon", "emoji": "👆", "background": CLEAR},
     {"name": "PinchIcon", "emoji": "🤏", "background": "#FFFFFFCC"},
     {"name": "EyesIcon", "emoji": "👀", "background": CLEAR},
@@ -219,6 +220,14 @@ def only_with(cid, value):
     return value | {"onlyWith": cid} if cid == PHOTOS else value
 
 
+def photo_badge(cid, size):
+    """The family's photos share a card back with a shipped category: a camera in
+    the corner tells their button apart."""
+    if cid != PHOTOS:
+        return []
+    return [image("Badge", [-size * 0.4, size * 0.4], [size * 0.5, size * 0.5], icon("PhotosIcon"))]
+
+
 def choose(ids, cid):
     """Picks a category and moves the star to its button: the main menu shows the
     category the next level deals from."""
@@ -237,7 +246,7 @@ def category_buttons(ids):
             object_name(cid), [0, 0], 150, {"category": cid, "cardBack": True}, choose(ids, cid),
             extra={"CatCollection": category_fields(cid)},
             children=[image("Chosen", [62, -62], [84, 84], icon("ChosenIcon"),
-                            extra={"ShowHide": {}}) | {"active": cid == ids[0]}])))
+                            extra={"ShowHide": {}}) | {"active": cid == ids[0]}, *photo_badge(cid, 150)])))
     return {"name": "Categories", "position": [0, 200], "row": {"step": [190, 0], "children": choices}}
 
 
@@ -246,7 +255,8 @@ def galleries_screen(ids):
     choices = []
     for cid in ids:
         choices.append(only_with(cid, button(object_name(cid), [0, 0], 190, {"category": cid, "cardBack": True},
-                                             [*choose(ids, cid), hide(path), show(gallery_path(cid))])))
+                                             [*choose(ids, cid), hide(path), show(gallery_path(cid))],
+                                             children=photo_badge(cid, 190))))
     return screen("Galleries", False, {}, [
         home_button(path),
         image("Gallery", [0, -230], [160, 160], icon("GalleryIcon")),
