@@ -140,6 +140,41 @@ TEST(PhotoDecoder, RefusesMoreThanFortyMegapixelsFromTheHeaderAlone) {
     EXPECT_NE(forty.problem.find("the PNG cannot be decoded"), std::string::npos) << forty.problem;
 }
 
+TEST(PhotoDecoder, AJpegHeaderOfMoreThanFortyMegapixelsIsRefusedBeforeDecoding) {
+    // SOI and a baseline frame header of 7000 x 6000, then the end: no tables, no data.
+    const PhotoBytes header = {0xFF, 0xD8, 0xFF, 0xC0, 0,    17, 8, 0x17, 0x70, 0x1B, 0x58, 3,
+                               1,    0x22, 0,    2,    0x11, 1,  3, 0x11, 1,    0xFF, 0xD9};
+    const PhotoSquareResult read = PhotoDecoder::squareOf(header, PhotoLibrary::squareSide);
+    EXPECT_FALSE(read.square);
+    EXPECT_EQ(read.problem, "42.0 megapixels (7000 x 6000), more than the 40.0 a photo may have");
+}
+
+// Whatever a file's bytes are changed to, a photo is read or refused with a
+// reason: never a crash, never a hang (the sanitizer build holds the decoders to it).
+TEST(PhotoDecoder, ChangedBytesAnywhereAreReadOrRefusedSafely) {
+    const PhotoBytes photos[] = {jpegBytes(noisy(24), 6), pngBytes(noisy(24))};
+    std::uint32_t state = 12345;
+    const auto next = [&] { return state = state * 1664525u + 1013904223u; };
+    for (const PhotoBytes& whole : photos) {
+        int refused = 0;
+        for (int round = 0; round < 300; ++round) {
+            PhotoBytes changed = whole;
+            for (int k = 0; k < 1 + round % 4; ++k)
+                changed[next() % changed.size()] = static_cast<std::uint8_t>(next() >> 24);
+            if (round % 7 == 0) changed.resize(next() % changed.size());
+            const PhotoSquareResult read = PhotoDecoder::squareOf(changed, PhotoLibrary::squareSide);
+            if (read.square) {
+                EXPECT_EQ(read.square->width, read.square->height);
+                EXPECT_LE(read.square->width, PhotoLibrary::squareSide);
+            } else {
+                EXPECT_FALSE(read.problem.empty());
+                ++refused;
+            }
+        }
+        EXPECT_GT(refused, 0); // the changes do reach the decoders' checks
+    }
+}
+
 TEST(PhotoFolder, ReadsThePhotosByNameAndSkipsEveryOtherFileWithOneLine) {
     TempFolder dir;
     writeBytes(dir.path / "Grandma.jpg", jpegBytes(quarters(60, 40), 6));
