@@ -34,10 +34,11 @@ PHOTOS = "photos"
 PART_COUNTS = [("6_10", 9, 25), ("11_15", 25, 25), ("16_20", 50, 25), ("21_30", 75, 25), ("31_40", 75, 34),
                ("41_50", 50, 59)]
 LARGE_FIRST_PART = 154
-# A few photos are repeated in order up to the most pictures any level takes, so
-# that every level deals what the folder has.
+# The most pictures any level takes: a few photos are repeated in order up to it,
+# so that every level deals what the folder has, and photos past it, which no
+# level would ever deal, are not read.
 PHOTO_CATEGORY = {"id": PHOTOS, "name": "Our photos", "cardBack": "home",
-                  "dealtAtLeast": max([LARGE_FIRST_PART] + [first + last for _, first, last in PART_COUNTS])}
+                  "mostDealt": max([LARGE_FIRST_PART] + [first + last for _, first, last in PART_COUNTS])}
 
 # ---- the board layouts ---------------------------------------------------------
 

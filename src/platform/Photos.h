@@ -28,10 +28,12 @@ public:
 
     virtual ~PhotoLibrary() = default;
 
-    // The photos of folder, by file name. A file that cannot be shown (unreadable,
-    // not a JPEG or PNG, too large) is left out with one line on log naming it;
-    // nothing here throws for a photo. A missing folder holds no photos.
-    virtual std::vector<Photo> load(const std::filesystem::path& folder, Log& log) const = 0;
+    // The photos of folder, by file name, at most limit of them (0: all). A file
+    // that cannot be shown (unreadable, not a JPEG or PNG, too large) is left out
+    // with one line on log naming it; nothing here throws for a photo. A missing
+    // folder holds no photos.
+    virtual std::vector<Photo> load(const std::filesystem::path& folder, std::size_t limit,
+                                    Log& log) const = 0;
 };
 
 } // namespace pap

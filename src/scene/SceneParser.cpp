@@ -204,7 +204,7 @@ void SceneParser::readPhotoCategory(const Json& json) {
     const std::string place = "/photoCategory";
     if (!json.is_object())
         fail(place, "the photo category is a JSON object with \"id\", \"name\" and \"cardBack\"");
-    checkKeys(json, place, {"id", "name", "cardBack", "dealtAtLeast"}, "");
+    checkKeys(json, place, {"id", "name", "cardBack", "mostDealt"}, "");
     const auto text = [&](const char* key) -> const std::string& {
         const Json& value = require(json, key, place, "the photo category", "");
         if (!value.is_string() || value.get_ref<const std::string&>().empty())
@@ -223,17 +223,18 @@ void SceneParser::readPhotoCategory(const Json& json) {
         fail(jsonPlace(place, "cardBack"),
              "the card back is a listed category's; the scene lists no category \"" + back + "\"");
     plan.cardBack = chosenCardBack(*backs);
-    int dealtAtLeast = 0;
-    if (const auto it = json.find("dealtAtLeast"); it != json.end())
-        dealtAtLeast = readCount(*it, 0, jsonPlace(place, "dealtAtLeast"), "");
+    int mostDealt = 0;
+    if (const auto it = json.find("mostDealt"); it != json.end())
+        mostDealt = readCount(*it, 0, jsonPlace(place, "mostDealt"), "");
     photoCategoryId_ = plan.id;
     if (!context_.photos || !context_.log) return;
     std::optional<Category> category = makePhotoCategory(
-        plan, context_.photos->load(context_.photosFolder, *context_.log),
+        plan,
+        context_.photos->load(context_.photosFolder, static_cast<std::size_t>(mostDealt), *context_.log),
         [this](const std::string& name) { return categories_->nameProblem(name); }, *context_.log);
     if (!category) return;
     category->file = context_.photosFolder;
-    category->dealtAtLeast = dealtAtLeast;
+    category->dealtAtLeast = mostDealt;
     scene_.categories.push_back(std::move(*category));
 }
 

@@ -28,12 +28,13 @@ struct MethodInfo;
 // The scene file (assets/scene.json is the full example; its folder is the
 // assets folder):
 //   {"categories": ["animals", ...],      the files categories/<id>.json, the first the default
-//    "photoCategory": {"id": "photos", "name": "Our photos", "cardBack": "home", "dealtAtLeast": 154},
+//    "photoCategory": {"id": "photos", "name": "Our photos", "cardBack": "home", "mostDealt": 154},
 //                                         the family's photos (the context's folder) as one
 //                                         more category, there when two of them or more
 //                                         can be shown; the card back is a listed
 //                                         category's (the parent's choice over it), and
-//                                         its list repeats the photos to dealtAtLeast
+//                                         the most pictures a level deals: no more photos
+//                                         are read, and a few repeat up to it
 //    "icons": [{"name": "PlayIcon", "emoji": "▶️", "background": "#7ED957"}, ...],
 //    "sounds": ["match", "applause"],     the sounds the fields may name
 //    "objects": [ root objects ]}

@@ -22,7 +22,7 @@ using namespace pap::testing;
 
 const char* const sceneText = R"({
   "categories": ["critters"],
-  "photoCategory": {"id": "photos", "name": "Our photos", "cardBack": "critters", "dealtAtLeast": 10},
+  "photoCategory": {"id": "photos", "name": "Our photos", "cardBack": "critters", "mostDealt": 10},
   "objects": [
     {"name": "Menu", "space": "screen", "position": [640, 400], "children": [
       {"name": "Row", "row": {"step": [100, 0], "children": [
@@ -135,9 +135,9 @@ TEST_F(PhotoScene, WhatTheSceneWritesWrongIsRefusedWithItsPlace) {
     const Case cases[] = {
         {R"("onlyWith": "photos", "components")", R"("onlyWith": "fotos", "components")",
          "/objects/0/children/0/row/children/1/onlyWith", "the scene has no category \"fotos\""},
-        {R"("cardBack": "critters", "dealtAtLeast")", R"("cardBack": "dinosaurs", "dealtAtLeast")",
+        {R"("cardBack": "critters", "mostDealt")", R"("cardBack": "dinosaurs", "mostDealt")",
          "/photoCategory/cardBack", "the scene lists no category \"dinosaurs\""},
-        {R"("dealtAtLeast": 10)", R"("dealtAtLeast": -1)", "/photoCategory/dealtAtLeast", ""},
+        {R"("mostDealt": 10)", R"("mostDealt": -1)", "/photoCategory/mostDealt", ""},
         {R"("id": "photos")", R"("id": "critters")", "/photoCategory/id", "listed twice"},
         {R"("row": {"step": [100, 0], )", R"("row": {"step": [100], )", "/objects/0/children/0/row/step", ""},
     };

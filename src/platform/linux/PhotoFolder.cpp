@@ -43,9 +43,17 @@ std::vector<fs::path> candidateFiles(const fs::path& folder, Log& log) {
 
 } // namespace
 
-std::vector<Photo> PhotoFolder::load(const fs::path& folder, Log& log) const {
+std::vector<Photo> PhotoFolder::load(const fs::path& folder, std::size_t limit, Log& log) const {
     std::vector<Photo> photos;
-    for (const fs::path& file : candidateFiles(folder, log)) {
+    const std::vector<fs::path> files = candidateFiles(folder, log);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const fs::path& file = files[i];
+        if (limit > 0 && photos.size() == limit) {
+            log.write("photos: the first " + std::to_string(limit) + " photos of " + folder.string() +
+                      " by name are used, as many as a level can deal; the other " +
+                      std::to_string(files.size() - i) + " files are not read");
+            break;
+        }
         PhotoSquareResult read;
         try {
             read = PhotoDecoder::squareOf(file, squareSide);

@@ -8,7 +8,7 @@ namespace pap {
 // starting with a dot) is offered to the decoder; subfolders are passed over.
 class PhotoFolder : public PhotoLibrary {
 public:
-    std::vector<Photo> load(const std::filesystem::path& folder, Log& log) const override;
+    std::vector<Photo> load(const std::filesystem::path& folder, std::size_t limit, Log& log) const override;
 };
 
 } // namespace pap

@@ -188,7 +188,7 @@ TEST(PhotoFolder, ReadsThePhotosByNameAndSkipsEveryOtherFileWithOneLine) {
     Log log;
     log.setEchoToStderr(false);
 
-    const std::vector<Photo> photos = PhotoFolder().load(dir.path, log);
+    const std::vector<Photo> photos = PhotoFolder().load(dir.path, 0, log);
 
     std::vector<std::string> names;
     for (const Photo& photo : photos) names.push_back(photo.name);
@@ -202,11 +202,30 @@ TEST(PhotoFolder, ReadsThePhotosByNameAndSkipsEveryOtherFileWithOneLine) {
               "photo " + (dir.path / "notes.txt").string() + " skipped: not a JPEG or PNG picture");
 }
 
+// No more photos are read than a level can deal: those past it would never be
+// dealt and cost time at every start. The files that cannot be shown do not count.
+TEST(PhotoFolder, ReadsNoMorePhotosThanTheLimitAndSaysSo) {
+    TempFolder dir;
+    writeBytes(dir.path / "A.png", pngBytes(quarters(8, 8)));
+    writeBytes(dir.path / "B.txt", {'x'});
+    for (const char* name : {"C.png", "D.png", "E.png"})
+        writeBytes(dir.path / name, pngBytes(quarters(8, 8)));
+    Log log;
+    log.setEchoToStderr(false);
+    const std::vector<Photo> photos = PhotoFolder().load(dir.path, 3, log);
+    ASSERT_EQ(photos.size(), 3u);
+    EXPECT_EQ(photos[2].name, "D");
+    ASSERT_EQ(log.lines().size(), 2u) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(log.lines()[1],
+              "photos: the first 3 photos of " + dir.path.string() +
+                  " by name are used, as many as a level can deal; the other 1 files are not read");
+}
+
 TEST(PhotoFolder, AMissingFolderHoldsNoPhotosWithoutAWord) {
     TempFolder dir;
     Log log;
     log.setEchoToStderr(false);
-    EXPECT_TRUE(PhotoFolder().load(dir.path / "photos", log).empty());
+    EXPECT_TRUE(PhotoFolder().load(dir.path / "photos", 0, log).empty());
     EXPECT_TRUE(log.lines().empty());
 }
 
@@ -217,7 +236,7 @@ TEST(PhotoFolder, AFileThatCannotBeOpenedIsSkippedWithItsName) {
     fs::create_symlink(dir.path / "gone.png", dir.path / "Gone.png");
     Log log;
     log.setEchoToStderr(false);
-    EXPECT_TRUE(PhotoFolder().load(dir.path, log).empty());
+    EXPECT_TRUE(PhotoFolder().load(dir.path, 0, log).empty());
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(
         log.lines()[0].rfind("photo " + (dir.path / "Gone.png").string() + " skipped: cannot be read", 0), 0u)
