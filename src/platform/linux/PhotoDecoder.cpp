@@ -83,6 +83,12 @@ bool decodeJpeg(std::span<const std::uint8_t> bytes, unsigned denominator, RgbaI
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
+    // The decoder's own reading of the size, which the header check must agree with.
+    if (std::uint64_t{info.image_width} * info.image_height > PhotoDecoder::maxPixels) {
+        jpeg_destroy_decompress(&info);
+        problem = "the JPEG's frame is larger than its header said";
+        return false;
+    }
     info.out_color_space = JCS_EXT_RGBA;
     info.scale_num = 1;
     info.scale_denom = denominator;
@@ -113,6 +119,11 @@ bool decodePng(std::span<const std::uint8_t> bytes, RgbaImage& out, std::string&
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
         problem = std::string("the PNG cannot be decoded: ") + image.message;
+        return false;
+    }
+    if (std::uint64_t{image.width} * image.height > PhotoDecoder::maxPixels) {
+        png_image_free(&image);
+        problem = "the PNG is larger than its header said";
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
