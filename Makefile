@@ -3,9 +3,11 @@
 #   make test                           builds everything and runs every test
 #   make test-clang                     the same with clang, and libc++ deals as libstdc++ does
 #   make bench                          builds and runs the benchmarks
-#   make deps                           installs the Debian packages that are missing
+#   make deps                           installs the Debian and npm packages that are missing
 #   make install PREFIX=/usr DESTDIR=d  installs the game, its menu entry and icons
 #   make deb                            builds the Debian package into $(BUILD)/packages
+#   make web                            builds the browser build into build/web/
+#   make serve-web                      serves build/web/ on 127.0.0.1 for a local browser
 
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -15,7 +17,17 @@ BENCHES := $(basename $(notdir $(wildcard bench/*.cpp)))
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all play test bench deps configure build clean install deb
+.PHONY: all play test bench deps configure build clean install deb web web-configure web-test serve-web
+
+# The browser build: the core in WebAssembly (its own CMake tree, Debian's
+# emscripten, built for size: the page downloads it), the site it is served
+# from, and the pictures drawn for it.
+WEB_BUILD ?= $(BUILD)/wasm
+WEB_SITE ?= $(BUILD)/web
+WEB_ATLAS := $(BUILD)/atlas
+ATLAS_TOOL := $(BUILD)/src/frontend/web/atlas/make_picture_atlas
+SCENE_FILES := $(shell find assets -type f)
+WEB_PORT ?= 8080
 
 all: build
 
@@ -32,8 +44,9 @@ play: configure
 	cmake --build $(BUILD) -j$(JOBS) --target peekapair
 	$(BUILD)/src/app/peekapair $(ARGS)
 
-test: build
+test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j2
+	$(MAKE) --no-print-directory web-test
 
 # Clang must build everything without a warning and pass the same suite; its
 # program, and the one built on libc++ (the browser build's library), must deal
@@ -69,3 +82,25 @@ deb: build
 
 clean:
 	rm -rf $(BUILD) $(CLANG_BUILD) $(LIBCXX_BUILD)
+
+web: configure web-configure
+	cmake --build $(BUILD) -j$(JOBS) --target make_picture_atlas
+	@$(MAKE) --no-print-directory $(WEB_SITE)/pictures/atlas.json
+	cmake --build $(WEB_BUILD) -j$(JOBS) --target web_site
+
+web-configure:
+	@test -f $(WEB_BUILD)/CMakeCache.txt || emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
+		-DPAP_WEB_SITE_DIR=$(abspath $(WEB_SITE))
+
+# The pictures, the icons and the text font of the site.
+$(WEB_SITE)/pictures/atlas.json: $(ATLAS_TOOL) $(SCENE_FILES) tools/web/make-pictures.sh
+	tools/web/make-pictures.sh $(ATLAS_TOOL) assets/scene.json $(WEB_ATLAS) $(WEB_SITE)
+
+# The core's tests under node, then the page in headless Chromium.
+web-test: web
+	cmake --build $(WEB_BUILD) -j$(JOBS)
+	ctest --test-dir $(WEB_BUILD) --output-on-failure -j2
+	node --test tests/web/
+
+serve-web: web
+	node tools/web/serve.mjs $(WEB_SITE) $(WEB_PORT)

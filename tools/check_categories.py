@@ -30,7 +30,7 @@ from pathlib import Path
 
 DEFAULT_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
 DEFAULT_DIR = Path(__file__).resolve().parent.parent / "assets" / "categories"
-DEFAULT_MIN = 154
+DEFAULT_MIN = 50  # what the default scene's picture selection reaches (tools/make_scene.py)
 
 VS16 = 0xFE0F
 ZWJ = 0x200D

@@ -32,6 +32,12 @@ MAY_INCLUDE = {
     "frontend/console": ["platform", "script", "session"],
     "frontend/sdl": ["platform", "script", "session"],
     "app": ["platform", "platform/linux", "scene", "session", "frontend/console", "frontend/sdl"],
+    # The browser's services; its emoji coverage answers for the desktop's font class.
+    "platform/web": ["platform", "platform/linux"],
+    # The page: the console's host runs its commands, the window's synthesizer makes its sounds.
+    "frontend/web": ["platform", "platform/web", "script", "session", "frontend/console", "frontend/sdl"],
+    # The build-time tool that draws the page's pictures with the desktop's code.
+    "frontend/web/atlas": ["platform", "platform/linux", "scene", "session", "game", "frontend/sdl", "frontend/web"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -17,8 +17,28 @@ for package in "${packages[@]}"; do
     [[ "$status" == "installed" ]] || missing+=("$package")
 done
 
+# The npm packages of package.json, exactly as its lock file has them. A copy of
+# the lock file inside node_modules tells that they are installed already. The
+# install scripts stay off: nothing here needs building, and none may download.
+install_npm_packages() {
+    local root
+    root="$(cd "$(dirname "$0")/.." && pwd)"
+    [[ -f "$root/package-lock.json" ]] || return 0
+    if cmp -s "$root/package-lock.json" "$root/node_modules/.installed-lock.json"; then
+        return 0
+    fi
+    if ! command -v npm >/dev/null; then
+        echo "install-deps: npm not found; please install Node.js 20 with npm" >&2
+        return 1
+    fi
+    echo "install-deps: installing the npm packages of package-lock.json"
+    (cd "$root" && npm ci --ignore-scripts --no-audit --no-fund) &&
+        cp "$root/package-lock.json" "$root/node_modules/.installed-lock.json"
+}
+
 if ((${#missing[@]} == 0)); then
-    exit 0
+    install_npm_packages
+    exit $?
 fi
 
 echo "install-deps: installing ${missing[*]}"
@@ -39,3 +59,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update
 "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+install_npm_packages

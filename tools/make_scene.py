@@ -25,15 +25,24 @@ ASSETS = Path(__file__).resolve().parent.parent / "assets"
 # assets/categories/ that are not named here follow in alphabetical order.
 PREFERRED_ORDER = ["animals", "food", "toys", "outdoors", "home"]
 
+# The pictures every category holds. The levels draw with replacement, so a board
+# needs no more pictures than its picks; the largest boards (30 pairs, 16 picks a
+# start) show mostly different pictures from 50, and a young child can name 50
+# distinct pictures of each kind. A picture past this count would never be dealt
+# and stay a black shape in the gallery for good, so the categories hold exactly it.
+CATEGORY_SIZE = 50
+
+# The picture selection of levels 6 to 100, sized to categories of CATEGORY_SIZE
+# pictures: each group's first part and last part lie within them, later groups
+# reach further down the list, and levels 51 to 100 draw from all of it.
+PART_COUNTS = [("6_10", 9, 25), ("11_15", 25, 25), ("16_20", 35, 15), ("21_30", 40, 10), ("31_40", 40, 10),
+               ("41_50", 25, 25)]
+LARGE_FIRST_PART = CATEGORY_SIZE
+
 # The family's own photos: one more category after the shipped ones, present only
 # when the player's photo folder holds at least two photos. Its objects and the
 # bindings that reach them carry "onlyWith", so the scene reads the same without it.
 PHOTOS = "photos"
-# The picture selection of levels 6 to 100, as the game's design has it: the
-# first and last part of each group of levels 6 to 50, the first part of 51 to 100.
-PART_COUNTS = [("6_10", 9, 25), ("11_15", 25, 25), ("16_20", 50, 25), ("21_30", 75, 25), ("31_40", 75, 34),
-               ("41_50", 50, 59)]
-LARGE_FIRST_PART = 154
 # The most pictures any level takes: a few photos are repeated in order up to it,
 # so that every level deals what the folder has, and photos past it, which no
 # level would ever deal, are not read.
@@ -106,6 +115,8 @@ ICONS = [
     {"name": "ChosenIcon", "emoji": "⭐", "background": CLEAR},
     {"name": "PhotosIcon", "emoji": "📷", "background": CLEAR},
     {"name": "TapIcon", "emoji": "👆", "background": CLEAR},
+    {"name": "LockedIcon", "emoji": "🔒", "background": CLEAR},
+    {"name": "WonIcon", "emoji": "⭐", "background": CLEAR},
     {"name": "PinchIcon", "emoji": "🤏", "background": "#FFFFFFCC"},
     {"name": "EyesIcon", "emoji": "👀", "background": CLEAR},
     {"name": "EnvelopeIcon", "emoji": "💌", "background": "#FFE5EC"},
@@ -122,7 +133,7 @@ ICONS = [
 ] + [{"name": f"LevelTile{p}", "background": colour}
      for p, colour in enumerate(["#A0E7A0", "#9AD0F5", "#FFD59A", "#F5A8C8", "#C7B8F5"], start=1)]
 
-SOUNDS = ["match", "applause", "turn"]
+SOUNDS = ["match", "applause", "turn", "locked"]
 
 MAIN = "Main Camera"
 MENU = "Menu"
@@ -303,15 +314,25 @@ def main_menu(ids):
         button("Play", [0, -50], 240, icon("PlayIcon"), [hide(path), show(f"{MENU}/LevelSelect")]),
         button("Gallery", [400, -50], 150, icon("GalleryIcon"), [hide(path), show(f"{MENU}/Galleries")]),
         category_buttons(ids),
-        button("GrownUps", [570, -330], 90, icon("GrownUpsIcon"), [call(f"{MENU}/ParentalGate", "ParentalGate", "Open")]),
+        button("GrownUps", [570, -330], 100, icon("GrownUpsIcon"), [call(f"{MENU}/ParentalGate", "ParentalGate", "Open")]),
     ])
+
+
+def level_badges():
+    """Below each level button: a padlock while it is locked, a star once won, and a
+    pointing hand on the level to play next (LevelBadges shows them)."""
+    return [image("Lock", [70, 38], [56, 56], icon("LockedIcon")) | {"active": False},
+            image("Star", [70, -40], [56, 56], icon("WonIcon")) | {"active": False},
+            image("Next", [70, 36], [64, 64], icon("TapIcon")) | {"active": False}]
 
 
 def level_select():
     path = f"{MENU}/LevelSelect"
     pages = {"childrenOf": "./Pages"}
+    level_buttons = {"descendantsOf": "./Pages", "component": "UiButton"}
     return screen("LevelSelect", False, {
-        "LevelManager": {"buttons": {"descendantsOf": "./Pages", "component": "UiButton"}},
+        "LevelManager": {"buttons": level_buttons},
+        "LevelBadges": {"buttons": level_buttons, "sfxLocked": "locked"},
         "CollectionMenuController": {"pages": pages, "pages1": pages},
     }, [
         home_button(path),
@@ -321,7 +342,7 @@ def level_select():
             "template": {"name": "Level{n}Button", "components": {"UiButton": {
                 "picture": {"icon": "LevelTile{p}"}, "disabledTint": "#FFFFFF59",
                 "onClick": [call(MAIN, "MainScript", "StartGame", "Level{n}")]}},
-                "children": [text("Number", [0, 0], [150, 100], "{n}", 60)]},
+                "children": [text("Number", [0, 0], [150, 100], "{n}", 60), *level_badges()]},
         }},
         button("PreviousPage", [-585, 40], 100, icon("PreviousPageIcon"),
                [call(path, "CollectionMenuController", "PreviousPage")]),
@@ -450,6 +471,7 @@ def main_script(ids):
     fields["winGameEffect"] = "WinPanel"
     counts = PART_COUNTS
     for group, first, last in counts:
+        assert first + last <= CATEGORY_SIZE, group
         fields[f"level{group}FirstPartImageCount"] = first
         fields[f"level{group}LastPartImageCount"] = last
     fields["level51_75FirstPartImageCount"] = LARGE_FIRST_PART

@@ -48,7 +48,7 @@ void ScriptForADS::showWinPanel() {
 }
 
 void ScriptForADS::ShowRewarded() {
-    engine().log().write("show rewarded clicked");
+    engine().log().debug("show rewarded clicked");
     if (rewardBasedVideo && rewardBasedVideo->IsLoaded()) rewardBasedVideo->Show();
 }
 

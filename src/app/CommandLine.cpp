@@ -37,6 +37,7 @@ const std::vector<Option>& options() {
         {"--headless", false, [](CommandLine& c, auto&, auto&) { c.headless = true; }},
         {"--fullscreen", false, [](CommandLine& c, auto&, auto&) { c.fullscreen = true; }},
         {"--mute", false, [](CommandLine& c, auto&, auto&) { c.mute = true; }},
+        {"--verbose", false, [](CommandLine& c, auto&, auto&) { c.verbose = true; }},
         {"--scene", true, [](CommandLine& c, auto& o, auto& v) { c.scene = path(o, v); }},
         {"--data-dir", true, [](CommandLine& c, auto& o, auto& v) { c.dataDir = path(o, v); }},
         {"--settings", true, [](CommandLine& c, auto& o, auto& v) { c.settings = path(o, v); }},
@@ -94,6 +95,8 @@ Peek-a-Pair, a picture memory game for young children.
   --level N          start level N (1 to 100) at once
   --fullscreen       open the window in full screen
   --mute             play no sound
+  --verbose          also write the game's debug lines to standard error
+                     (warnings and errors always go there)
   --help             show this text
   --version          show the game's version
 

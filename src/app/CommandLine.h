@@ -22,6 +22,7 @@ struct CommandLine {
     std::optional<int> level;
     bool fullscreen = false;
     bool mute = false;
+    bool verbose = false;
 };
 
 // An option that is unknown, given twice, lacks its value or has a bad one.

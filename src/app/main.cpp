@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     // The frontend only runs what it is handed.
     LinuxPlatform platform;
     Log log;
+    log.setVerbose(options.verbose);
     SessionOptions sessionOptions;
     try {
         sessionOptions.sceneFile = options.scene ? *options.scene : findDataFolder() / "scene.json";

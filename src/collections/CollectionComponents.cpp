@@ -4,6 +4,7 @@
 #include "collections/CollectionMenuController.h"
 #include "collections/GalleryImageShower.h"
 #include "collections/ImageEnable.h"
+#include "collections/LevelBadges.h"
 #include "collections/LevelManager.h"
 
 namespace pap {
@@ -22,6 +23,12 @@ void registerCollectionComponents(ComponentRegistry& registry) {
         .field("popupImage", &ImageEnable::popupImage);
     registry.add<GalleryImageShower>("GalleryImageShower");
     registry.add<LevelManager>("LevelManager").field("buttons", &LevelManager::buttons);
+    registry.add<LevelBadges>("LevelBadges")
+        .field("buttons", &LevelBadges::buttons)
+        .field("sfxLocked", &LevelBadges::sfxLocked)
+        .field("lockBadge", &LevelBadges::lockBadge)
+        .field("starBadge", &LevelBadges::starBadge)
+        .field("nextBadge", &LevelBadges::nextBadge);
     registry.add<CollectionMenuController>("CollectionMenuController")
         .method("NextPage", &CollectionMenuController::NextPage)
         .method("PreviousPage", &CollectionMenuController::PreviousPage)

@@ -47,7 +47,7 @@ void CollectionMenuController::PreviousPage() {
         SceneObject& p = page(pages1, "pages1", i);
         if (!p.activeSelf()) continue;
         const int index = p.siblingIndex();
-        engine().log().write(p.name() + " : " + std::to_string(index));
+        engine().log().debug(p.name() + " : " + std::to_string(index));
         p.SetActive(false);
         newIndex = index == 0 ? n - 1 : index - 1;
     }

@@ -216,7 +216,7 @@ void MainScript::markSeen(const PictureList& round) {
 void MainScript::openBoard() {
     SceneObject& board = requireBoard();
     board.SetActive(true);
-    engine().log().write(std::to_string(board.childCount()));
+    engine().log().debug(std::to_string(board.childCount()));
 }
 
 void MainScript::deal(PictureList& round) {
@@ -314,7 +314,7 @@ void MainScript::Hint() {
         for (int i = 0; i < cards && !partner; ++i) {
             SceneObject& candidate = board.child(i);
             if (!stillToFind(candidate)) continue;
-            engine().log().write("card11 Index : " + std::to_string(i));
+            engine().log().debug("card11 Index : " + std::to_string(i));
             const PictureRef& face = cardOf(candidate).assignedImg;
             for (int j = i + 1; j < cards; ++j) {
                 SceneObject& other = board.child(j);
@@ -322,7 +322,7 @@ void MainScript::Hint() {
                 first = &candidate;
                 partner = &other;
                 card11Index = i;
-                engine().log().write("card2 Index : " + std::to_string(j));
+                engine().log().debug("card2 Index : " + std::to_string(j));
                 break;
             }
         }
@@ -346,7 +346,7 @@ void MainScript::Hint() {
             SceneObject& other = board.child(j);
             if (&other == card1 || !stillToFind(other) || cardOf(other).assignedImg != face) continue;
             partner = &other;
-            engine().log().write("card2 Index : " + std::to_string(j));
+            engine().log().debug("card2 Index : " + std::to_string(j));
         }
         if (!partner) return; // the partner is not to be had now; the pair stays open
         card2 = partner;

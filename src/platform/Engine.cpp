@@ -177,6 +177,14 @@ SceneObject* Engine::hitTest(Vec2 canvasPoint) const {
 }
 
 bool Engine::click(UiButton& button) {
+    if (button.locked() && !button.onLockedPress.empty()) {
+        const auto listeners = button.onLockedPress;
+        event("press on locked " + button.object().path(), [&] {
+            for (const auto& l : listeners)
+                if (l) l();
+        });
+        return false;
+    }
     if (!button.canReceiveClick()) return false;
     // The listeners may change while they run (a gallery adds actions); run a copy.
     const auto listeners = button.onClick;

@@ -117,7 +117,8 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-    // Clicks. A click reaches a button only while it can receive one.
+    // Clicks. A click reaches a button only while it can receive one; on a locked
+    // button it reaches only the listeners of a locked press.
     bool click(UiButton& button);
     // The top-most button or input-blocking image under a canvas point, screen
     // space above world space; null when nothing is there.

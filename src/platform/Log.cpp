@@ -5,16 +5,31 @@
 
 namespace pap {
 
-void Log::write(const std::string& line) {
+namespace {
+
+void toStderr(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+void Log::keep(const std::string& line) {
     if (lines_.size() >= maxKept) {
         lines_.erase(lines_.begin(), lines_.begin() + static_cast<long>(droppedAtOnce));
         taken_ = taken_ > droppedAtOnce ? taken_ - droppedAtOnce : 0;
     }
     lines_.push_back(line);
-    if (echo_) {
-        std::fprintf(stderr, "%s\n", line.c_str());
-        std::fflush(stderr);
-    }
+}
+
+void Log::write(const std::string& line) {
+    keep(line);
+    if (echo_) toStderr(line);
+}
+
+void Log::debug(const std::string& line) {
+    keep(line);
+    if (echo_ && verbose_) toStderr(line);
 }
 
 std::vector<std::string> Log::takeNew() {

@@ -7,13 +7,15 @@
 
 namespace pap {
 
-// The debug log: plain lines, to standard error unless told otherwise, and kept
-// for whoever reads them back (tests, the console's log command).
+// The debug log: plain lines, kept for whoever reads them back (tests, the
+// console's log command). Warnings and errors also go to standard error unless
+// told otherwise; the game's own debug lines (card indexes, card counts, pages)
+// only when verbose, so that a player's terminal stays quiet.
 //
 // Only the latest lines are kept: normal play writes a line per level start and
 // a few on faults, so a thousand lines reach back hours, while a fault that
 // writes every frame no longer grows the game's memory without end (at most
-// about 100 KB of lines). Standard error still gets every line.
+// about 100 KB of lines). Standard error still gets every line it is meant to.
 class Log {
 public:
     static constexpr std::size_t maxKept = 1000;
@@ -21,8 +23,12 @@ public:
     // copy of the line on average.
     static constexpr std::size_t droppedAtOnce = maxKept / 4;
 
+    // A warning or an error.
     void write(const std::string& line);
+    // A debug line of the game.
+    void debug(const std::string& line);
     void setEchoToStderr(bool echo) { echo_ = echo; }
+    void setVerbose(bool verbose) { verbose_ = verbose; }
 
     // The lines kept, oldest first.
     const std::vector<std::string>& lines() const { return lines_; }
@@ -31,9 +37,12 @@ public:
     bool contains(const std::string& line) const;
 
 private:
+    void keep(const std::string& line);
+
     std::vector<std::string> lines_;
     std::size_t taken_ = 0;
     bool echo_ = true;
+    bool verbose_ = false;
 };
 
 } // namespace pap

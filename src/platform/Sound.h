@@ -4,7 +4,7 @@
 
 namespace pap {
 
-// A sound of the game by name ("match", "applause", "turn"); the audio backend
+// A sound of the game by name ("match", "applause", "turn", "locked"); the audio backend
 // owns the samples.
 struct Sound {
     std::string name;

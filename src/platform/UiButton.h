@@ -40,6 +40,9 @@ public:
     // looks locked; none for buttons whose look the game sets itself (cards).
     std::optional<Color> disabledTint;
     std::vector<ClickListener> onClick;
+    // Heard when a press lands on the button while it is locked: the press still
+    // clicks nothing, but the game can answer a child's tap on a locked level.
+    std::vector<std::function<void()>> onLockedPress;
 
     // The tint the button is drawn with now.
     Color shownTint() const {
@@ -52,6 +55,7 @@ public:
         onClick.push_back({std::move(binding), std::move(action)});
     }
     bool canReceiveClick() const { return enabled() && interactable && object().activeInHierarchy(); }
+    bool locked() const { return enabled() && !interactable && object().activeInHierarchy(); }
 };
 
 // A picture shown on screen (a panel, the gallery's large view). Blocks clicks to

@@ -76,6 +76,14 @@ inline void finishResult(pid_t pid, ProcessResult& result) {
     result.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in kilobytes
 }
 
+// The arguments of a headless run of the game's own scene whose store and
+// settings file lie in dir.
+inline std::vector<std::string> headlessIn(const std::filesystem::path& dir, const std::string& seed) {
+    return {
+        "--headless", "--data-dir", (dir / "data").string(), "--settings", (dir / "settings.json").string(),
+        "--seed",     seed};
+}
+
 // Runs program with args, input as its standard input; files for the streams go
 // into workDir.
 inline ProcessResult runProgram(const std::string& program, std::vector<std::string> args,

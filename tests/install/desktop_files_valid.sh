@@ -25,6 +25,14 @@ grep -q '<content_attribute id="money-advertising">intense</content_attribute>' 
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "the metainfo does not launch the menu entry"
 
+# The installed manual page documents every option that --help lists.
+manual="$(zcat "$share/man/man6/peekapair.6.gz" | sed 's/\\-/-/g')"
+options="$("$build/src/app/peekapair" --help | grep -o '^  --[a-z-]*' | tr -d ' ')"
+[[ -n "$options" ]] || fail "--help lists no options"
+for option in $options; do
+    grep -q -- "^\.B[I]* $option\b" <<<"$manual" || fail "the manual page does not document $option"
+done
+
 # The screenshots it names were taken by this build, at the size it states.
 for shot in menu board gallery; do
     grep -q "/$shot.png</image>" "$metainfo" || fail "the metainfo names no $shot.png"

@@ -240,6 +240,50 @@ TEST_F(EngineTest, APointerClickReachesTheTopMostButtonUnderIt) {
     EXPECT_EQ(hits, (std::vector<std::string>{"hud", "card"}));
 }
 
+TEST_F(EngineTest, APressOnALockedButtonReachesOnlyItsLockedPressListeners) {
+    auto& panel = world.engine.createRoot("panel", Space::Screen);
+    panel.localPosition = {640, 400, 0};
+    panel.size = {100, 100};
+    auto& button = panel.addComponent<UiButton>();
+    std::vector<std::string> heard;
+    button.addListener({}, [&] { heard.push_back("click"); });
+    button.onLockedPress.push_back([&] { heard.push_back("locked"); });
+    FrameInput tap;
+    tap.mouseDown = tap.mouseUp = true;
+    tap.pointer = {640, 400};
+
+    struct Case {
+        bool interactable, enabled, active;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {true, true, true, {"click"}},   // open: a click, and no locked press
+        {false, true, true, {"locked"}}, // locked: heard, still no click
+        {false, false, true, {}},        // a switched-off button hears nothing
+        {false, true, false, {}},        // nor one of an inactive object
+    };
+    for (const Case& c : cases) {
+        heard.clear();
+        button.interactable = c.interactable;
+        button.setEnabled(c.enabled);
+        panel.SetActive(c.active);
+        world.frames(1, tap);                            // by the pointer
+        const bool clicked = world.engine.click(button); // and as the console clicks
+        EXPECT_EQ(clicked, c.heard == std::vector<std::string>{"click"});
+        std::vector<std::string> twice = c.heard;
+        twice.insert(twice.end(), c.heard.begin(), c.heard.end());
+        EXPECT_EQ(heard, twice) << c.interactable << c.enabled << c.active;
+    }
+    // A failing listener is logged, and the press is still no click.
+    button.interactable = true;
+    button.setEnabled(true);
+    panel.SetActive(true);
+    button.interactable = false;
+    button.onLockedPress.insert(button.onLockedPress.begin(), [] { throw std::runtime_error("no sound"); });
+    EXPECT_FALSE(world.engine.click(button));
+    EXPECT_TRUE(world.log.contains("press on locked panel: no sound"));
+}
+
 TEST_F(EngineTest, ScreenAndWorldPointsConvertThroughTheCamera) {
     auto& camObject = world.engine.createRoot("cam");
     camObject.localPosition = {1, 2, -10};

@@ -21,6 +21,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace pap::test {
@@ -110,7 +111,18 @@ TEST_F(DefaultScene, EveryFieldOfTheGameControllerIsFilled) {
     EXPECT_EQ(main().sfxApplause.name, "applause");
 }
 
-TEST_F(DefaultScene, EveryCategoryHasAtLeast154DistinctPicturesAndItsOwnBackAndGallery) {
+TEST_F(DefaultScene, EveryCategoryHoldsExactlyThePicturesTheLevelsReachAndItsOwnBackAndGallery) {
+    // How far down a category the picture selection of the scene reaches.
+    const MainScript& m = main();
+    const int reach = std::max({m.level6_10FirstPartImageCount + m.level6_10LastPartImageCount,
+                                m.level11_15FirstPartImageCount + m.level11_15LastPartImageCount,
+                                m.level16_20FirstPartImageCount + m.level16_20LastPartImageCount,
+                                m.level21_30FirstPartImageCount + m.level21_30LastPartImageCount,
+                                m.level31_40FirstPartImageCount + m.level31_40LastPartImageCount,
+                                m.level41_50FirstPartImageCount + m.level41_50LastPartImageCount,
+                                m.level51_75FirstPartImageCount, m.level76_100FirstPartImageCount});
+    // The largest board (30 pairs) can show different pictures on all its pairs.
+    EXPECT_GE(reach, 30);
     SceneObject* master = main().categoryMaster;
     ASSERT_NE(master, nullptr);
     ASSERT_GE(master->childCount(), 5);
@@ -129,7 +141,8 @@ TEST_F(DefaultScene, EveryCategoryHasAtLeast154DistinctPicturesAndItsOwnBackAndG
             EXPECT_FALSE(isLevelKeyForm(p->name()));
             EXPECT_TRUE(allNames.insert(p->name()).second) << p->name() << " is in two categories";
         }
-        EXPECT_GE(distinct.size(), 154u);
+        // Enough for every level, and none that no level deals (it would stay black in the gallery).
+        EXPECT_EQ(distinct.size(), static_cast<std::size_t>(reach));
         EXPECT_EQ(names.size(), pictures.size());
         ASSERT_NE(category.closedCardLooks, nullptr);
         EXPECT_FALSE(distinct.count(category.closedCardLooks.get())) << "the back is one of the faces";

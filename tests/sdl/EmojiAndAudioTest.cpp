@@ -95,7 +95,7 @@ TEST(SdlAudio, OpensTheDeviceWithItsThreeSoundsAndPlaysThem) {
     {
         SdlAudio audio(log, true);
         ASSERT_TRUE(audio.audible()) << (log.lines().empty() ? "" : log.lines().back());
-        EXPECT_EQ(audio.soundNames(), (std::set<std::string>{"applause", "match", "turn"}));
+        EXPECT_EQ(audio.soundNames(), (std::set<std::string>{"applause", "locked", "match", "turn"}));
         audio.play(Sound{"match"});
         audio.play(Sound{"applause"});
         EXPECT_EQ(audio.started(), 2);

@@ -41,7 +41,7 @@ int onsets(const std::vector<float>& s) {
 
 TEST(SoundSynth, EverySoundIsCleanQuietAtItsEndsAndNeverClips) {
     const SoundSynth synth(rate);
-    for (const auto& sound : {synth.matchChime(), synth.applause(), synth.turn()}) {
+    for (const auto& sound : {synth.matchChime(), synth.applause(), synth.turn(), synth.locked()}) {
         ASSERT_FALSE(sound.empty());
         EXPECT_LE(peak(sound), 0.7f);
         EXPECT_GT(peak(sound), 0.1f);
@@ -81,6 +81,19 @@ TEST(SoundSynth, TheTurnSoundIsShortAndSofterThanTheChime) {
     const auto turn = synth.turn();
     EXPECT_LT(turn.size(), static_cast<std::size_t>(rate / 5)); // a card turns in a quarter of a second
     EXPECT_LT(peak(turn), peak(synth.matchChime()) / 2);
+}
+
+TEST(SoundSynth, TheLockedSoundIsTwoLowSoftKnocks) {
+    const SoundSynth synth(rate);
+    const auto locked = synth.locked();
+    EXPECT_LT(locked.size(), static_cast<std::size_t>(rate / 2));
+    EXPECT_LT(crossingsPerSecond(locked), 1000); // below 500 Hz: low, nothing shrill
+    EXPECT_LT(peak(locked), peak(synth.matchChime()));
+    // Two knocks with a near silence between them.
+    const auto at = [](double seconds) { return static_cast<std::size_t>(seconds * rate); };
+    const double gap = rms(locked, at(0.10), at(0.125));
+    EXPECT_GT(rms(locked, at(0.0), at(0.04)), 4 * gap);
+    EXPECT_GT(rms(locked, at(0.13), at(0.17)), 4 * gap);
 }
 
 TEST(SoundSynth, TheSameRateGivesTheSameSounds) {

@@ -41,6 +41,7 @@ SdlAudio::SdlAudio(Log& log, bool soundOn, std::uint64_t quietMsBeforeRest)
     wavs_["match"] = SoundSynth::toWav(synth.matchChime(), rate);
     wavs_["applause"] = SoundSynth::toWav(synth.applause(), rate);
     wavs_["turn"] = SoundSynth::toWav(synth.turn(), rate);
+    wavs_["locked"] = SoundSynth::toWav(synth.locked(), rate);
     loadSounds();
     lastSoundMs_ = SDL_GetTicks64();
 }
@@ -100,7 +101,8 @@ void SdlAudio::play(const Sound& sound) {
     if (!available_) return;
     if (!wavs_.contains(sound.name)) {
         if (unknownReported_.insert(sound.name).second)
-            log_.write("no sound named \"" + sound.name + "\"; the game has match, applause and turn");
+            log_.write("no sound named \"" + sound.name +
+                       "\"; the game has match, applause, turn and locked");
         return;
     }
     if (!openDevice()) return;

@@ -13,7 +13,7 @@ namespace pap {
 
 class Log;
 
-// The game's sounds through SDL2_mixer: "match", "applause" and "turn", made by
+// The game's sounds through SDL2_mixer: "match", "applause", "turn" and "locked", made by
 // SoundSynth at start-up. Without a sound device (a server, a container) the
 // game plays silently and the log says so once; with sound switched off no
 // device is opened at all. While the game is quiet the device is let go, so

@@ -140,6 +140,28 @@ std::vector<float> SoundSynth::turn() const {
     return out;
 }
 
+std::vector<float> SoundSynth::locked() const {
+    const double length = 0.3;
+    const double knocks[] = {0.0, 0.13}; // start times; the second knock is a little lower
+    std::vector<float> out(static_cast<std::size_t>(length * rate_), 0.f);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / rate_;
+        double v = 0;
+        for (int k = 0; k < 2; ++k) {
+            const double u = t - knocks[k];
+            if (u < 0) continue;
+            const double pitch = k == 0 ? 330 : 262;
+            // A round, woody knock: a low tone and its fifth, fading fast.
+            v += (std::sin(twoPi * pitch * u) + 0.35 * std::sin(twoPi * pitch * 1.5 * u)) *
+                 std::exp(-u / 0.04);
+        }
+        out[i] = static_cast<float>(v);
+    }
+    normalise(out, 0.3f);
+    softenEnds(out, rate_);
+    return out;
+}
+
 std::vector<std::uint8_t> SoundSynth::toWav(const std::vector<float>& samples, int sampleRate) {
     std::vector<std::uint8_t> wav;
     const auto put = [&wav](std::uint32_t v, int bytes) {

@@ -20,6 +20,9 @@ public:
     std::vector<float> applause() const;
     // A soft, short swish for a card that starts to turn.
     std::vector<float> turn() const;
+    // Two soft, low knocks for a tap on a level that is still locked: a
+    // friendly "not yet", never a buzzer.
+    std::vector<float> locked() const;
 
     int sampleRate() const { return rate_; }
 

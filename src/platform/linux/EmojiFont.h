@@ -12,7 +12,12 @@ namespace pap {
 // which code points it has (the frontend draws from the same file).
 class EmojiFont : public PictureCoverage {
 public:
+#ifdef __EMSCRIPTEN__
+    // The browser build asks the picture atlas's index, next to the page.
+    static constexpr const char* defaultFile = "pictures/atlas.json";
+#else
     static constexpr const char* defaultFile = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+#endif
 
     // Throws std::runtime_error naming the file when it cannot be opened as a font.
     explicit EmojiFont(const std::filesystem::path& file = defaultFile);
@@ -27,12 +32,14 @@ public:
     std::optional<char32_t> firstMissing(const std::vector<char32_t>& sequence) const override;
     std::string sourceName() const override { return file_.filename().string(); }
 
-    const std::filesystem::path& file() const { return file_; }
+    const std::filesystem::path& file() const {
+        return file_;
+    }
 
 private:
     std::filesystem::path file_;
-    void* library_ = nullptr; // FT_Library
-    void* face_ = nullptr;    // FT_Face
+    [[maybe_unused]] void* library_ = nullptr; // FT_Library (the browser build has none)
+    void* face_ = nullptr;                     // FT_Face
 };
 
 } // namespace pap

@@ -75,8 +75,10 @@ std::string timestamp() {
 
 // Renames without ever replacing what is at the target (EEXIST when something is).
 int renameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
     // The file system cannot rename exclusively; check first, then rename.
     std::error_code ec;
     if (fs::exists(fs::symlink_status(to, ec))) return EEXIST;

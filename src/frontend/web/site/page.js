@@ -1,0 +1,565 @@
+// The page of Peek-a-Pair: starts the game's core (WebAssembly), feeds it the
+// page's pointer, touch, wheel and key input, runs its logic at 60 frames a
+// second and draws its draw list on a 2D canvas. Everything the player sees or
+// hears is decided by the core; this only translates input in and draws out.
+'use strict';
+
+(function () {
+  const CANVAS = {width: 1280, height: 800}; // the core's canvas, in its pixels
+  const FRAME_MS = 1000 / 60;
+  const MAX_FRAMES_PER_DRAW = 8; // after a pause the game goes on, it does not race to catch up
+  const BAR_COLOUR = 'rgb(46,52,74)';
+  const CANVAS_COLOUR = 'rgb(255,248,231)';
+  const FONT = 'Andika';
+
+  // The fields of one packed draw item (WebGame::packItem).
+  const F = {
+    kind: 0, x: 1, y: 2, width: 3, height: 4, scaleX: 5, angle: 6, tint: 7, radius: 11,
+    page: 12, cellX: 13, cellY: 14, cellWidth: 15, cellHeight: 16, pictureScale: 17,
+    background: 18, fontSize: 22, wrapWidth: 23, text: 24, shape: 25, coversWindow: 26, boxed: 27,
+  };
+  const KIND = {picture: 0, rect: 1, text: 2, particle: 3};
+
+  const canvas = document.getElementById('game');
+  // Drawn straight to the screen, past the page's compositing: the whole canvas
+  // changes with most frames anyway, and compositing it again costs the most.
+  const ctx = canvas.getContext('2d', {alpha: false, desynchronized: true});
+
+  let resolveReady, rejectReady;
+  const ready = new Promise((resolve, reject) => { resolveReady = resolve; rejectReady = reject; });
+  ready.catch(() => {}); // a failed start shows its page; whoever awaits ready hears of it too
+
+  let core = null;      // the WebAssembly module, once started
+  let atlas = null;     // the picture atlas's index
+  const pages = [];     // the atlas's pages: {image, loading}
+  const tinted = new Map(); // pictures drawn in a tint colour other than white
+  let layout = null;    // where the canvas lies on the page
+  let redraw = true;
+  let lastTime = null;
+  let pending = 0;      // milliseconds of game time not yet run
+
+  // ---- Errors: a clear page, never a blank one ----
+
+  function showProblem(text) {
+    document.getElementById('problem-text').textContent = text;
+    document.getElementById('problem').style.display = 'block';
+    canvas.style.display = 'none';
+    rejectReady(new Error(text));
+  }
+
+  // ---- Layout: the canvas as large as the window allows ----
+
+  // The core's canvas is landscape. On a portrait screen it is turned a quarter
+  // clockwise to use the long side, as holding the phone sideways would.
+  function computeLayout() {
+    const w = window.innerWidth, h = window.innerHeight;
+    const dpr = window.devicePixelRatio || 1;
+    const turned = h > w;
+    const across = turned ? CANVAS.height : CANVAS.width;
+    const down = turned ? CANVAS.width : CANVAS.height;
+    const scale = Math.min(w / across, h / down);
+    const left = (w - across * scale) / 2, top = (h - down * scale) / 2;
+    // Canvas point (x, y) to page point: a*x + c*y + e, b*x + d*y + f.
+    const m = turned
+      ? {a: 0, b: scale, c: -scale, d: 0, e: left + CANVAS.height * scale, f: top}
+      : {a: scale, b: 0, c: 0, d: scale, e: left, f: top};
+    return {w, h, dpr, turned, scale, m};
+  }
+
+  // The canvas element covers only the game's canvas, in whole device pixels;
+  // the page's own background shows as the bars beside it.
+  function applyLayout() {
+    layout = computeLayout();
+    tiles.clear();
+    const dpr = layout.dpr;
+    const a = toPage(0, 0), b = toPage(CANVAS.width, CANVAS.height);
+    const left = Math.floor(Math.min(a.x, b.x) * dpr), right = Math.ceil(Math.max(a.x, b.x) * dpr);
+    const top = Math.floor(Math.min(a.y, b.y) * dpr), bottom = Math.ceil(Math.max(a.y, b.y) * dpr);
+    layout.device = {left, top};
+    canvas.style.left = left / dpr + 'px';
+    canvas.style.top = top / dpr + 'px';
+    canvas.style.width = (right - left) / dpr + 'px';
+    canvas.style.height = (bottom - top) / dpr + 'px';
+    canvas.width = right - left;
+    canvas.height = bottom - top;
+    redraw = true;
+  }
+
+  function toPage(x, y) {
+    const m = layout.m;
+    return {x: m.a * x + m.c * y + m.e, y: m.b * x + m.d * y + m.f};
+  }
+
+  function toCanvas(px, py) {
+    const m = layout.m, s = layout.scale;
+    if (layout.turned) return {x: (py - m.f) / s, y: (m.e - px) / s};
+    return {x: (px - m.e) / s, y: (py - m.f) / s};
+  }
+
+  // ---- Input ----
+
+  function pointerAt(event) {
+    return toCanvas(event.clientX, event.clientY);
+  }
+
+  function isFinger(event) { return event.pointerType === 'touch' || event.pointerType === 'pen' ? 1 : 0; }
+
+  function onPointerDown(event) {
+    event.preventDefault();
+    startAudio();
+    if (event.pointerType === 'mouse' && event.button !== 0) return;
+    canvas.setPointerCapture?.(event.pointerId);
+    const p = pointerAt(event);
+    core._pap_pointer_down(isFinger(event), event.pointerId, p.x, p.y);
+  }
+
+  function onPointerMove(event) {
+    event.preventDefault();
+    const events = event.getCoalescedEvents ? event.getCoalescedEvents() : [];
+    const last = events.length ? events[events.length - 1] : event;
+    const p = pointerAt(last);
+    core._pap_pointer_move(isFinger(event), event.pointerId, p.x, p.y);
+  }
+
+  function onPointerUp(event) {
+    event.preventDefault();
+    if (event.pointerType === 'mouse' && event.button !== 0) return;
+    const p = pointerAt(event);
+    core._pap_pointer_up(isFinger(event), event.pointerId, p.x, p.y);
+  }
+
+  function onPointerCancel(event) { core._pap_pointer_cancel(event.pointerId); }
+
+  function onWheel(event) {
+    event.preventDefault();
+    // Notches of a wheel: up (away from the player) is positive, as in the window.
+    const perNotch = event.deltaMode === WheelEvent.DOM_DELTA_LINE ? 3 : event.deltaMode === 0 ? 100 : 1;
+    core._pap_wheel(-event.deltaY / perNotch);
+  }
+
+  function onKey(event) {
+    if (event.key !== 'Escape' || event.repeat) return;
+    event.preventDefault();
+    core._pap_back(event.type === 'keydown' ? 1 : 0);
+  }
+
+  function listen() {
+    canvas.addEventListener('pointerdown', onPointerDown, {passive: false});
+    canvas.addEventListener('pointermove', onPointerMove, {passive: false});
+    canvas.addEventListener('pointerup', onPointerUp, {passive: false});
+    canvas.addEventListener('pointercancel', onPointerCancel);
+    canvas.addEventListener('wheel', onWheel, {passive: false});
+    // No page scroll, browser zoom, selection or long-press menu while playing.
+    for (const type of ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'gesturechange', 'dblclick'])
+      document.addEventListener(type, (e) => e.preventDefault(), {passive: false});
+    document.addEventListener('contextmenu', (e) => e.preventDefault());
+    document.addEventListener('selectstart', (e) => e.preventDefault());
+    window.addEventListener('keydown', onKey);
+    window.addEventListener('keyup', onKey);
+    window.addEventListener('resize', applyLayout);
+    window.addEventListener('orientationchange', applyLayout);
+  }
+
+  // ---- Sound: the core's synthesized sounds through WebAudio ----
+
+  let audio = null;
+  const sounds = new Map();
+
+  // Browsers let a page make sound only after the player touches it.
+  function startAudio() {
+    if (audio || !window.AudioContext) return;
+    try {
+      audio = new AudioContext();
+    } catch (e) {
+      console.warn('peekapair: no sound: ' + e.message);
+      return;
+    }
+    for (const name of ['turn', 'match', 'applause']) {
+      const samples = core.ccall('pap_sound', 'number', ['string', 'number'], [name, audio.sampleRate]);
+      const length = core._pap_sound_length();
+      const buffer = audio.createBuffer(1, Math.max(1, length), audio.sampleRate);
+      buffer.copyToChannel(core.HEAPF32.subarray(samples >> 2, (samples >> 2) + length), 0);
+      sounds.set(name, buffer);
+    }
+  }
+
+  function playSound(name) {
+    if (!audio) return;
+    if (audio.state === 'suspended') audio.resume();
+    const buffer = sounds.get(name);
+    if (!buffer) return;
+    const source = audio.createBufferSource();
+    source.buffer = buffer;
+    source.connect(audio.destination);
+    source.start();
+  }
+
+  // ---- Links: the promotion's store pages, after the parental gate ----
+
+  // Only web pages open in a tab: an app store's own link (market:) is refused,
+  // and the game falls back to the store's web page.
+  function openLink(url) {
+    if (!/^https:\/\//.test(url)) return 0;
+    window.open(url, '_blank', 'noopener,noreferrer');
+    return 1;
+  }
+
+  // ---- Pictures: the atlas's pages, each loaded the first time it is drawn ----
+
+  function pageImage(index) {
+    let page = pages[index];
+    if (page) return page.ready ? page.image : null;
+    const info = atlas.pages[index];
+    page = pages[index] = {image: new Image(), ready: false};
+    page.image.decoding = 'async';
+    page.image.onload = () => { page.ready = true; redraw = true; };
+    page.image.onerror = () => console.warn('peekapair: the pictures ' + info.name + ' cannot be loaded');
+    page.image.src = 'pictures/' + info.name + '.webp';
+    return null;
+  }
+
+  function colour(d, at, alphaFactor) {
+    const c = (v) => Math.round(Math.min(1, Math.max(0, v)) * 255);
+    return `rgba(${c(d[at])},${c(d[at + 1])},${c(d[at + 2])},${Math.min(1, Math.max(0, d[at + 3] * alphaFactor))})`;
+  }
+
+  // A picture in a tint colour: its colours multiplied by the tint's, its shape kept.
+  function tintedPicture(image, d, o) {
+    const key = `${d[o + F.page]}:${d[o + F.cellX]}:${d[o + F.cellY]}:${colour(d, o + F.tint, 1)}`;
+    let picture = tinted.get(key);
+    if (picture) return picture;
+    const w = d[o + F.cellWidth], h = d[o + F.cellHeight];
+    picture = document.createElement('canvas');
+    picture.width = w;
+    picture.height = h;
+    const p = picture.getContext('2d');
+    p.drawImage(image, d[o + F.cellX], d[o + F.cellY], w, h, 0, 0, w, h);
+    p.globalCompositeOperation = 'multiply';
+    p.fillStyle = colour(d, o + F.tint, 1 / Math.max(d[o + F.tint + 3], 1e-6));
+    p.fillRect(0, 0, w, h);
+    p.globalCompositeOperation = 'destination-in';
+    p.drawImage(image, d[o + F.cellX], d[o + F.cellY], w, h, 0, 0, w, h);
+    tinted.set(key, picture);
+    return picture;
+  }
+
+  // ---- Drawing the draw list ----
+
+  function roundedRect(c, w, h, r) {
+    r = Math.max(0, Math.min(r, w / 2, h / 2));
+    c.beginPath();
+    if (c.roundRect && r > 0) c.roundRect(-w / 2, -h / 2, w, h, r);
+    else c.rect(-w / 2, -h / 2, w, h);
+  }
+
+  // Moves the drawing to an item's centre, turned by its angle and squeezed by
+  // its turn about the vertical axis.
+  function placeItem(d, o) {
+    ctx.translate(d[o + F.x], d[o + F.y]);
+    if (d[o + F.angle]) ctx.rotate(d[o + F.angle] * Math.PI / 180);
+    ctx.scale(d[o + F.scaleX], 1);
+  }
+
+  function drawRect(d, o) {
+    const w = d[o + F.width], h = d[o + F.height];
+    if (d[o + F.tint + 3] <= 0) return;
+    ctx.fillStyle = colour(d, o + F.tint, 1);
+    if (d[o + F.coversWindow]) {
+      // The bars beside the canvas take its colour too.
+      coverColour = ctx.fillStyle;
+      ctx.fillRect(0, 0, CANVAS.width, CANVAS.height);
+      return;
+    }
+    if (w * d[o + F.scaleX] < 0.5 || h < 0.5) return;
+    ctx.save();
+    placeItem(d, o);
+    roundedRect(ctx, w, h, d[o + F.radius]);
+    ctx.fill();
+    ctx.restore();
+  }
+
+  // A picture's tile: its background and its picture composed once at the size
+  // the screen shows it, in device pixels, so that a frame only copies it.
+  const tiles = new Map();
+  const MAX_TILES = 800;
+  const TILES_PER_FRAME = 24; // the rest wait for the next frames, drawn directly meanwhile
+  let tilesMade = 0;
+
+  // Draws the picture item centred on the origin of c, w by h canvas pixels.
+  function paintPicture(c, image, d, o, w, h) {
+    const tintAlpha = d[o + F.tint + 3];
+    // The tint colours the picture itself; its background keeps its colour.
+    if (d[o + F.background + 3] > 0) {
+      c.fillStyle = colour(d, o + F.background, tintAlpha);
+      roundedRect(c, w, h, d[o + F.radius]);
+      c.fill();
+    }
+    if (!image || tintAlpha <= 0) return;
+    const cw = d[o + F.cellWidth], ch = d[o + F.cellHeight], room = d[o + F.pictureScale];
+    const fit = Math.min(w * room / cw, h * room / ch);
+    const pw = cw * fit, ph = ch * fit;
+    const white = d[o + F.tint] >= 1 && d[o + F.tint + 1] >= 1 && d[o + F.tint + 2] >= 1;
+    c.imageSmoothingEnabled = true;
+    c.imageSmoothingQuality = 'high';
+    c.globalAlpha = Math.min(1, tintAlpha);
+    if (white) c.drawImage(image, d[o + F.cellX], d[o + F.cellY], cw, ch, -pw / 2, -ph / 2, pw, ph);
+    else c.drawImage(tintedPicture(image, d, o), -pw / 2, -ph / 2, pw, ph);
+    c.globalAlpha = 1;
+  }
+
+  function tileOf(image, d, o, w, h) {
+    const k = layout.scale * layout.dpr;
+    const tw = Math.max(1, Math.round(w * k)), th = Math.max(1, Math.round(h * k));
+    let key = `${tw}x${th}:${d[o + F.page]}:${d[o + F.cellX]}:${d[o + F.cellY]}:${d[o + F.radius].toFixed(1)}:` +
+      `${d[o + F.pictureScale].toFixed(2)}:${colour(d, o + F.background, 1)}:${colour(d, o + F.tint, 1)}`;
+    if (!image) key += ':plain';
+    let tile = tiles.get(key);
+    if (tile) return tile;
+    if (tilesMade >= TILES_PER_FRAME) return null;
+    ++tilesMade;
+    if (tiles.size >= MAX_TILES) tiles.clear();
+    tile = document.createElement('canvas');
+    tile.width = tw;
+    tile.height = th;
+    const t = tile.getContext('2d');
+    t.scale(tw / w, th / h);
+    t.translate(w / 2, h / 2);
+    paintPicture(t, image, d, o, w, h);
+    tiles.set(key, tile);
+    return tile;
+  }
+
+  function drawPicture(d, o) {
+    const w = d[o + F.width], h = d[o + F.height];
+    const page = d[o + F.page];
+    if (page === -2 || w * d[o + F.scaleX] < 0.5 || h < 0.5) return;
+    const image = page >= 0 ? pageImage(page) : null;
+    ctx.save();
+    placeItem(d, o);
+    const tile = tileOf(image, d, o, w, h);
+    if (tile) {
+      ctx.drawImage(tile, -w / 2, -h / 2, w, h);
+    } else {
+      paintPicture(ctx, image, d, o, w, h);
+      redraw = true; // its tile comes in a later frame
+    }
+    ctx.restore();
+  }
+
+  function wrapLines(text, wrapWidth) {
+    const lines = [];
+    for (const paragraph of text.split('\n')) {
+      if (!wrapWidth) { lines.push(paragraph); continue; }
+      let line = '';
+      for (const word of paragraph.split(' ')) {
+        const tried = line ? line + ' ' + word : word;
+        if (line && ctx.measureText(tried).width > wrapWidth) { lines.push(line); line = word; }
+        else line = tried;
+      }
+      lines.push(line);
+    }
+    return lines;
+  }
+
+  function drawText(d, o) {
+    const text = core.UTF8ToString(core._pap_draw_text(d[o + F.text]));
+    const size = Math.max(4, d[o + F.fontSize]);
+    if (!text || d[o + F.tint + 3] <= 0) return;
+    ctx.save();
+    placeItem(d, o);
+    ctx.font = `${size}px ${FONT}, sans-serif`;
+    const lines = wrapLines(text, d[o + F.wrapWidth]);
+    const lineHeight = size * 1.2;
+    const width = Math.max(...lines.map((l) => ctx.measureText(l).width), 1);
+    const height = lines.length * lineHeight;
+    // Text that does not fit its box is made smaller rather than cut.
+    if (d[o + F.boxed]) {
+      const fit = Math.min(1, d[o + F.width] / width, d[o + F.height] * 1.25 / height);
+      ctx.scale(fit, fit);
+    }
+    ctx.fillStyle = colour(d, o + F.tint, 1);
+    ctx.textAlign = 'center';
+    ctx.textBaseline = 'middle';
+    lines.forEach((line, i) => ctx.fillText(line, 0, (i - (lines.length - 1) / 2) * lineHeight));
+    ctx.restore();
+  }
+
+  function drawParticle(d, o) {
+    ctx.save();
+    ctx.translate(d[o + F.x], d[o + F.y]);
+    ctx.rotate(d[o + F.angle] * Math.PI / 180);
+    ctx.fillStyle = colour(d, o + F.tint, 1);
+    ctx.beginPath();
+    if (d[o + F.shape] === 0) {
+      const r = d[o + F.width] / 2;
+      for (let i = 0; i < 10; ++i) {
+        const a = (i * 36 - 90) * Math.PI / 180, ri = i % 2 ? r * 0.45 : r;
+        ctx.lineTo(ri * Math.cos(a), ri * Math.sin(a));
+      }
+      ctx.closePath();
+    } else {
+      ctx.rect(-d[o + F.width] / 2, -d[o + F.height] / 2, d[o + F.width], d[o + F.height]);
+    }
+    ctx.fill();
+    ctx.restore();
+  }
+
+  const drawers = [];
+  drawers[KIND.picture] = drawPicture;
+  drawers[KIND.rect] = drawRect;
+  drawers[KIND.text] = drawText;
+  drawers[KIND.particle] = drawParticle;
+
+  let coverColour = null; // what covers the whole window in this frame, if anything
+  let barsColour = null;
+
+  function draw() {
+    const dpr = layout.dpr, m = layout.m, origin = layout.device;
+    const count = core._pap_draw_count();
+    const per = core._pap_floats_per_item();
+    const first = core._pap_draw_items() >> 2;
+    const d = core.HEAPF32.subarray(first, first + count * per);
+    tilesMade = 0;
+    coverColour = null;
+    ctx.save();
+    ctx.setTransform(m.a * dpr, m.b * dpr, m.c * dpr, m.d * dpr, m.e * dpr - origin.left, m.f * dpr - origin.top);
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = 'low'; // tiles come at the size they are shown
+    ctx.fillStyle = CANVAS_COLOUR;
+    ctx.fillRect(0, 0, CANVAS.width, CANVAS.height);
+    for (let i = 0; i < count; ++i) drawers[d[i * per + F.kind]](d, i * per);
+    ctx.restore();
+    const bars = coverColour || BAR_COLOUR;
+    if (bars !== barsColour) document.body.style.background = barsColour = bars;
+  }
+
+  // ---- The game's loop ----
+
+  function frame(time) {
+    try {
+      runFrame(time);
+      requestAnimationFrame(frame);
+    } catch (e) {
+      // A fault of the page itself: the game stops and says so, rather than freeze.
+      console.error(e);
+      showProblem('The game stopped: ' + e.message);
+    }
+  }
+
+  function runFrame(time) {
+    if (lastTime === null) lastTime = time;
+    pending = Math.min(pending + time - lastTime, MAX_FRAMES_PER_DRAW * FRAME_MS);
+    lastTime = time;
+    const frames = Math.floor(pending / FRAME_MS);
+    if (frames > 0) {
+      pending -= frames * FRAME_MS;
+      if (core._pap_step(frames)) redraw = true;
+    }
+    if (redraw) {
+      redraw = false;
+      draw();
+    }
+  }
+
+  // ---- The console in the page, for tests and bug reports ----
+
+  function requireStarted() {
+    if (!core) throw new Error('Peek-a-Pair has not started yet (await window.peekapair.ready)');
+  }
+
+  window.peekapair = {
+    ready,
+    // What the page holds, for bug reports and the figures: the core's memory and
+    // the picture pages decoded so far, in bytes.
+    stats() {
+      requireStarted();
+      const decoded = pages.filter((p) => p && p.ready)
+        .reduce((sum, p) => sum + p.image.naturalWidth * p.image.naturalHeight * 4, 0);
+      return {wasmMemory: core.HEAPU8.length, picturePages: pages.filter((p) => p && p.ready).length,
+              picturePixelBytes: decoded, drawItems: core._pap_draw_count()};
+    },
+    // Runs one console command; returns its JSON line, as peekapair --headless prints it.
+    command(line) {
+      requireStarted();
+      const answer = core.ccall('pap_command', 'string', ['string'], [String(line)]);
+      redraw = true;
+      return answer;
+    },
+    // The scene object's rectangle in CSS pixels of the page, as a DOMRect has it; null when none.
+    pageRect(path) {
+      requireStarted();
+      const text = core.ccall('pap_rect', 'string', ['string'], [String(path)]);
+      if (!text) return null;
+      const [x, y, w, h] = text.split(' ').map(Number);
+      const corners = [toPage(x, y), toPage(x + w, y + h)];
+      const left = Math.min(corners[0].x, corners[1].x), top = Math.min(corners[0].y, corners[1].y);
+      return {x: left, y: top,
+              width: Math.abs(corners[1].x - corners[0].x), height: Math.abs(corners[1].y - corners[0].y)};
+    },
+  };
+
+  // ---- Start ----
+
+  async function start() {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+      showProblem('This browser cannot run WebAssembly, which the game needs. ' +
+                  'Please open it in a current browser.');
+      return;
+    }
+    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+      navigator.serviceWorker.register('sw.js').catch(
+        (e) => console.warn('peekapair: the game will not play offline: ' + e.message));
+    }
+    applyLayout();
+    try {
+      const [module, index] = await Promise.all([
+        loadCore(),
+        fetch('pictures/atlas.json').then((r) => {
+          if (!r.ok) throw new Error('pictures/atlas.json: HTTP ' + r.status);
+          return r.json();
+        }),
+      ]);
+      core = module;
+      atlas = index;
+    } catch (e) {
+      showProblem('The game could not be loaded (' + e.message + '). Check the connection and try again.');
+      return;
+    }
+    core.peekapairSound = playSound;
+    core.peekapairOpenLink = openLink;
+    const seed = (Math.random() * 0xffffffff) >>> 0;
+    const problem = core.ccall('pap_start', 'string', ['number'], [seed]);
+    if (problem) {
+      core = null;
+      showProblem('The game could not start: ' + problem);
+      return;
+    }
+    listen();
+    draw();
+    performance.mark('peekapair-first-frame');
+    resolveReady();
+    if (document.fonts) document.fonts.load(`16px ${FONT}`).then(() => { redraw = true; }, () => {});
+    requestAnimationFrame(frame);
+  }
+
+  function loadCore() {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = 'peekapair.js';
+      script.onerror = () => reject(new Error('peekapair.js could not be loaded'));
+      script.onload = () => {
+        window.createPeekapair({
+          print: (text) => console.info('peekapair: ' + text),
+          printErr: (text) => console.warn('peekapair: ' + text),
+          onAbort: (what) => reject(new Error('the game stopped: ' + what)),
+        }).then(resolve, reject);
+      };
+      document.head.appendChild(script);
+    });
+  }
+
+  start().catch((e) => {
+    console.error(e);
+    showProblem('The game stopped: ' + e.message);
+  });
+})();

@@ -1,0 +1,33 @@
+// Keeps the whole game in the browser's cache, so that it plays with the network
+// off. Each build has its own cache (its name holds the build's version); a new
+// version fills its cache when it installs and removes the old one when it takes over.
+'use strict';
+const VERSION = '@VERSION@';
+const FILES = @FILES@;
+const CACHE = 'peekapair-' + VERSION;
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(
+    caches.open(CACHE)
+      .then((cache) => cache.addAll(FILES.map((file) => new Request(file, {cache: 'reload'}))))
+      .then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(
+    caches.keys()
+      .then((names) => Promise.all(
+        names.filter((name) => name.startsWith('peekapair-') && name !== CACHE)
+          .map((name) => caches.delete(name))))
+      .then(() => self.clients.claim()));
+});
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  const wanted = request.mode === 'navigate' ? './' : request;
+  event.respondWith(
+    caches.open(CACHE)
+      .then((cache) => cache.match(wanted, {ignoreSearch: true}))
+      .then((cached) => cached || fetch(request)));
+});

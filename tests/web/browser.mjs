@@ -1,0 +1,78 @@
+// Debian's Chromium driven by playwright-core, as a phone or a desktop browser,
+// with the site served on 127.0.0.1. Nothing is downloaded: the browser is the
+// one on PATH (or PEEKAPAIR_CHROMIUM).
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {dirname, join, resolve} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {chromium} from 'playwright-core';
+import {serve} from '../../tools/web/serve.mjs';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const siteDir = process.env.PEEKAPAIR_WEB_SITE || join(root, 'build/web');
+
+export function chromiumPath() {
+  if (process.env.PEEKAPAIR_CHROMIUM) return process.env.PEEKAPAIR_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], {encoding: 'utf8'}).trim();
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error('no chromium on PATH (install Debian\'s chromium, or set PEEKAPAIR_CHROMIUM)');
+}
+
+// A phone held upright: touch, 390x844 CSS pixels, three device pixels to each.
+export const phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+export const desktop = {viewport: {width: 1280, height: 800}, deviceScaleFactor: 1, isMobile: false, hasTouch: false};
+export const tablet = {viewport: {width: 1024, height: 768}, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+
+// Chromium without its calls home (this machine's network is closed), in a
+// fresh profile that is removed afterwards.
+export async function startBrowser(device = phone) {
+  const profile = mkdtempSync(join(tmpdir(), 'peekapair-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(),
+    headless: true,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+    ...device,
+  });
+  return {
+    context,
+    async close() {
+      await context.close();
+      rmSync(profile, {recursive: true, force: true});
+    },
+  };
+}
+
+// The site on a free port of 127.0.0.1; close() stops it.
+export async function startSite() {
+  const server = await serve(siteDir, 0);
+  return {server, url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((done) => {
+    server.closeAllConnections?.();
+    server.close(done);
+  })};
+}
+
+// Opens the page and waits for its first drawn frame; collects what the page's
+// console says and every error it throws.
+export async function openGame(context, url) {
+  const page = context.pages()[0] || await context.newPage();
+  const messages = [];
+  page.on('console', (m) => messages.push({type: m.type(), text: m.text()}));
+  page.on('pageerror', (e) => messages.push({type: 'error', text: String(e)}));
+  await page.goto(url);
+  await page.evaluate(() => Promise.race([window.peekapair.ready,
+    new Promise((_, fail) => setTimeout(() => fail(new Error('the game did not start within 20 s')), 20000))]));
+  return {page, messages};
+}
+
+// Runs a console command in the page; its JSON answer, or null for a command that prints nothing.
+export async function command(page, line) {
+  const answer = await page.evaluate((l) => window.peekapair.command(l), line);
+  return answer ? JSON.parse(answer) : null;
+}

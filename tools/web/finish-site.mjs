@@ -1,0 +1,43 @@
+// Lays out the browser build's site: copies the page's own files next to the
+// core and the pictures, and writes the service worker with the list of every
+// file and a version made from their contents, so that a new build replaces the
+// cache of the old one.
+//   node tools/web/finish-site.mjs SITE_SOURCE_DIR SITE_DIR
+import {createHash} from 'node:crypto';
+import {copyFileSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
+import {join, relative, sep} from 'node:path';
+
+const [source, site] = process.argv.slice(2);
+if (!source || !site) {
+  console.error('usage: node finish-site.mjs SITE_SOURCE_DIR SITE_DIR');
+  process.exit(2);
+}
+
+function filesUnder(dir) {
+  return readdirSync(dir).flatMap((name) => {
+    const path = join(dir, name);
+    return statSync(path).isDirectory() ? filesUnder(path) : [path];
+  });
+}
+
+mkdirSync(site, {recursive: true});
+for (const file of filesUnder(source)) {
+  const target = join(site, relative(source, file));
+  mkdirSync(join(target, '..'), {recursive: true});
+  if (relative(source, file) !== 'sw.js') copyFileSync(file, target);
+}
+
+const files = filesUnder(site)
+  .map((file) => relative(site, file).split(sep).join('/'))
+  .filter((file) => file !== 'sw.js')
+  .sort();
+const hash = createHash('sha256');
+for (const file of files) hash.update(file + '\0').update(readFileSync(join(site, file)));
+hash.update(readFileSync(join(source, 'sw.js')));
+const version = hash.digest('hex').slice(0, 16);
+
+const worker = readFileSync(join(source, 'sw.js'), 'utf8')
+  .replace('@VERSION@', version)
+  .replace('@FILES@', JSON.stringify(['./', ...files]));
+writeFileSync(join(site, 'sw.js'), worker);
+console.log(`finish-site: ${files.length + 1} files, version ${version}`);
