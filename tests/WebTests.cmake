@@ -14,7 +14,10 @@
 #  - platform/linux/PhotoFolderTest.cpp and scene/PhotoSceneTest.cpp: the desktop's
 #    folder of photos needs libjpeg and libpng, which it has no port of either;
 #  - PrefsStoreTest.AKilledProcessKeepsWhatItFlushed: it forks;
-#  - BrokenScenes.TheProgramRefusesABadSceneBeforeItOpensTheStore: it runs the program.
+#  - BrokenScenes.TheProgramRefusesABadSceneBeforeItOpensTheStore: it runs the program;
+#  - LogEcho.DebugLinesReachStandardErrorOnlyWhenVerboseAndWarningsAlways: it captures
+#    standard error by redirecting its file descriptor, and the WebAssembly runtime
+#    writes standard error to the console of node, past any redirection.
 find_program(PAP_NODE node REQUIRED)
 
 set(web_left_out_folders sdl console app)
@@ -22,7 +25,8 @@ set(web_left_out_files platform/linux/SystemLinkOpenerTest.cpp promo/StoreLinksO
                        platform/linux/LinuxPlatformTest.cpp platform/linux/PhotoFolderTest.cpp
                        scene/PhotoSceneTest.cpp)
 set(web_left_out_tests PrefsStoreTest.AKilledProcessKeepsWhatItFlushed
-                       BrokenScenes.TheProgramRefusesABadSceneBeforeItOpensTheStore)
+                       BrokenScenes.TheProgramRefusesABadSceneBeforeItOpensTheStore
+                       LogEcho.DebugLinesReachStandardErrorOnlyWhenVerboseAndWarningsAlways)
 list(JOIN web_left_out_tests ":" web_filter)
 
 foreach(entry IN LISTS test_folders)
