@@ -15,9 +15,9 @@
 #    folder of photos needs libjpeg and libpng, which it has no port of either;
 #  - PrefsStoreTest.AKilledProcessKeepsWhatItFlushed: it forks;
 #  - BrokenScenes.TheProgramRefusesABadSceneBeforeItOpensTheStore: it runs the program;
-#  - LogEcho.DebugLinesReachStandardErrorOnlyWhenVerboseAndWarningsAlways: it captures
-#    standard error by redirecting its file descriptor, and the WebAssembly runtime
-#    writes standard error to the console of node, past any redirection.
+#  - LogEcho.DebugLinesReachStandardErrorOnlyWhenVerboseAndWarningsAlways: it catches
+#    standard error by swapping file descriptor 2, which emscripten's standard error
+#    does not write through.
 find_program(PAP_NODE node REQUIRED)
 
 set(web_left_out_folders sdl console app)
