@@ -5,8 +5,6 @@
 #include "platform/Picture.h"
 #include "platform/PictureSource.h"
 
-#include <SDL_image.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -43,10 +41,12 @@ std::unique_ptr<RgbaImage> PictureImages::decode(const PictureLook& look) {
         }
         return std::make_unique<RgbaImage>(std::move(image));
     }
-    SurfaceHandle loaded(IMG_Load(look.imageFile.c_str()));
+    std::string error;
+    SurfaceHandle loaded = files_.load(look.imageFile, error);
     SurfaceHandle rgba(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
+    if (loaded && !rgba) error = SDL_GetError();
     if (!rgba) {
-        log_.write("picture file " + look.imageFile + " cannot be read: " + IMG_GetError() +
+        log_.write("picture file " + look.imageFile + " cannot be read: " + error +
                    "; only its background shows");
         return nullptr;
     }

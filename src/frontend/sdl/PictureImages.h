@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frontend/sdl/ImageCodecs.h"
 #include "platform/RgbaImage.h"
 
 #include <memory>
@@ -29,12 +30,15 @@ public:
     static std::string keyOf(const PictureLook& look);
 
     std::size_t decoded() const { return images_.size(); }
+    // Whether a picture file was read, and so the image library loaded.
+    bool readAFile() const { return files_.loaded(); }
 
 private:
     std::unique_ptr<RgbaImage> decode(const PictureLook& look);
 
     const PictureSource& emoji_;
     Log& log_;
+    ImageCodecs files_;
     std::unordered_map<std::string, std::unique_ptr<RgbaImage>> images_;
 };
 

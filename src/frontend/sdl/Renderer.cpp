@@ -7,8 +7,6 @@
 #include "platform/Engine.h"
 #include "platform/Picture.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -259,8 +257,8 @@ std::optional<std::string> Renderer::writePng(const std::filesystem::path& file)
     SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height,
                                                              32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
     if (!surface) return std::string("screenshot: ") + SDL_GetError();
-    if (IMG_SavePNG(surface.get(), file.c_str()) != 0)
-        return "screenshot: " + file.string() + " cannot be written: " + IMG_GetError();
+    if (auto error = files_.savePng(*surface, file.string()))
+        return "screenshot: " + file.string() + " cannot be written: " + *error;
     return std::nullopt;
 }
 

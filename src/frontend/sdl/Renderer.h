@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frontend/sdl/ImageCodecs.h"
 #include "frontend/sdl/SdlHandles.h"
 #include "frontend/sdl/TileCache.h"
 #include "frontend/sdl/Viewport.h"
@@ -66,6 +67,7 @@ private:
     PictureImages& pictures_;
     TextRenderer& text_;
     TileCache tiles_;
+    ImageCodecs files_; // for screenshots
     Viewport viewport_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

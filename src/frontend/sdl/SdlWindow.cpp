@@ -10,6 +10,7 @@ namespace pap {
 SdlWindow::SdlWindow(const Setup& setup) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (setup.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (setup.hidden) flags |= SDL_WINDOW_HIDDEN;
     // On a screen smaller than the window asked for, the window fills what
     // the screen has room for; the canvas is fitted into it anyway. (A window
     // drawn off screen has no screen to fit.)
@@ -49,6 +50,11 @@ bool SdlWindow::refreshViewport() {
     if (next == viewport_) return false;
     viewport_ = next;
     return true;
+}
+
+void SdlWindow::show() {
+    SDL_ShowWindow(window_.get());
+    refreshViewport(); // a window manager may have placed it at another size
 }
 
 bool SdlWindow::fullscreen() const {

@@ -16,6 +16,7 @@ public:
         int height = 800;
         bool fullscreen = false;
         std::string title = "Peek-a-Pair";
+        bool hidden = false; // opened unseen, shown with show()
     };
     // Throws NoDisplayError when no window can be opened.
     explicit SdlWindow(const Setup& setup);
@@ -34,6 +35,7 @@ public:
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!fullscreen()); }
 
+    void show();
     void setIcon(SDL_Surface& icon) { SDL_SetWindowIcon(window_.get(), &icon); }
 
 private:

@@ -62,7 +62,17 @@ std::uint8_t roundByte(float v) {
     return static_cast<std::uint8_t>(std::min(255.f, v) + 0.5f);
 }
 
+// The resampler's scratch, kept from call to call while tiles are being made.
+struct Scratch {
+    std::vector<float> premultiplied, rows;
+};
+thread_local Scratch scratch;
+
 } // namespace
+
+void TileComposer::releaseScratch() {
+    scratch = {};
+}
 
 RgbaImage TileComposer::resample(const RgbaImage& src, int width, int height) {
     RgbaImage out;
@@ -71,8 +81,9 @@ RgbaImage TileComposer::resample(const RgbaImage& src, int width, int height) {
     out.pixels.assign(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 4, 0);
     if (src.empty() || width <= 0 || height <= 0) return out;
     // In premultiplied colour, so that see-through pixels lend no colour; the
-    // two axes one after the other. The scratch is kept from call to call.
-    static thread_local std::vector<float> premultiplied, rows;
+    // two axes one after the other.
+    std::vector<float>& premultiplied = scratch.premultiplied;
+    std::vector<float>& rows = scratch.rows;
     premultiplied.resize(static_cast<std::size_t>(src.width) * src.height * 4);
     for (std::size_t i = 0; i < premultiplied.size(); i += 4) {
         const float a = src.pixels[i + 3] * (1 / 255.f);
