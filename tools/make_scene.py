@@ -55,6 +55,7 @@ PHOTO_CATEGORY = {"id": PHOTOS, "name": "Our photos", "cardBack": "home",
 # units of height, so 80 pixels a unit. The top bar (home, label, hint) takes the
 # top 120 pixels and the advertising banner the bottom 72.
 SPACING = 0.2  # the gap between cards, as a part of a card's size
+BAR_HEIGHT = 120  # the top bar of the controls, in canvas pixels
 
 # Levels 1 to 50 lie wholly in the first view: x within +-7.2, y from -4.0 to 3.3
 # (canvas pixels 136 to 720).
@@ -127,6 +128,7 @@ ICONS = [
     {"name": "GiftIcon", "emoji": "🎁", "background": "#FFFFFF"},
     {"name": "OopsIcon", "emoji": "🙈", "background": "#FFFFFF"},
     {"name": "MenuBackdrop", "background": "#FFF6E0"},
+    {"name": "BarBackdrop", "background": "#FFE3B8"},
     {"name": "DimBackdrop", "background": "#1E1E3CB4"},
     {"name": "PanelBackdrop", "background": "#FFFFFF"},
     {"name": "DigitTile", "background": "#E8EEF7"},
@@ -397,8 +399,11 @@ def menu(ids):
 
 
 def hud():
+    # The controls sit on a bar of their own: the board never passes under it
+    # (the main camera's clip), and a press on it never reaches a card.
     return {"name": "HUD", "space": "screen", "comment": "during play: home, the level label and the hint",
             "children": [
+                image("Bar", [640, BAR_HEIGHT // 2], [1280, BAR_HEIGHT], icon("BarBackdrop"), blocks=True),
                 button("Home", [70, 62], 100, icon("HomeIcon"), [call(MAIN, "MainScript", "RestartGame")]),
                 text("LevelLabel", [640, 62], [440, 90], "", 52),
                 button("Hint", [1210, 62], 100, icon("HintIcon"), [call(MAIN, "MainScript", "Hint")]),
@@ -499,7 +504,7 @@ def main_camera(ids):
     return {"name": MAIN, "space": "world", "position": [0, 0, -10],
             "comment": "the game controller, the advertisements and the default category",
             "components": {
-                "Camera": {"orthographicSize": 5, "isMain": True},
+                "Camera": {"orthographicSize": 5, "isMain": True, "clip": f"0 {BAR_HEIGHT} 1280 {800 - BAR_HEIGHT}"},
                 "ScriptForADS": {"noRewardedPanel": "NoRewardPanel", "RewardedPanel": "RewardPanel"},
                 "MainScript": main_script(ids),
                 "CatCollection": category_fields(ids[0]),

@@ -57,7 +57,7 @@ GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool se
         setup_.soundOn = session_.settings().sound;
         if (setup_.fullscreen) window_.setFullscreen(true);
     }
-    input_.setViewport(window_.viewport());
+    viewportChanged();
     RgbaImage icon = session_.platform().pictures().render(iconEmoji);
     if (!icon.empty()) {
         SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height,
@@ -78,6 +78,17 @@ void GameWindow::startSound() {
     audio_ = std::make_unique<SdlAudio>(session_.log(), setup_.soundOn, SdlAudio::quietMsBeforeRest,
                                         std::move(sounds));
     session_.setAudioOutput(audio_.get());
+}
+
+void GameWindow::viewportChanged() {
+    input_.setViewport(window_.viewport());
+    // A drag is told from a tap by the same distance on the glass, whatever the screen's density.
+    session_.engine().setDragDistance(
+        PointerPress::distanceFor(window_.dotsPerInch(), window_.viewport().scale()));
+}
+
+void GameWindow::startControllers() {
+    if (!controllers_) controllers_ = std::make_unique<GameControllers>();
 }
 
 void GameWindow::pumpEvents() {
@@ -107,7 +118,7 @@ void GameWindow::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             // Resized, shown again, uncovered: what was on the window may be gone.
-            if (window_.refreshViewport()) input_.setViewport(window_.viewport());
+            if (window_.refreshViewport()) viewportChanged();
             windowChanged_ = true;
             return;
         default:
@@ -120,10 +131,14 @@ void GameWindow::handle(const SDL_Event& e) {
     case SDL_RENDER_TARGETS_RESET:
         windowChanged_ = true;
         return;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (controllers_) controllers_->handle(e);
+        return;
     case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
             window_.toggleFullscreen();
-            input_.setViewport(window_.viewport());
+            viewportChanged();
             windowChanged_ = true;
             return;
         }
@@ -222,6 +237,7 @@ void GameWindow::showFirstFrame() {
 void GameWindow::run() {
     Engine& engine = session_.engine();
     showFirstFrame();
+    startControllers();
     auto due = clock_.now() + logicFrame;
     while (!closed_ && !engine.quitRequested()) {
         pumpEvents();

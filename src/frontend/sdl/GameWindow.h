@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frontend/sdl/FrameTimer.h"
+#include "frontend/sdl/GameControllers.h"
 #include "frontend/sdl/InputTranslator.h"
 #include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/Renderer.h"
@@ -80,6 +81,8 @@ public:
     void showFirstFrame();
     // Sound starts after the first frame is on screen, so that the window comes up at once.
     void startSound();
+    // Game controllers are looked for after the first frame too.
+    void startControllers();
 
     bool closed() const { return closed_; }
     const Viewport& viewport() const { return window_.viewport(); }
@@ -94,6 +97,7 @@ public:
 private:
     GameWindow(const SessionSource& session, const Setup& setup, bool settingsFromSession);
     void handle(const SDL_Event& event);
+    void viewportChanged();
     void drawNow();
     // A frame of the game's logic, and a look at what it shows (taken and compared).
     void stepLogic();
@@ -111,6 +115,7 @@ private:
     PictureImages pictures_;
     Renderer renderer_;
     std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<GameControllers> controllers_;
     InputTranslator input_;
     DrawListBuilder builder_;
     DrawList drawList_;

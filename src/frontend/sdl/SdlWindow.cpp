@@ -26,6 +26,8 @@ SdlWindow::SdlWindow(const Setup& setup) {
                                    height, flags));
     if (!window_) throw NoDisplayError(SDL_GetError());
     SDL_SetWindowMinimumSize(window_.get(), 320, 200);
+    windowedWidth_ = width;
+    windowedHeight_ = height;
     // Drawing waits for the screen's refresh, so a turning card never tears.
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
@@ -57,12 +59,29 @@ void SdlWindow::show() {
     refreshViewport(); // a window manager may have placed it at another size
 }
 
+float SdlWindow::dotsPerInch() const {
+    float diagonal = 0;
+    const int display = SDL_GetWindowDisplayIndex(window_.get());
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0;
+    return diagonal;
+}
+
 bool SdlWindow::fullscreen() const {
     return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void SdlWindow::setFullscreen(bool on) {
+    const bool was = fullscreen();
+    if (on == was) return;
+    if (on) SDL_GetWindowSize(window_.get(), &windowedWidth_, &windowedHeight_);
     SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Back in a window, the window takes its own size again: without a window
+    // manager that restores it, it would keep the screen's size, its bottom
+    // under the desktop's panel and the picture cut off.
+    if (!on && windowedWidth_ > 0 && windowedHeight_ > 0) {
+        SDL_SetWindowSize(window_.get(), windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
     refreshViewport();
 }
 

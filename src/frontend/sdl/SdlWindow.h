@@ -31,6 +31,9 @@ public:
     // Reads the window's sizes again; true when the mapping changed.
     bool refreshViewport();
 
+    // The density of the screen the window is on, in pixels per inch; 0 when unknown.
+    float dotsPerInch() const;
+
     bool fullscreen() const;
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!fullscreen()); }
@@ -42,6 +45,7 @@ private:
     WindowHandle window_;
     RendererHandle renderer_;
     Viewport viewport_;
+    int windowedWidth_ = 0, windowedHeight_ = 0; // the window's size when not on the full screen
 };
 
 } // namespace pap
