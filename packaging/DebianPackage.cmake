@@ -22,7 +22,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PEEKAPAIR_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-color-emoji, fonts-sil-andika")
+# The image library is loaded only when a picture file or a screenshot needs it,
+# so dpkg-shlibdeps cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-color-emoji, fonts-sil-andika, libsdl2-image-2.0-0")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # What lintian asks of a package: a stripped program, the usual permissions.
 set(CPACK_STRIP_FILES ON)

@@ -11,15 +11,22 @@
 #    they start processes (posix_spawn);
 #  - platform/linux/LinuxPlatformTest.cpp: the desktop's pictures need FreeType
 #    and HarfBuzz, which the browser build has no port of;
+#  - platform/linux/PhotoFolderTest.cpp and scene/PhotoSceneTest.cpp: the desktop's
+#    folder of photos needs libjpeg and libpng, which it has no port of either;
 #  - PrefsStoreTest.AKilledProcessKeepsWhatItFlushed: it forks;
-#  - BrokenScenes.TheProgramRefusesABadSceneBeforeItOpensTheStore: it runs the program.
+#  - BrokenScenes.TheProgramRefusesABadSceneBeforeItOpensTheStore: it runs the program;
+#  - LogEcho.DebugLinesReachStandardErrorOnlyWhenVerboseAndWarningsAlways: it catches
+#    standard error by swapping file descriptor 2, which emscripten's standard error
+#    does not write through.
 find_program(PAP_NODE node REQUIRED)
 
 set(web_left_out_folders sdl console app)
 set(web_left_out_files platform/linux/SystemLinkOpenerTest.cpp promo/StoreLinksOnTheDesktopTest.cpp
-                       platform/linux/LinuxPlatformTest.cpp)
+                       platform/linux/LinuxPlatformTest.cpp platform/linux/PhotoFolderTest.cpp
+                       scene/PhotoSceneTest.cpp)
 set(web_left_out_tests PrefsStoreTest.AKilledProcessKeepsWhatItFlushed
-                       BrokenScenes.TheProgramRefusesABadSceneBeforeItOpensTheStore)
+                       BrokenScenes.TheProgramRefusesABadSceneBeforeItOpensTheStore
+                       LogEcho.DebugLinesReachStandardErrorOnlyWhenVerboseAndWarningsAlways)
 list(JOIN web_left_out_tests ":" web_filter)
 
 foreach(entry IN LISTS test_folders)

@@ -1,10 +1,17 @@
 #!/bin/bash
-# The window's figures, each the median of several runs, in a window of 800 x 600
-# on a virtual display (Xvfb):
-#   - time from the process start to the first drawn frame of the menu, and to
-#     the dealt board of level 1 when started with --level 1 (the program's own
-#     frame timer, PEEKAPAIR_FRAME_TIMER, gives the wall clock of its first frame);
-#   - resident memory while the board of level 100 is shown (/proc/PID/status);
+# The window's figures in a window of 800 x 600 on a virtual display (Xvfb), each
+# the median of several runs, next to a floor: a bare SDL window that the bench
+# builds (bare_window.cpp), opened the way the game opens its own, which paints
+# one colour. The floor and the game run interleaved, so that both see the same
+# machine.
+#   - from the process start to the first frame on screen (the menu), and to the
+#     dealt board of level 1 with --level 1, both read from the picture: Xvfb keeps
+#     its screen in a file (-fbdir), and screen_watch.cpp looks at it every 0.2 ms
+#     while it starts the program. The dealt board is the first picture whose card
+#     area (the pixels where the settled board and the settled menu differ) is the
+#     settled board's. Each time also as a ratio to the bare window's first paint.
+#   - resident memory while the board of level 100 is shown (/proc/PID/status),
+#     and the bare window's;
 #   - CPU time per drawn frame while cards turn on level 100 (the frame timer);
 #   - CPU used by a still board of level 100 over 20 seconds (perf stat, or
 #     /proc/PID/stat where perf is missing).
@@ -12,36 +19,49 @@
 # Reports figures only; it never fails on a time.
 set -u
 program=${1:-build/src/app/peekapair}
-runs=${2:-5}
+runs=${2:-7}
+here=$(cd "$(dirname "$0")" && pwd)
 command -v Xvfb >/dev/null || { echo "Xvfb is needed (package xvfb)"; exit 2; }
 [ -x "$program" ] || { echo "no program at $program (build it first)"; exit 2; }
 program=$(realpath "$program")
 
 work=$(mktemp -d)
+c++ -O2 -std=c++20 -o "$work/screen_watch" "$here/screen_watch.cpp" || exit 2
+# shellcheck disable=SC2046 # pkg-config gives several words
+c++ -O2 -o "$work/bare_window" "$here/bare_window.cpp" $(pkg-config --cflags --libs sdl2) || exit 2
+
 display=":$(( 90 + RANDOM % 400 ))"
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+mkdir "$work/fb"
+Xvfb "$display" -screen 0 800x600x24 -br -fbdir "$work/fb" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 cleanup() { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && [ -e "$work/fb/Xvfb_screen0" ] && break; sleep 0.1; done
 
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 game_options=(--data-dir "$work/data" --settings "$work/settings.json" --seed 1)
 run_game() { "$program" "${game_options[@]}" "$@"; }
 median() { sort -g | awk '{v[NR]=$1} END {if (NR) print v[int((NR+1)/2)]; else print "n/a"}'; }
+# The value of one key=value of screen_watch's lines.
+field() { sed -n "s/.*\\b$1=\\([0-9.]*\\).*/\\1/p"; }
+watch() { "$work/screen_watch" "$work/fb/Xvfb_screen0" "$@"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a + 0 > 0 && b + 0 > 0) printf "%.2f", a / b; else print "n/a"}'; }
 
 echo "quit" >"$work/quit.txt"
-first_frame_ms() { # extra arguments go to the game
-    local start line
-    start=$(date +%s.%N)
-    line=$(PEEKAPAIR_FRAME_TIMER=1 run_game --script "$work/quit.txt" "$@" 2>&1 >/dev/null | grep "first frame")
-    echo "$line" >>"$work/frames.log"
-    echo "$line" | awk -v s="$start" '{printf "%.1f\n", ($8 - s) * 1000}'
-}
 run_game --script "$work/quit.txt" >/dev/null 2>&1 # a first run: the store is made, the files are cached
-menu=$(for _ in $(seq "$runs"); do first_frame_ms; done | median)
-board=$(for _ in $(seq "$runs"); do first_frame_ms --level 1; done | median)
-drawn_in=$(head -1 "$work/frames.log" | sed 's/.*cpu [0-9.]* s, //')
+watch -- "$work/bare_window" >/dev/null
+for _ in $(seq "$runs"); do
+    watch -- "$work/bare_window" >>"$work/bare.log"
+    watch --save "$work/menu.raw" -- "$program" "${game_options[@]}" >>"$work/menu.log" 2>/dev/null
+    watch --against "$work/menu.raw" -- "$program" "${game_options[@]}" --level 1 >>"$work/board.log" 2>/dev/null
+done
+floor=$(field first_ms <"$work/bare.log" | median)
+floor_rss=$(field rss_mb <"$work/bare.log" | median)
+menu=$(field first_ms <"$work/menu.log" | median)
+board_first=$(field first_ms <"$work/board.log" | median)
+board=$(field board_ms <"$work/board.log" | median)
+drawn_in=$(PEEKAPAIR_FRAME_TIMER=1 run_game --script "$work/quit.txt" 2>&1 >/dev/null |
+    sed -n 's/.*first frame.*cpu [0-9.]* s, //p')
 
 # Cards turning on level 100: a third of the board turns over and back, four times.
 {
@@ -84,8 +104,10 @@ rss_mb=$(printf '%s\n' "${rss[@]}" | median)
 still_s=$(printf '%s\n' "${still[@]}" | median)
 
 echo "Window figures (800 x 600 under Xvfb; drawn in $drawn_in; medians of $runs runs, memory and still CPU of 3)"
-printf '  %-52s %8s ms   (target < 100 ms)\n' "process start to the first drawn menu frame" "$menu"
-printf '  %-52s %8s ms   (target < 250 ms)\n' "process start to the dealt board (--level 1)" "$board"
-printf '  %-52s %8s MB   (target < 60 MB)\n' "resident memory, board of level 100 shown" "$rss_mb"
-printf '  %-52s %8s ms   (target < 4 ms)\n' "CPU per drawn frame, 20 cards turning on level 100" "$turning"
-printf '  %-52s %8s s    (target < 0.04 s)\n' "CPU of a still board of level 100 over 20 s" "$still_s"
+echo "The floor, a bare SDL window (software renderer) run between the game's runs: first paint $floor ms, $floor_rss MB"
+printf '  %-54s %8s ms  %5sx the floor  (goal < 30 ms, < 1.4x)\n' "process start to the first frame on screen (menu)" "$menu" "$(ratio "$menu" "$floor")"
+printf '  %-54s %8s ms  %5sx the floor\n' "process start to the first frame with --level 1" "$board_first" "$(ratio "$board_first" "$floor")"
+printf '  %-54s %8s ms  %5sx the floor  (goal < 40 ms, < 1.8x)\n' "process start to the dealt board on screen (--level 1)" "$board" "$(ratio "$board" "$floor")"
+printf '  %-54s %8s MB  %5sx the floor  (goal < 28 MB)\n' "resident memory, board of level 100 shown" "$rss_mb" "$(ratio "$rss_mb" "$floor_rss")"
+printf '  %-54s %8s ms                  (target < 4 ms)\n' "CPU per drawn frame, 20 cards turning on level 100" "$turning"
+printf '  %-54s %8s s                   (target < 0.04 s)\n' "CPU of a still board of level 100 over 20 s" "$still_s"

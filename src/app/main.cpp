@@ -67,21 +67,28 @@ int main(int argc, char** argv) {
     sessionOptions.seed = options.seed;
     sessionOptions.settings = resolveSettings(options, platform.folders(), log);
 
-    std::unique_ptr<GameSession> session;
-    try {
-        session = std::make_unique<GameSession>(sessionOptions, platform, log);
+    // The session: the scene read and checked, the store opened, the level
+    // asked for started. The window has it made while it opens.
+    const auto makeSession = [&sessionOptions, &platform, &log, &options] {
+        auto session = std::make_unique<GameSession>(sessionOptions, platform, log);
         if (options.level) session->startLevel(*options.level);
-    } catch (const std::exception& e) {
-        return fail(cannotStart, e.what());
-    }
+        return session;
+    };
     std::istream* commands = options.script ? &script : nullptr;
 
     if (!options.headless) {
 #ifdef PEEKAPAIR_HAVE_SDL
-        return runWindow(*session, commands);
+        return runWindow(makeSession, commands);
 #else
         return fail(badCommandLine, "this build has no window; play in the console with --headless");
 #endif
+    }
+
+    std::unique_ptr<GameSession> session;
+    try {
+        session = makeSession();
+    } catch (const std::exception& e) {
+        return fail(cannotStart, e.what());
     }
     return runConsole(*session, commands ? *commands : std::cin);
 }

@@ -23,7 +23,9 @@ Camera& mainCamera(const Component& component) {
 void ZoomInZoomOut::Update() {
     const FrameInput& input = engine().input();
 
-    if (input.mouseDown) touchStart = mainCamera(*this).ScreenToWorldPoint(input.pointer);
+    // Where the press landed, should the pointer have moved on within the frame.
+    if (input.mouseDown)
+        touchStart = mainCamera(*this).ScreenToWorldPoint(input.pressedAt.value_or(input.pointer));
 
     if (input.touches.size() == 2) {
         const Touch& t0 = input.touches[0];
@@ -33,8 +35,10 @@ void ZoomInZoomOut::Update() {
         const float difference = current - previous;
         zoom(difference * sizePerPinchUnit);
         if (difference < 0) mainCamera(*this).object().setPosition(home);
-    } else if (input.mouseHeld) {
+    } else if (input.mouseHeld && engine().pointerDragging()) {
         // Keep the point pressed on under the pointer, as far as the bounds allow.
+        // A press that has not yet moved as far as a drag is a tap and pans nothing;
+        // once it has, the board catches up with the pointer.
         Camera& camera = mainCamera(*this);
         const Vec3 offset = touchStart - camera.ScreenToWorldPoint(input.pointer);
         camera.object().setPosition(camera.object().position() + offset);

@@ -8,13 +8,15 @@ FrameInput AdInputFilter::filter(const FrameInput& input) {
     FrameInput out = input;
 
     if (input.mouseDown) {
-        pressTaken_ = covering || (overlay.banner && overlay.banner->contains(input.pointer));
-        pressOnClose_ = covering && ads_.onCloseControl(input.pointer);
+        const Vec2 pressed = input.pressedAt.value_or(input.pointer);
+        pressTaken_ = covering || (overlay.banner && overlay.banner->contains(pressed));
+        pressOnClose_ = covering && ads_.onCloseControl(pressed);
     }
     if (pressTaken_ || covering) {
         // The game sees neither this press nor a release of one it saw begin:
         // a click must not go through the advertisement.
         out.mouseDown = out.mouseHeld = out.mouseUp = false;
+        out.pressedAt.reset();
         if (input.mouseUp) {
             if (pressTaken_ && pressOnClose_ && covering && ads_.onCloseControl(input.pointer))
                 ads_.closeShowing();
@@ -24,6 +26,7 @@ FrameInput AdInputFilter::filter(const FrameInput& input) {
     if (covering) {
         out.touches.clear();
         out.wheel = 0;
+        out.keysPressed = out.keysHeld = {}; // no focus moves or presses behind it
     }
 
     // The back key closes the advertisement, as on a phone, and stays the
@@ -35,7 +38,11 @@ FrameInput AdInputFilter::filter(const FrameInput& input) {
         backTaken_ = true;
     }
     if (!input.backHeld) backTaken_ = false;
-    if (backTaken_ || covering) out.backHeld = false;
+    if (backTaken_ || covering) {
+        out.backHeld = false;
+        out.keysPressed.remove(Key::Back);
+        out.keysHeld.remove(Key::Back);
+    }
     return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/Component.h"
 
+#include <optional>
+
 namespace pap {
 
 // Orthographic camera: its object's position is the camera's position, the size
@@ -10,6 +12,10 @@ class Camera : public Component {
 public:
     float orthographicSize = 5;
     bool isMain = true;
+    // The part of the canvas the world is seen in; none: all of it. World
+    // objects are cut off at its edges and are hit only inside it, so the bar of
+    // controls above a board keeps its strip however the camera zooms and pans.
+    std::optional<ScreenRect> clip;
 
     // A canvas point (pixels, origin top left, y down) as a world point at z = 0.
     Vec3 ScreenToWorldPoint(Vec2 screen) const;

@@ -5,6 +5,7 @@
 #include "platform/SceneObject.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,13 +21,17 @@ namespace pap {
 // - Rect: a tile of the tint's colour with round corners.
 // - Text: the label in the game's font, in the tint's colour; scaleX narrows it.
 // - Particle: a five-pointed star size.x across, or a paper of size.
-// Everything is clipped to the canvas but a Rect that covers the window.
+// - Ring: the outline of a tile, lineWidth thick, in the tint's colour (the
+//   keys' focus), drawn inside its size.
+// Everything is clipped to the canvas but a Rect that covers the window, and an
+// item with a clip rectangle (the world below the bar of controls) to that too.
 struct DrawItem {
     enum class Kind : std::uint8_t {
         Picture,  // a picture on a tile of its background colour
         Rect,     // a tile of the tint's colour
         Text,     // a label in the game's font
         Particle, // one star or paper of a particle effect
+        Ring,     // the outline of a tile
     };
     enum class Shape : std::uint8_t { Star, Paper };
 
@@ -40,7 +45,7 @@ struct DrawItem {
     float scaleX = 1; // |cos turn|
     float angle = 0;  // degrees, clockwise on screen
     Color tint;       // RGBA in 0 to 1; white shows a picture in its own colours
-    // Picture and Rect: the tile's round corners, in canvas pixels.
+    // Picture, Rect and Ring: the tile's round corners, in canvas pixels.
     float cornerRadius = 0;
     // Picture: the picture (its name and look); valid until the scene changes.
     const Picture* picture = nullptr;
@@ -55,6 +60,10 @@ struct DrawItem {
     Shape shape = Shape::Star;
     // Rect: fills the whole window, the bars beside the canvas too (a covering advertisement).
     bool coversWindow = false;
+    // Ring: the outline's thickness, in canvas pixels.
+    float lineWidth = 0;
+    // Nothing of the item shows outside this canvas rectangle; none: the canvas.
+    std::optional<ScreenRect> clip;
 
     Vec2 drawnSize() const { return {size.x * scaleX, size.y}; }
     // The picture's name, the key of a frontend's picture atlas; empty for none.

@@ -26,6 +26,12 @@ constexpr double wobblePerSecond = 1.2;
 // An emoji sits inside its tile with a margin; an image file fills it.
 constexpr float emojiScale = 0.78f;
 
+// The keys' focus: a thick ring around the control or card, a little outside
+// it, in a blue that stands out on the cream canvas and on every picture tile.
+constexpr float focusMargin = 7;
+constexpr float focusLineWidth = 7;
+constexpr Color focusColour{0.08f, 0.38f, 0.95f, 1};
+
 // Round corners: friendly ones for buttons, gentler ones for panels, none for
 // whatever spans the canvas (a backdrop).
 float buttonCorner(Vec2 size) {
@@ -77,6 +83,11 @@ public:
         if (!item.text.empty()) add(static_cast<std::uint64_t>(std::hash<std::string>{}(item.text)));
         add(item.fontSize);
         add(item.wrapWidth);
+        add(item.lineWidth);
+        if (item.clip) {
+            add(item.clip->centre);
+            add(item.clip->size);
+        }
     }
     std::uint64_t value() const { return hash_; }
 
@@ -93,6 +104,7 @@ void DrawListBuilder::build(const Engine& engine, DrawList& out) {
     canvas_ = engine.projection();
     for (Space space : {Space::World, Space::Screen})
         for (const auto& root : engine.roots()) visit(*root, space);
+    addFocusRing();
     engine.ads().drawOverlay(out);
 
     Signature signature;
@@ -111,6 +123,7 @@ void DrawListBuilder::add(const SceneObject& object) {
     if (!rect) return; // the world is seen only through a camera
     DrawItem base;
     base.object = object.id();
+    if (object.space() == Space::World) base.clip = canvas_.worldClip;
     base.centre = rect->centre;
     base.size = rect->size;
     base.turn = object.rotation.y;
@@ -160,10 +173,34 @@ void DrawListBuilder::add(const SceneObject& object) {
             e.duration = effect->duration;
             e.loop = effect->loop;
             e.seed = object.id() * 7919 + static_cast<std::uint64_t>(effect->playCount());
+            const std::size_t first = out_->items.size();
             addParticles(e, object.id());
+            // The stars of a match in the world are cut off at the bar like the cards.
+            for (std::size_t i = first; i < out_->items.size(); ++i) out_->items[i].clip = base.clip;
             out_->animating = true;
         }
     }
+}
+
+void DrawListBuilder::addFocusRing() {
+    const SceneObject* focused = engine_->focusedObject();
+    if (!focused) return;
+    const auto rect = canvas_.rectOf(*focused);
+    if (!rect) return;
+    // Around the button, but never past the canvas's edges: a button that
+    // fills the canvas (the win splash) gets its ring just inside them.
+    const Vec2 low{std::max(0.f, rect->centre.x - rect->size.x / 2 - focusMargin),
+                   std::max(0.f, rect->centre.y - rect->size.y / 2 - focusMargin)};
+    const Vec2 high{std::min(Engine::canvasSize.x, rect->centre.x + rect->size.x / 2 + focusMargin),
+                    std::min(Engine::canvasSize.y, rect->centre.y + rect->size.y / 2 + focusMargin)};
+    DrawItem& ring = out_->add(DrawItem::Kind::Ring);
+    ring.object = focused->id();
+    ring.centre = (low + high) * 0.5f;
+    ring.size = high - low;
+    ring.lineWidth = focusLineWidth;
+    ring.cornerRadius = buttonCorner(rect->size) + focusMargin;
+    ring.tint = focusColour;
+    if (focused->space() == Space::World) ring.clip = canvas_.worldClip;
 }
 
 void DrawListBuilder::addParticles(const Particles::Effect& effect, ObjectId object) {

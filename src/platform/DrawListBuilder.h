@@ -12,7 +12,7 @@ class Engine;
 
 // Makes a frame's draw list from the scene: world objects through the main
 // camera, then screen objects, each in tree order and each object's components
-// in their order, then the advertising overlay. Kept between frames so that its
+// in their order, then the keys' focus ring, then the advertising overlay. Kept between frames so that its
 // buffers are reused.
 class DrawListBuilder {
 public:
@@ -21,6 +21,7 @@ public:
 private:
     void visit(const SceneObject& object, Space space);
     void add(const SceneObject& object);
+    void addFocusRing();
     void addParticles(const Particles::Effect& effect, ObjectId object);
 
     const Engine* engine_ = nullptr;

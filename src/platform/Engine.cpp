@@ -35,6 +35,14 @@ template <class R, class F> R* findInTree(const std::vector<std::unique_ptr<Scen
     return nullptr;
 }
 
+// A back key pressed and let go between two frames counts as held for one:
+// the back key is read as held, and a quick press must not be lost.
+FrameInput withBackPress(const FrameInput& input) {
+    FrameInput out = input;
+    if (input.keysPressed.has(Key::Back) || input.keysHeld.has(Key::Back)) out.backHeld = true;
+    return out;
+}
+
 } // namespace
 
 Engine::Engine(ComponentRegistry& registry, EngineServices services)
@@ -148,6 +156,8 @@ void Engine::performSceneLoad(int sceneIndex) {
     pendingDestroy_.clear();
     pendingLoad_.reset();
     pressedObject_ = 0;
+    press_.reset();
+    focus_.reset();
     roots_.clear();
     startPending_ = true;
     factory_(*this, sceneIndex);
@@ -171,7 +181,7 @@ SceneObject* Engine::hitTest(Vec2 canvasPoint) const {
     const Projection canvas = projection();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const auto rect = canvas.rectOf(**it);
-        if (rect && rect->contains(canvasPoint)) return *it;
+        if (rect && rect->contains(canvasPoint) && canvas.reaches((*it)->space(), canvasPoint)) return *it;
     }
     return nullptr;
 }
@@ -197,14 +207,15 @@ bool Engine::click(UiButton& button) {
 
 void Engine::handlePointer() {
     if (input_.mouseDown) {
-        SceneObject* hit = hitTest(input_.pointer);
+        SceneObject* hit = hitTest(input_.pressedAt.value_or(input_.pointer));
         pressedObject_ = hit ? hit->id() : 0;
     }
     if (!input_.mouseUp) return;
+    const bool wasDrag = press_.dragging();
     SceneObject* hit = hitTest(input_.pointer);
     const bool samePress = hit && hit->id() == pressedObject_;
     pressedObject_ = 0;
-    if (!samePress) return;
+    if (!samePress || wasDrag) return; // a drag pans, it never clicks
     if (auto* button = hit->getComponent<UiButton>()) click(*button);
 }
 
@@ -370,8 +381,10 @@ void Engine::step(const FrameInput& input) {
     input_ = {};   // should the overlay fail, nothing goes through it
     ++eventDepth_; // the whole frame is one event for saving, removals and loads
     event("input", [&] {
-        input_ = adFilter_.filter(input);
+        input_ = adFilter_.filter(withBackPress(input));
+        press_.update(input_);
         handlePointer();
+        focus_.update(*this, input_);
     });
     runStarts();
     runUpdates();

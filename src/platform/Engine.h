@@ -4,8 +4,10 @@
 #include "platform/AdInputFilter.h"
 #include "platform/Component.h"
 #include "platform/Input.h"
+#include "platform/KeyFocus.h"
 #include "platform/Links.h"
 #include "platform/Log.h"
+#include "platform/PointerPress.h"
 #include "platform/ProgressStore.h"
 #include "platform/Projection.h"
 #include "platform/Random.h"
@@ -71,6 +73,15 @@ public:
     const Settings& settings() const { return services_.settings; }
     // This frame's input as the game sees it: what the advertising overlay took is gone.
     const FrameInput& input() const { return input_; }
+    // Whether this frame's press of mouse button 0 has moved far enough to be a
+    // drag: it pans the camera, and its release clicks nothing.
+    bool pointerDragging() const { return press_.dragging(); }
+    // How far a press may move and still be a tap, in canvas pixels; the
+    // frontend sets it from its screen's density.
+    void setDragDistance(float canvasPixels) { press_.setDistance(canvasPixels); }
+    float dragDistance() const { return press_.distance(); }
+    // The button the keys' focus is on, while it is on screen; null when none.
+    SceneObject* focusedObject() const { return focus_.focused(*this); }
 
     // The clock: frames advanced so far, and their time in seconds.
     long long frame() const { return frame_; }
@@ -183,6 +194,8 @@ private:
     EngineServices services_;
     AdInputFilter adFilter_;
     FrameInput input_;
+    PointerPress press_;
+    KeyFocus focus_;
     long long frame_ = 0;
     TickClock tickClock_;
     std::vector<std::unique_ptr<SceneObject>> roots_;

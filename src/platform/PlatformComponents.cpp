@@ -22,6 +22,20 @@ Color parseColor(const FieldValue& value) {
     return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
 }
 
+// A canvas rectangle is written "LEFT TOP WIDTH HEIGHT" in canvas pixels.
+ScreenRect parseRect(const FieldValue& value) {
+    const auto& text = std::get<std::string>(value);
+    float left = 0, top = 0, width = 0, height = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%f %f %f %f %c", &left, &top, &width, &height, &rest) != 4 ||
+        !(width > 0) || !(height > 0))
+        throw std::invalid_argument(
+            "a rectangle is written \"LEFT TOP WIDTH HEIGHT\" in canvas pixels, with a "
+            "width and height above 0, not \"" +
+            text + "\"");
+    return {{left + width / 2, top + height / 2}, {width, height}};
+}
+
 } // namespace
 
 void registerPlatformComponents(ComponentRegistry& registry) {
@@ -45,7 +59,8 @@ void registerPlatformComponents(ComponentRegistry& registry) {
         .field("color", FieldKind::Text, [](UiText& t, const FieldValue& v) { t.color = parseColor(v); });
     registry.add<Camera>("Camera")
         .field("orthographicSize", &Camera::orthographicSize)
-        .field("isMain", &Camera::isMain);
+        .field("isMain", &Camera::isMain)
+        .field("clip", FieldKind::Text, [](Camera& c, const FieldValue& v) { c.clip = parseRect(v); });
     registry.add<ParticleEffect>("ParticleEffect")
         .method("Play", &ParticleEffect::Play)
         .method("Stop", &ParticleEffect::Stop)

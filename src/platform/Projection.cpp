@@ -12,6 +12,7 @@ Projection Projection::through(const Camera* camera) {
     p.cameraPosition = camera->object().position();
     p.unitsPerPixel = camera->unitsPerPixel();
     p.orthographicSize = camera->orthographicSize;
+    p.worldClip = camera->clip;
     return p;
 }
 
@@ -23,6 +24,10 @@ std::optional<ScreenRect> Projection::rectOf(const SceneObject& object) const {
     return ScreenRect{{Engine::canvasSize.x / 2 + (p.x - cameraPosition.x) / upp,
                        Engine::canvasSize.y / 2 - (p.y - cameraPosition.y) / upp},
                       {object.size.x / upp, object.size.y / upp}};
+}
+
+bool Projection::reaches(Space space, Vec2 canvasPoint) const {
+    return space == Space::Screen || !worldClip || worldClip->contains(canvasPoint);
 }
 
 } // namespace pap

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Math.h"
+#include "platform/SceneObject.h"
 
 #include <optional>
 
@@ -17,10 +18,14 @@ struct Projection {
     Vec3 cameraPosition;
     float unitsPerPixel = 1;
     float orthographicSize = 5;
+    // Where world objects may show and be hit; none: the whole canvas.
+    std::optional<ScreenRect> worldClip;
 
     static Projection through(const Camera* camera);
     // The object's rectangle on the canvas; none for a world object without a camera.
     std::optional<ScreenRect> rectOf(const SceneObject& object) const;
+    // Whether a canvas point can touch an object of this space.
+    bool reaches(Space space, Vec2 canvasPoint) const;
 };
 
 } // namespace pap

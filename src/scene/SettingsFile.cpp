@@ -5,8 +5,10 @@
 #include "scene/JsonFile.h"
 #include "scene/SceneError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -65,6 +67,19 @@ std::string packageProblem(const std::string& id) {
     return atStart || segments < 2 ? rule : std::string();
 }
 
+std::string folderProblem(const std::string& path) {
+    if (path.empty() || std::filesystem::path(path).is_absolute()) return {};
+    return "must be an absolute path to a folder, such as /home/me/Pictures/family";
+}
+
+std::string categoryIdProblem(const std::string& id) {
+    const bool plain = std::all_of(id.begin(), id.end(), [](char c) {
+        return isAsciiLetter(c) || isAsciiDigit(c) || c == '-' || c == '_';
+    });
+    return plain && id.size() <= 64 ? std::string()
+                                    : "must be the id of one of the game's categories, such as toys";
+}
+
 SettingField text(const char* key, std::string Settings::*member,
                   std::string (*problemOf)(const std::string&)) {
     return {key,
@@ -115,6 +130,8 @@ const std::vector<SettingField>& settingFields() {
         text("ombricalPackage", &Settings::ombricalPackage, packageProblem),
         flag("sound", &Settings::sound),
         flag("fullscreen", &Settings::fullscreen),
+        text("photosFolder", &Settings::photosFolder, folderProblem),
+        text("photosCardBack", &Settings::photosCardBack, categoryIdProblem),
     };
     return fields;
 }

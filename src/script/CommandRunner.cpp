@@ -275,13 +275,32 @@ void runWheel(const Call& c) {
     c.queue(input);
 }
 
+struct KeyName {
+    std::string_view name;
+    Key key;
+};
+constexpr KeyName keyNames[] = {{"up", Key::Up},       {"down", Key::Down},   {"left", Key::Left},
+                                {"right", Key::Right}, {"enter", Key::Enter}, {"space", Key::Space},
+                                {"tab", Key::Tab},     {"back", Key::Back}};
+
 void runKey(const Call& c) {
     const auto args = words(c.rest);
-    if (args.size() == 2 && args[0] == "back" && args[1] == "down")
-        return c.queue({InputCommand::Kind::BackDown});
-    if (args.size() == 2 && args[0] == "back" && args[1] == "up")
-        return c.queue({InputCommand::Kind::BackUp});
-    throw Refusal("key: write key back down or key back up, not " + inQuotes(c.rest));
+    const KeyName* named = nullptr;
+    for (const KeyName& k : keyNames)
+        if (!args.empty() && args[0] == k.name) named = &k;
+    using Kind = InputCommand::Kind;
+    const std::optional<Kind> kind = args.size() == 1                        ? std::optional(Kind::KeyPress)
+                                     : args.size() == 2 && args[1] == "down" ? std::optional(Kind::KeyDown)
+                                     : args.size() == 2 && args[1] == "up"   ? std::optional(Kind::KeyUp)
+                                                                             : std::nullopt;
+    if (!named || !kind)
+        throw Refusal(
+            "key: write key NAME (a press and a release), key NAME down or key NAME up, NAME one of "
+            "up, down, left, right, enter, space, tab and back; not " +
+            inQuotes(c.rest));
+    InputCommand input{*kind};
+    input.key = named->key;
+    c.queue(input);
 }
 
 void runFrames(const Call& c) {

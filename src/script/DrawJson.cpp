@@ -22,6 +22,8 @@ const char* kindName(DrawItem::Kind kind) {
         return "text";
     case DrawItem::Kind::Particle:
         return "particle";
+    case DrawItem::Kind::Ring:
+        return "ring";
     }
     return "?";
 }
@@ -50,7 +52,13 @@ json itemJson(const Engine& engine, const DrawItem& item) {
     case DrawItem::Kind::Particle:
         j["shape"] = item.shape == DrawItem::Shape::Star ? "star" : "paper";
         break;
+    case DrawItem::Kind::Ring:
+        j["cornerRadius"] = item.cornerRadius;
+        j["lineWidth"] = item.lineWidth;
+        break;
     }
+    if (item.clip)
+        j["clip"] = {item.clip->centre.x, item.clip->centre.y, item.clip->size.x, item.clip->size.y};
     j["tint"] = {item.tint.r, item.tint.g, item.tint.b, item.tint.a};
     return j;
 }

@@ -18,11 +18,13 @@ struct InputCommand {
         Tap,       // press and release at position within the next frame
         Touches,   // these touches for the next frame only (none when empty)
         Wheel,     // the wheel axis for the next frame only
-        BackDown,  // the back key goes down and stays held
-        BackUp,    // the back key goes up
+        KeyDown,   // key goes down and stays held
+        KeyUp,     // key goes up
+        KeyPress,  // key goes down and up within the next frame
     };
     Kind kind;
     Vec2 position{};
+    Key key = Key::Back;
     std::vector<Touch> touches{};
     float wheel = 0;
 };

@@ -149,6 +149,8 @@ json stateJson(const GameSession& session) {
     state["objectCount"] = engine.objectCount();
     state["scenesLoaded"] = engine.scenesLoaded();
     state["quit"] = engine.quitRequested();
+    const SceneObject* focused = engine.focusedObject();
+    state["focus"] = focused ? json(focused->path()) : json(nullptr);
     return state;
 }
 

@@ -16,7 +16,8 @@ std::string levelKeyProblem(const std::string& name) {
 } // namespace
 
 SceneContext gameSceneContext(const ComponentRegistry& registry, const PictureCoverage& pictures) {
-    return SceneContext{registry, pictures, cardClassName, cardClickMethod, levelKeyProblem};
+    return SceneContext{registry, pictures, cardClassName, cardClickMethod, levelKeyProblem, nullptr,
+                        {},       {},       nullptr};
 }
 
 } // namespace pap

@@ -81,8 +81,7 @@ TEST_F(LevelBadgesTest, PadlocksStarsAndTheNextLevelFollowTheProgress) {
     };
     for (const Case& c : cases) {
         for (int level = 1; level <= count; ++level)
-            world.prefs.SetInt(completionKey(level),
-                               std::count(c.won.begin(), c.won.end(), level) ? flagSet : 0);
+            world.prefs.SetInt(completionKey(level), std::count(c.won.begin(), c.won.end(), level) ? flagSet : 0);
         load();
         EXPECT_EQ(shown(), c.shown) << ::testing::PrintToString(c.won);
     }

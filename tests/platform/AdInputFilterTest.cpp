@@ -111,6 +111,26 @@ TEST(AdInputFilter, TheBackKeyClosesTheInterstitialAndIsNotPassedOnUntilLetGo) {
     EXPECT_TRUE(ads.overlay.filter(back).backHeld); // a new press is the game's again
 }
 
+TEST(AdInputFilter, WhileTheInterstitialCoversNoKeyReachesTheGameAndAQuickBackPressClosesIt) {
+    Ads ads;
+    ads.interstitial->Show();
+    FrameInput keys;
+    keys.keysPressed.add(Key::Enter);
+    keys.keysPressed.add(Key::Right);
+    keys.keysHeld.add(Key::Right);
+    const FrameInput f = ads.overlay.filter(keys);
+    EXPECT_TRUE(f.keysPressed.empty() && f.keysHeld.empty());
+    EXPECT_TRUE(ads.interstitialShown());
+
+    // The back key pressed and let go within a frame, as the engine passes it on: held for the frame.
+    FrameInput quick;
+    quick.keysPressed.add(Key::Back);
+    quick.backHeld = true;
+    const FrameInput closed = ads.overlay.filter(quick);
+    EXPECT_FALSE(ads.interstitialShown());
+    EXPECT_FALSE(closed.backHeld || closed.keysPressed.has(Key::Back));
+}
+
 TEST(AdInputFilter, ABackKeyHeldWhenTheInterstitialAppearsDoesNotCloseIt) {
     Ads ads;
     FrameInput back;

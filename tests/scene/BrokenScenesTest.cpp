@@ -72,6 +72,9 @@ std::vector<Broken> brokenScenes() {
          "the number does not fit a 32-bit whole number"},
         {"bad-colour", "bad-colour.json", "/objects/1/children/0/components/UiText/color",
          "a colour is written #RRGGBB or #RRGGBBAA, not \"#12\""},
+        {"bad-clip", "bad-clip.json", "/objects/0/components/Camera/clip",
+         "a rectangle is written \"LEFT TOP WIDTH HEIGHT\" in canvas pixels, with a width and height above 0, "
+         "not \"0 120 1280 0\""},
         {"bad-reference", "bad-reference.json", "/objects/0/components/MainScript/levelText",
          "no object at \"Menu/Lable\": Menu has no child named \"Lable\" (did you mean \"Label\"?)"},
         {"bad-component-reference", "bad-component-reference.json",

@@ -265,6 +265,45 @@ TEST_F(DefaultScene, CardsOfLevels51To100NeedThePanAndAllLieWithinItsBounds) {
     camObject.localPosition = {0, 0, -10};
 }
 
+TEST_F(DefaultScene, TheControlsSitOnABarThatAZoomedBoardNeverPassesUnder) {
+    // The bar spans the canvas above the camera's clip, and holds the controls.
+    const auto bar = world.engine.screenRect(world.at("HUD/Bar"));
+    ASSERT_TRUE(bar && camera().clip);
+    EXPECT_FLOAT_EQ(bar->centre.y + bar->size.y / 2, topBar);
+    EXPECT_FLOAT_EQ(camera().clip->centre.y - camera().clip->size.y / 2, topBar);
+    EXPECT_FLOAT_EQ(bar->size.x, Engine::canvasSize.x);
+    for (const char* control : {"HUD/Home", "HUD/LevelLabel", "HUD/Hint"}) {
+        const auto r = world.engine.screenRect(world.at(control));
+        EXPECT_LE(r->centre.y + r->size.y / 2, topBar) << control;
+    }
+
+    // Zoomed in and panned up, cards lie under the bar; presses there reach the bar and its controls only.
+    SceneObject& board = deal(60);
+    camera().orthographicSize = 2;
+    camera().object().localPosition = {0, 3, -10};
+    world.frames(1);
+    int cardsUnderBar = 0;
+    for (const auto& card : board.children())
+        cardsUnderBar +=
+            world.engine.screenRect(*card)->centre.y - world.engine.screenRect(*card)->size.y / 2 < topBar;
+    ASSERT_GT(cardsUnderBar, 0);
+    for (float y = 2; y < topBar; y += 13)
+        for (float x = 2; x < Engine::canvasSize.x; x += 37) {
+            const SceneObject* hit = world.engine.hitTest({x, y});
+            ASSERT_NE(hit, nullptr);
+            EXPECT_EQ(hit->parent(), &world.at("HUD"))
+                << "a press at " << x << ", " << y << " reaches " << hit->path();
+        }
+    FrameInput tap;
+    tap.mouseDown = tap.mouseUp = true;
+    tap.pointer = {640, 100};
+    world.frames(1, tap);
+    for (const auto& card : board.children())
+        EXPECT_TRUE(card->requireComponent<CustomButton>().restsFaceDown()) << card->name() << " turned";
+    camera().orthographicSize = 5;
+    camera().object().localPosition = {0, 0, -10};
+}
+
 TEST_F(DefaultScene, TheLevelSelectHasAHundredButtonsInLevelOrderOnPages) {
     ASSERT_TRUE(world.click("Menu/MainMenu/Play"));
     world.frames(1);

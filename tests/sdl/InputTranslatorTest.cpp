@@ -36,6 +36,24 @@ SDL_Event key(Uint32 type, SDL_Keycode sym) {
     e.key.keysym.sym = sym;
     return e;
 }
+SDL_Event repeatedKey(SDL_Keycode sym) {
+    SDL_Event e = key(SDL_KEYDOWN, sym);
+    e.key.repeat = 1;
+    return e;
+}
+SDL_Event padButton(Uint32 type, SDL_GameControllerButton button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = static_cast<Uint8>(button);
+    return e;
+}
+SDL_Event stick(SDL_GameControllerAxis axis, float lean) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = static_cast<Sint16>(lean * SDL_JOYSTICK_AXIS_MAX);
+    return e;
+}
 SDL_Event wheel(float notches) {
     SDL_Event e{};
     e.type = SDL_MOUSEWHEEL;
@@ -206,6 +224,106 @@ TEST(InputTranslator, WheelEscapeAndTheSystemBackKey) {
     t(key(SDL_KEYUP, SDLK_AC_BACK));
     t(key(SDL_KEYDOWN, SDLK_a));
     EXPECT_FALSE(t.input.takeFrame().backHeld);
+}
+
+TEST(InputTranslator, KeyboardAndControllerGiveTheGamesKeys) {
+    struct Case {
+        const char* what;
+        SDL_Event down, up;
+        Key key;
+    };
+    const Case cases[] = {
+        {"up arrow", key(SDL_KEYDOWN, SDLK_UP), key(SDL_KEYUP, SDLK_UP), Key::Up},
+        {"down arrow", key(SDL_KEYDOWN, SDLK_DOWN), key(SDL_KEYUP, SDLK_DOWN), Key::Down},
+        {"left arrow", key(SDL_KEYDOWN, SDLK_LEFT), key(SDL_KEYUP, SDLK_LEFT), Key::Left},
+        {"right arrow", key(SDL_KEYDOWN, SDLK_RIGHT), key(SDL_KEYUP, SDLK_RIGHT), Key::Right},
+        {"Enter", key(SDL_KEYDOWN, SDLK_RETURN), key(SDL_KEYUP, SDLK_RETURN), Key::Enter},
+        {"keypad Enter", key(SDL_KEYDOWN, SDLK_KP_ENTER), key(SDL_KEYUP, SDLK_KP_ENTER), Key::Enter},
+        {"Space", key(SDL_KEYDOWN, SDLK_SPACE), key(SDL_KEYUP, SDLK_SPACE), Key::Space},
+        {"Tab", key(SDL_KEYDOWN, SDLK_TAB), key(SDL_KEYUP, SDLK_TAB), Key::Tab},
+        {"Escape", key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYUP, SDLK_ESCAPE), Key::Back},
+        {"pad up", padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP),
+         padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_UP), Key::Up},
+        {"pad right", padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+         padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT), Key::Right},
+        {"A", padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
+         padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A), Key::Enter},
+        {"B", padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B),
+         padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B), Key::Back},
+        {"stick left", stick(SDL_CONTROLLER_AXIS_LEFTX, -0.9f), stick(SDL_CONTROLLER_AXIS_LEFTX, 0),
+         Key::Left},
+        {"stick down", stick(SDL_CONTROLLER_AXIS_LEFTY, 0.6f), stick(SDL_CONTROLLER_AXIS_LEFTY, 0.1f),
+         Key::Down},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Translator t;
+        t(c.down);
+        FrameInput f = t.input.takeFrame();
+        EXPECT_EQ(f.keysPressed.bits, Keys{}.bits | (1u << static_cast<unsigned>(c.key)));
+        EXPECT_TRUE(f.keysHeld.has(c.key));
+        f = t.input.takeFrame();
+        EXPECT_TRUE(f.keysPressed.empty()); // a press is one frame's
+        EXPECT_TRUE(f.keysHeld.has(c.key));
+        t(c.up);
+        EXPECT_TRUE(t.input.takeFrame().keysHeld.empty());
+    }
+}
+
+TEST(InputTranslator, QuickKeyPressesAreNeitherLostNorMerged) {
+    Translator t;
+    // Down and up before the frame is taken: the press is still this frame's.
+    t(key(SDL_KEYDOWN, SDLK_RIGHT));
+    t(key(SDL_KEYUP, SDLK_RIGHT));
+    t(key(SDL_KEYDOWN, SDLK_RIGHT));
+    t(key(SDL_KEYUP, SDLK_RIGHT));
+    FrameInput f = t.input.takeFrame();
+    EXPECT_TRUE(f.keysPressed.has(Key::Right));
+    EXPECT_TRUE(f.keysHeld.empty());
+    EXPECT_TRUE(t.input.takeFrame().keysPressed.has(Key::Right)); // the second press, one frame later
+    EXPECT_TRUE(t.input.takeFrame().keysPressed.empty());
+
+    t(key(SDL_KEYDOWN, SDLK_ESCAPE));
+    t(key(SDL_KEYUP, SDLK_ESCAPE));
+    f = t.input.takeFrame();
+    EXPECT_TRUE(f.keysPressed.has(Key::Back));
+    EXPECT_FALSE(f.backHeld); // the engine counts the press as held for the frame
+}
+
+TEST(InputTranslator, HeldArrowsRepeatButEnterAndBackDoNot) {
+    Translator t;
+    t(key(SDL_KEYDOWN, SDLK_DOWN));
+    t.input.takeFrame();
+    t(repeatedKey(SDLK_DOWN));
+    EXPECT_TRUE(t.input.takeFrame().keysPressed.has(Key::Down));
+    t(key(SDL_KEYDOWN, SDLK_RETURN));
+    t.input.takeFrame();
+    t(repeatedKey(SDLK_RETURN));
+    t(repeatedKey(SDLK_ESCAPE));
+    const FrameInput f = t.input.takeFrame();
+    EXPECT_FALSE(f.keysPressed.has(Key::Enter));
+    EXPECT_FALSE(f.keysPressed.has(Key::Back));
+    EXPECT_TRUE(f.keysHeld.has(Key::Enter));
+}
+
+TEST(InputTranslator, TheStickLetsGoOnlyNearTheMiddleAndOtherAxesAreNotKeys) {
+    Translator t;
+    t(stick(SDL_CONTROLLER_AXIS_LEFTX, 0.4f));
+    EXPECT_TRUE(t.input.takeFrame().keysHeld.empty()); // not far enough
+    t(stick(SDL_CONTROLLER_AXIS_LEFTX, 0.7f));
+    EXPECT_TRUE(t.input.takeFrame().keysPressed.has(Key::Right));
+    t(stick(SDL_CONTROLLER_AXIS_LEFTX, 0.4f)); // still leaning: held, not pressed again
+    t(stick(SDL_CONTROLLER_AXIS_LEFTX, 0.6f));
+    FrameInput f = t.input.takeFrame();
+    EXPECT_TRUE(f.keysPressed.empty());
+    EXPECT_TRUE(f.keysHeld.has(Key::Right));
+    t(stick(SDL_CONTROLLER_AXIS_LEFTX, -0.8f)); // straight across: right let go, left pressed
+    f = t.input.takeFrame();
+    EXPECT_TRUE(f.keysPressed.has(Key::Left));
+    EXPECT_FALSE(f.keysHeld.has(Key::Right));
+    t(stick(SDL_CONTROLLER_AXIS_RIGHTX, 1.0f));
+    t(stick(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1.0f));
+    EXPECT_TRUE(t.input.takeFrame().keysPressed.empty());
 }
 
 } // namespace

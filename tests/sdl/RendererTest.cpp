@@ -240,6 +240,51 @@ TEST(Renderer, CameraZoomAndPanShowOnTheBoard) {
     EXPECT_NEAR(run.centre(), 639.5f, 1.5f);
 }
 
+TEST(Renderer, AZoomedBoardIsCutOffAtTheCameraClipAndTheControlsAboveItAreNot) {
+    OffscreenView view(1000, 800); // bars above and below the canvas: the clip is in canvas pixels
+    Camera& camera = view.addCamera(2.5f);
+    camera.clip = ScreenRect{{640, 460}, {1280, 680}}; // the top 120 canvas pixels are the bar's
+    // A card of 4 units at 160 pixels a unit, 640 across, from canvas y 80 to 720.
+    SceneObject& board = view.world.engine.createRoot("board");
+    view.addCard(board, "card", {0, 0, 0}, makePicture("back", "", backBlue), 4);
+    SceneObject& hud = view.world.engine.createRoot("hud", Space::Screen);
+    view.addCard(hud, "home", {70, 60, 0}, makePicture("home", "", Color{0.9f, 0.3f, 0.2f, 1}), 100);
+
+    const RgbaImage image = view.draw();
+    const auto at = [&](Vec2 c) {
+        const Vec2 p = view.window->viewport().canvasToDrawable(c);
+        return pixel(image, static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const Rgb blue = rgbOf(backBlue);
+    EXPECT_TRUE(near(at({640, 100}), canvas)) << "the card shows under the bar";
+    EXPECT_TRUE(near(at({640, 125}), blue));
+    EXPECT_TRUE(near(at({640, 700}), blue));
+    EXPECT_TRUE(near(at({70, 60}), rgbOf(Color{0.9f, 0.3f, 0.2f, 1})));
+    EXPECT_TRUE(near(pixel(image, 500, 5), bars));
+}
+
+TEST(Renderer, TheFocusRingIsAnOutlineAroundTheFocusedButton) {
+    OffscreenView view;
+    SceneObject& menu = view.world.engine.createRoot("menu", Space::Screen);
+    SceneObject& play = view.addCard(menu, "play", {640, 400, 0}, makePicture("play", "", backBlue), 200);
+    FrameInput key;
+    key.keysPressed.add(Key::Right);
+    view.world.engine.step(key);
+    ASSERT_EQ(view.world.engine.focusedObject(), &play);
+
+    const RgbaImage image = view.draw();
+    const DrawItem& ring = view.snapshot.items.back();
+    ASSERT_EQ(ring.kind, DrawItem::Kind::Ring);
+    const Rgb ringColour = rgbOf(ring.tint);
+    const float outer = ring.size.x / 2;
+    // Along the middle row: the ring's band on either side, the button inside, the canvas outside.
+    EXPECT_TRUE(near(pixel(image, static_cast<int>(640 + outer - ring.lineWidth / 2), 400), ringColour));
+    EXPECT_TRUE(near(pixel(image, static_cast<int>(640 - outer + ring.lineWidth / 2), 400), ringColour));
+    EXPECT_TRUE(near(pixel(image, 640, static_cast<int>(400 - outer + ring.lineWidth / 2)), ringColour));
+    EXPECT_TRUE(near(pixel(image, 640, 400), rgbOf(backBlue)));
+    EXPECT_TRUE(near(pixel(image, static_cast<int>(640 + outer + 3), 400), canvas));
+}
+
 TEST(Renderer, TextIsDrawnInItsColourWithinItsPlace) {
     OffscreenView view;
     SceneObject& hud = view.world.engine.createRoot("hud", Space::Screen);

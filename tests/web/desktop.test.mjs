@@ -46,3 +46,20 @@ test('the wheel zooms the board of level 51 in and out', async () => {
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   assert.ok((await command(page, 'state')).camera.size > closer);
 });
+
+test('the arrow keys move the focus ring and Enter presses what it is on', async () => {
+  await command(page, 'reload');
+  await command(page, 'frames 2');
+  const next = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  await page.keyboard.press('ArrowRight');
+  await next();
+  await page.keyboard.press('Tab');
+  await next();
+  assert.equal((await command(page, 'state')).focus, 'Menu/MainMenu/Play');
+  const ring = (await command(page, 'draw')).draw.find((item) => item.kind === 'ring');
+  assert.equal(ring?.path, 'Menu/MainMenu/Play');
+  await page.keyboard.press('Enter');
+  await next();
+  const screen = (await command(page, 'objects')).objects.find((o) => o.path === 'Menu/LevelSelect');
+  assert.equal(screen.activeInHierarchy, true);
+});

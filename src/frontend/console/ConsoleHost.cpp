@@ -7,12 +7,13 @@ namespace pap {
 void ConsoleHost::advanceFrames(long long n) {
     for (long long i = 0; i < n; ++i) {
         session_.engine().step(next_);
-        // Presses, releases, touches and the wheel last one frame; the button held,
-        // the pointer and the back key stay as they are.
+        // Presses, releases, touches, the wheel and key presses last one frame; the
+        // button held, the pointer and the keys held stay as they are.
         next_.mouseDown = false;
         next_.mouseUp = false;
         next_.touches.clear();
         next_.wheel = 0;
+        next_.keysPressed = {};
     }
 }
 
@@ -45,11 +46,19 @@ void ConsoleHost::queueInput(const InputCommand& input) {
     case Kind::Wheel:
         next_.wheel = input.wheel;
         break;
-    case Kind::BackDown:
-        next_.backHeld = true;
+    case Kind::KeyDown:
+        next_.keysPressed.add(input.key);
+        next_.keysHeld.add(input.key);
+        if (input.key == Key::Back) next_.backHeld = true;
         break;
-    case Kind::BackUp:
-        next_.backHeld = false;
+    case Kind::KeyUp:
+        next_.keysHeld.remove(input.key);
+        if (input.key == Key::Back) next_.backHeld = false;
+        break;
+    case Kind::KeyPress:
+        // Down and up within one frame: the engine sees the press, and the back
+        // key so pressed as held for that frame.
+        next_.keysPressed.add(input.key);
         break;
     }
 }

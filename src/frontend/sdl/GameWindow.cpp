@@ -1,10 +1,14 @@
 #include "frontend/sdl/GameWindow.h"
 
+#include "frontend/sdl/TileComposer.h"
 #include "platform/Engine.h"
 #include "session/GameSession.h"
 
 #include <chrono>
 #include <cmath>
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
 
 namespace pap {
 
@@ -24,15 +28,37 @@ constexpr int framesBeforeQuiet = 30;
 // The window's icon: the monkey that peeks.
 constexpr const char* iconEmoji = "🙈";
 
+// What a still game does not need: the resampler's scratch, and what start-up
+// (the whole scene read, every board built, the sounds made) or the last burst of
+// drawing took and freed, which the C library would otherwise keep. Handing it
+// back costs a millisecond, each time the game comes to rest.
+void returnMemory() {
+    TileComposer::releaseScratch();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 } // namespace
 
 GameWindow::GameWindow(GameSession& session, const Setup& setup)
-    : session_(session), setup_(setup), window_({setup.width, setup.height, setup.fullscreen, "Peek-a-Pair"}),
-      pictures_(session.platform().pictures(), session.log()),
-      text_(window_.renderer(), TextRenderer::defaultFontFile()),
+    : GameWindow([&session]() -> GameSession& { return session; }, setup, false) {}
+
+GameWindow::GameWindow(const SessionSource& session, int width, int height)
+    : GameWindow(session, Setup{width, height, false, false}, true) {}
+
+GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool settingsFromSession)
+    : setup_(setup), window_({setup.width, setup.height, setup.fullscreen, "Peek-a-Pair", true}),
+      text_(window_.renderer(), TextRenderer::defaultFontFile()), session_(session()),
+      pictures_(session_.platform().pictures(), session_.log()),
       renderer_(window_.renderer(), pictures_, text_) {
-    input_.setViewport(window_.viewport());
-    RgbaImage icon = session.platform().pictures().render(iconEmoji);
+    if (settingsFromSession) {
+        setup_.fullscreen = session_.settings().fullscreen;
+        setup_.soundOn = session_.settings().sound;
+        if (setup_.fullscreen) window_.setFullscreen(true);
+    }
+    viewportChanged();
+    RgbaImage icon = session_.platform().pictures().render(iconEmoji);
     if (!icon.empty()) {
         SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height,
                                                                  32, icon.width * 4, SDL_PIXELFORMAT_RGBA32));
@@ -47,8 +73,22 @@ GameWindow::~GameWindow() {
 
 void GameWindow::startSound() {
     if (audio_) return;
-    audio_ = std::make_unique<SdlAudio>(session_.log(), setup_.soundOn);
+    // The sounds are made when they are first played (see SoundBank).
+    auto sounds = setup_.soundOn ? std::make_unique<SoundBank>(SdlAudio::preferredRate) : nullptr;
+    audio_ = std::make_unique<SdlAudio>(session_.log(), setup_.soundOn, SdlAudio::quietMsBeforeRest,
+                                        std::move(sounds));
     session_.setAudioOutput(audio_.get());
+}
+
+void GameWindow::viewportChanged() {
+    input_.setViewport(window_.viewport());
+    // A drag is told from a tap by the same distance on the glass, whatever the screen's density.
+    session_.engine().setDragDistance(
+        PointerPress::distanceFor(window_.dotsPerInch(), window_.viewport().scale()));
+}
+
+void GameWindow::startControllers() {
+    if (!controllers_) controllers_ = std::make_unique<GameControllers>();
 }
 
 void GameWindow::pumpEvents() {
@@ -78,7 +118,7 @@ void GameWindow::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             // Resized, shown again, uncovered: what was on the window may be gone.
-            if (window_.refreshViewport()) input_.setViewport(window_.viewport());
+            if (window_.refreshViewport()) viewportChanged();
             windowChanged_ = true;
             return;
         default:
@@ -91,10 +131,14 @@ void GameWindow::handle(const SDL_Event& e) {
     case SDL_RENDER_TARGETS_RESET:
         windowChanged_ = true;
         return;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (controllers_) controllers_->handle(e);
+        return;
     case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
             window_.toggleFullscreen();
-            input_.setViewport(window_.viewport());
+            viewportChanged();
             windowChanged_ = true;
             return;
         }
@@ -136,8 +180,14 @@ bool GameWindow::quiet() const {
 bool GameWindow::drawIfChanged() {
     const bool changed = windowChanged_ || drawnSignature_ != drawList_.signature;
     if (!changed) return false;
-    if (SDL_GetWindowFlags(&window_.window()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return false;
+    if (shown_ && SDL_GetWindowFlags(&window_.window()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
+        return false;
     drawNow();
+    if (!shown_) {
+        // The window appears with its first picture ready to go on it.
+        window_.show();
+        shown_ = true;
+    }
     renderer_.present();
     if (framesDrawn_ == 1) {
         const Vec2 size = window_.viewport().drawableSize();
@@ -177,11 +227,17 @@ GameWindow::FrameClock GameWindow::systemClock() {
             }};
 }
 
-void GameWindow::run() {
-    Engine& engine = session_.engine();
+void GameWindow::showFirstFrame() {
     timer_.frameBegins();
+    look();
     timer_.frameEnds(drawIfChanged());
     startSound();
+}
+
+void GameWindow::run() {
+    Engine& engine = session_.engine();
+    showFirstFrame();
+    startControllers();
     auto due = clock_.now() + logicFrame;
     while (!closed_ && !engine.quitRequested()) {
         pumpEvents();
@@ -190,6 +246,8 @@ void GameWindow::run() {
         const auto wakeAt = resting ? due + (framesPerNap - 1) * logicFrame : due;
         if (clock_.now() < wakeAt) {
             if (resting && audio_) audio_->rest();
+            if (resting && !memoryReturned_) returnMemory();
+            memoryReturned_ = resting;
             // Sleep until the frame is due or the player does something.
             clock_.waitUntil(wakeAt);
             continue;

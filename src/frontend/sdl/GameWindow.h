@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frontend/sdl/FrameTimer.h"
+#include "frontend/sdl/GameControllers.h"
 #include "frontend/sdl/InputTranslator.h"
 #include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/Renderer.h"
@@ -35,6 +36,13 @@ public:
     };
     // Throws NoDisplayError without a display, std::runtime_error when a font is missing.
     GameWindow(GameSession& session, const Setup& setup);
+    // The session from a source that may still be at work (a loader on another
+    // thread): the window opens unseen meanwhile, asks for the session once it
+    // is open, and takes full screen and sound from the session's settings.
+    // Whatever the source throws goes to the caller. Either way the window shows
+    // itself with its first drawn frame.
+    using SessionSource = std::function<GameSession&()>;
+    GameWindow(const SessionSource& session, int width, int height);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -68,8 +76,13 @@ public:
     // Draws the current frame and gives its pixels (drawable size).
     RgbaImage readFrame();
 
+    // The first frame: what the game shows now (a level started before it
+    // included), drawn at once; then the sound device is opened.
+    void showFirstFrame();
     // Sound starts after the first frame is on screen, so that the window comes up at once.
     void startSound();
+    // Game controllers are looked for after the first frame too.
+    void startControllers();
 
     bool closed() const { return closed_; }
     const Viewport& viewport() const { return window_.viewport(); }
@@ -82,7 +95,9 @@ public:
     std::string rendererName() const { return window_.rendererName(); }
 
 private:
+    GameWindow(const SessionSource& session, const Setup& setup, bool settingsFromSession);
     void handle(const SDL_Event& event);
+    void viewportChanged();
     void drawNow();
     // A frame of the game's logic, and a look at what it shows (taken and compared).
     void stepLogic();
@@ -90,22 +105,25 @@ private:
     // Nothing moves, nothing is pending, nobody touches: frames may run in batches.
     bool quiet() const;
 
-    GameSession& session_;
     Setup setup_;
     FrameTimer timer_;
     FrameClock clock_ = systemClock();
     SdlSystem system_;
     SdlWindow window_;
+    TextRenderer text_;    // its font opened while the session may still load
+    GameSession& session_; // asked for once the window is open
     PictureImages pictures_;
-    TextRenderer text_;
     Renderer renderer_;
     std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<GameControllers> controllers_;
     InputTranslator input_;
     DrawListBuilder builder_;
     DrawList drawList_;
     std::optional<std::uint64_t> drawnSignature_;
     bool windowChanged_ = true;
     bool closed_ = false;
+    bool shown_ = false;
+    bool memoryReturned_ = false; // since the game last came to rest
     long long framesDrawn_ = 0;
     int framesUnchanged_ = 0;
 };

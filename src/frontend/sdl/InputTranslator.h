@@ -14,7 +14,9 @@ namespace pap {
 // the left mouse button as mouse button 0, the wheel as the wheel axis, a
 // single finger as mouse button 0 (tap and drag), two or more fingers as
 // touches with their movement since the previous frame, Escape and the system
-// back key as the back key. Positions become canvas pixels.
+// back key as the back key. The arrow keys, Enter, Space and Tab, and a game
+// controller's pad, left stick, A (Enter) and B (back) as the game's keys.
+// Positions become canvas pixels.
 //
 // A press that comes after a release in the same frame waits for the next
 // frame, so that quick clicks are neither lost nor merged.
@@ -35,6 +37,11 @@ public:
     bool busy() const;
 
 private:
+    // How far the stick must lean to count as an arrow, and how far back it must
+    // come before it counts again, in parts of its whole travel.
+    static constexpr float stickPressed = 0.5f;
+    static constexpr float stickReleased = 0.3f;
+
     struct Finger {
         SDL_FingerID id;
         Vec2 position;
@@ -45,6 +52,12 @@ private:
     void press(Vec2 at);
     void release(Vec2 at);
     void seal();
+    void keyDown(Key key, bool repeat, Keys& held);
+    void keyUp(Key key, Keys& held);
+    bool handleKey(const SDL_KeyboardEvent& e);
+    bool handleController(const SDL_Event& e);
+    void stick(SDL_GameControllerAxis axis, float lean);
+    Keys keysHeld() const;
     Vec2 fingerPoint(float x, float y) const;
     Finger* finger(SDL_FingerID id);
 
@@ -58,6 +71,8 @@ private:
     SDL_FingerID mouseFinger_ = 0;
     bool escapeHeld_ = false;
     bool systemBackHeld_ = false;
+    Keys keyboardHeld_;   // the game's keys held on the keyboard
+    Keys controllerHeld_; // ... on game controllers, their sticks too
 };
 
 } // namespace pap

@@ -5,8 +5,7 @@
 #include "platform/Picture.h"
 #include "platform/PictureSource.h"
 
-#include <SDL_image.h>
-
+#include <cstdio>
 #include <cstring>
 
 namespace pap {
@@ -14,10 +13,17 @@ namespace pap {
 std::string PictureImages::keyOf(const PictureLook& look) {
     if (!look.emoji.empty()) return "emoji:" + look.emoji;
     if (!look.imageFile.empty()) return "file:" + look.imageFile;
+    if (look.photo) {
+        // A photo's pixels live as long as the scene that read them, and no two share them.
+        char address[2 + 2 * sizeof(void*) + 1];
+        std::snprintf(address, sizeof address, "%p", static_cast<const void*>(look.photo.get()));
+        return std::string("photo:") + address;
+    }
     return {};
 }
 
 const RgbaImage* PictureImages::imageOf(const PictureLook& look) {
+    if (look.photo) return look.photo->empty() ? nullptr : look.photo.get(); // decoded when read
     const std::string key = keyOf(look);
     if (key.empty()) return nullptr;
     if (auto it = images_.find(key); it != images_.end()) return it->second.get();
@@ -35,10 +41,12 @@ std::unique_ptr<RgbaImage> PictureImages::decode(const PictureLook& look) {
         }
         return std::make_unique<RgbaImage>(std::move(image));
     }
-    SurfaceHandle loaded(IMG_Load(look.imageFile.c_str()));
+    std::string error;
+    SurfaceHandle loaded = files_.load(look.imageFile, error);
     SurfaceHandle rgba(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
+    if (loaded && !rgba) error = SDL_GetError();
     if (!rgba) {
-        log_.write("picture file " + look.imageFile + " cannot be read: " + IMG_GetError() +
+        log_.write("picture file " + look.imageFile + " cannot be read: " + error +
                    "; only its background shows");
         return nullptr;
     }

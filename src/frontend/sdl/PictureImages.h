@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frontend/sdl/ImageCodecs.h"
 #include "platform/RgbaImage.h"
 
 #include <memory>
@@ -13,7 +14,8 @@ class PictureSource;
 struct PictureLook;
 
 // The pixels of each picture's look, decoded the first time the picture is
-// drawn and kept: an emoji from the colour emoji font, or an image file.
+// drawn and kept: an emoji from the colour emoji font, or an image file; a
+// photo brings its own pixels, read with the scene.
 // Pictures with the same look share them, so a reload of the scene decodes
 // nothing anew.
 class PictureImages {
@@ -28,12 +30,15 @@ public:
     static std::string keyOf(const PictureLook& look);
 
     std::size_t decoded() const { return images_.size(); }
+    // Whether a picture file was read, and so the image library loaded.
+    bool readAFile() const { return files_.loaded(); }
 
 private:
     std::unique_ptr<RgbaImage> decode(const PictureLook& look);
 
     const PictureSource& emoji_;
     Log& log_;
+    ImageCodecs files_;
     std::unordered_map<std::string, std::unique_ptr<RgbaImage>> images_;
 };
 

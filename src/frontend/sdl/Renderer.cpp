@@ -7,8 +7,6 @@
 #include "platform/Engine.h"
 #include "platform/Picture.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -65,6 +63,7 @@ void Renderer::draw(const DrawList& list, const Viewport& viewport) {
     SDL_SetRenderDrawColor(&renderer_, canvasColour.r, canvasColour.g, canvasColour.b, 255);
     SDL_RenderFillRect(&renderer_, &canvas_);
 
+    clip_.reset();
     for (const DrawItem& item : list.items) drawItem(item);
 
     SDL_RenderSetClipRect(&renderer_, nullptr);
@@ -87,7 +86,23 @@ void Renderer::forgetTextures() {
     text_.clear();
 }
 
+void Renderer::clipTo(const std::optional<ScreenRect>& clip) {
+    if (clip == clip_) return;
+    clip_ = clip;
+    if (!clip) return clipToCanvas();
+    // The item's clip, within the canvas.
+    const Vec2 a = toDrawable(clip->centre - clip->size * 0.5f),
+               b = toDrawable(clip->centre + clip->size * 0.5f);
+    const int left = std::max(canvas_.x, static_cast<int>(std::lround(a.x)));
+    const int top = std::max(canvas_.y, static_cast<int>(std::lround(a.y)));
+    const int right = std::min(canvas_.x + canvas_.w, static_cast<int>(std::lround(b.x)));
+    const int bottom = std::min(canvas_.y + canvas_.h, static_cast<int>(std::lround(b.y)));
+    const SDL_Rect r{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    SDL_RenderSetClipRect(&renderer_, &r);
+}
+
 void Renderer::drawItem(const DrawItem& item) {
+    clipTo(item.clip);
     switch (item.kind) {
     case DrawItem::Kind::Picture:
         return drawPicture(item);
@@ -97,6 +112,9 @@ void Renderer::drawItem(const DrawItem& item) {
         return drawText(item);
     case DrawItem::Kind::Particle:
         return drawParticle(item);
+    case DrawItem::Kind::Ring:
+        return ring(toDrawable(item.centre), item.size * scale(), item.cornerRadius * scale(),
+                    item.lineWidth * scale(), toSdl(item.tint));
     }
 }
 
@@ -110,6 +128,7 @@ void Renderer::drawRect(const DrawItem& item) {
     SDL_RenderSetClipRect(&renderer_, nullptr);
     tile(window * 0.5f, window, 0, 0, item.tint);
     clipToCanvas();
+    clip_.reset();
 }
 
 void Renderer::drawPicture(const DrawItem& item) {
@@ -241,6 +260,35 @@ void Renderer::paper(Vec2 centre, Vec2 size, float angle, SDL_Color colour) {
     SDL_RenderGeometry(&renderer_, nullptr, vertices_.data(), 4, quad, 6);
 }
 
+void Renderer::ring(Vec2 centre, Vec2 size, float radius, float width, SDL_Color colour) {
+    if (colour.a == 0 || width < 0.5f || size.x < 2 * width || size.y < 2 * width) return;
+    SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
+    // The outline as a strip between the outer edge and the inner one, round
+    // at the corners, where both edges share the corner's centre.
+    constexpr int stepsPerCorner = 8;
+    const float outer = std::clamp(radius, width, std::min(size.x, size.y) / 2);
+    const float inner = outer - width;
+    const Vec2 half = size * 0.5f - Vec2{outer, outer};
+    const Vec2 corners[4] = {{half.x, half.y}, {-half.x, half.y}, {-half.x, -half.y}, {half.x, -half.y}};
+    vertices_.clear();
+    indices_.clear();
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i <= stepsPerCorner; ++i) {
+            const float a = (90.f * c + 90.f * i / stepsPerCorner) * degrees;
+            const Vec2 at = centre + corners[c];
+            const float dx = std::cos(a), dy = std::sin(a);
+            vertices_.push_back({{at.x + outer * dx, at.y + outer * dy}, colour, {0, 0}});
+            vertices_.push_back({{at.x + inner * dx, at.y + inner * dy}, colour, {0, 0}});
+        }
+    const int n = static_cast<int>(vertices_.size());
+    for (int i = 0; i < n; i += 2) {
+        const int j = (i + 2) % n;
+        indices_.insert(indices_.end(), {i, i + 1, j, i + 1, j + 1, j});
+    }
+    SDL_RenderGeometry(&renderer_, nullptr, vertices_.data(), n, indices_.data(),
+                       static_cast<int>(indices_.size()));
+}
+
 RgbaImage Renderer::readPixels() {
     RgbaImage image;
     if (SDL_GetRendererOutputSize(&renderer_, &image.width, &image.height) != 0) return {};
@@ -259,8 +307,8 @@ std::optional<std::string> Renderer::writePng(const std::filesystem::path& file)
     SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height,
                                                              32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
     if (!surface) return std::string("screenshot: ") + SDL_GetError();
-    if (IMG_SavePNG(surface.get(), file.c_str()) != 0)
-        return "screenshot: " + file.string() + " cannot be written: " + IMG_GetError();
+    if (auto error = files_.savePng(*surface, file.string()))
+        return "screenshot: " + file.string() + " cannot be written: " + *error;
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frontend/sdl/ImageCodecs.h"
 #include "frontend/sdl/SdlHandles.h"
 #include "frontend/sdl/TileCache.h"
 #include "frontend/sdl/Viewport.h"
@@ -52,12 +53,15 @@ private:
     void drawText(const DrawItem& item);
     void drawParticle(const DrawItem& item);
     void clipToCanvas();
+    // Cuts what follows to an item's clip rectangle within the canvas, or to the canvas.
+    void clipTo(const std::optional<ScreenRect>& clip);
 
     // Primitives, in drawable pixels. A tile of size, narrowed to widthScale of its width.
     void tile(Vec2 centre, Vec2 size, float radius, float angle, Color colour, float widthScale = 1);
     void texture(SDL_Texture* texture, Vec2 centre, Vec2 size, float angle, SDL_Color colour);
     void star(Vec2 centre, float radius, float angle, SDL_Color colour);
     void paper(Vec2 centre, Vec2 size, float angle, SDL_Color colour);
+    void ring(Vec2 centre, Vec2 size, float radius, float width, SDL_Color colour);
 
     Vec2 toDrawable(Vec2 canvas) const { return viewport_.canvasToDrawable(canvas); }
     float scale() const { return viewport_.scale(); }
@@ -66,10 +70,12 @@ private:
     PictureImages& pictures_;
     TextRenderer& text_;
     TileCache tiles_;
+    ImageCodecs files_; // for screenshots
     Viewport viewport_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    SDL_Rect canvas_{}; // the canvas in drawable pixels
+    SDL_Rect canvas_{};              // the canvas in drawable pixels
+    std::optional<ScreenRect> clip_; // the clip rectangle now set, in canvas pixels; none: the canvas
     // The pixel size of each object's picture in the previous frame and this one.
     std::unordered_map<ObjectId, std::pair<int, int>> sizesBefore_, sizesNow_;
 };

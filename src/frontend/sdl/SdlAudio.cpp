@@ -1,48 +1,36 @@
 #include "frontend/sdl/SdlAudio.h"
 
-#include "frontend/sdl/SoundSynth.h"
 #include "platform/Log.h"
 
-#include <functional>
 #include <utility>
 
 namespace pap {
 
 namespace {
 
-constexpr int wantedRate = 48000;
+constexpr Uint16 bufferFrames = 1024;
 
 } // namespace
 
-SdlAudio::SdlAudio(Log& log, bool soundOn, std::uint64_t quietMsBeforeRest)
-    : log_(log), quietMs_(quietMsBeforeRest) {
-    if (!soundOn) return;
-    const auto silent = [this](const std::string& why) {
-        log_.write("no sound device (" + why + "): the game plays silently");
-    };
+SdlAudio::SdlAudio(Log& log, bool soundOn, std::uint64_t quietMs, std::unique_ptr<SoundBank> bank)
+    : log_(log), quietMs_(quietMs), bank_(std::move(bank)) {
+    if (!soundOn) {
+        bank_.reset();
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        silent(SDL_GetError());
+        log_.write(std::string("no sound device (") + SDL_GetError() + "): the game plays silently");
+        bank_.reset();
         return;
     }
     subsystem_ = true;
-    if (Mix_OpenAudio(wantedRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        silent(Mix_GetError());
+    available_ = true;
+    if (!openDevice()) {
+        bank_.reset();
         return;
     }
-    open_ = available_ = true;
-    Mix_AllocateChannels(16);
-
-    int rate = wantedRate;
-    Uint16 format = 0;
-    int channels = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    // Made at the device's own rate, so that the mixer has nothing to resample.
-    const SoundSynth synth(rate);
-    wavs_["match"] = SoundSynth::toWav(synth.matchChime(), rate);
-    wavs_["applause"] = SoundSynth::toWav(synth.applause(), rate);
-    wavs_["turn"] = SoundSynth::toWav(synth.turn(), rate);
-    wavs_["locked"] = SoundSynth::toWav(synth.locked(), rate);
-    loadSounds();
+    // Made at the device's own rate, so that nothing is resampled.
+    if (!bank_ || bank_->sampleRate() != deviceRate_) bank_ = std::make_unique<SoundBank>(deviceRate_);
     lastSoundMs_ = SDL_GetTicks64();
 }
 
@@ -52,54 +40,62 @@ SdlAudio::~SdlAudio() {
 }
 
 bool SdlAudio::openDevice() {
-    if (open_) return true;
-    if (Mix_OpenAudio(wantedRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        // The device went away since the start: say so once, then stay silent.
-        log_.write(std::string("the sound device cannot be opened again (") + Mix_GetError() +
-                   "): the game plays silently");
+    if (device_) return true;
+    SDL_AudioSpec want{};
+    want.freq = preferredRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = bufferFrames;
+    want.callback = &SdlAudio::fill;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // SDL converts to the device's format and channels; only its rate is taken as it is.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (!device_) {
+        const bool first = deviceRate_ == 0;
+        log_.write(first ? std::string("no sound device (") + SDL_GetError() + "): the game plays silently"
+                         : std::string("the sound device cannot be opened again (") + SDL_GetError() +
+                               "): the game plays silently");
         available_ = false;
         return false;
     }
-    open_ = true;
-    Mix_AllocateChannels(16);
-    loadSounds();
+    if (deviceRate_ != 0 && have.freq != deviceRate_) {
+        // A device of another rate than the sounds were made for: they are made again.
+        bank_ = std::make_unique<SoundBank>(have.freq);
+    }
+    deviceRate_ = have.freq;
+    SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
-void SdlAudio::loadSounds() {
-    for (const auto& [name, wav] : wavs_) {
-        ChunkHandle chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1));
-        if (!chunk) {
-            log_.write("the sound \"" + name + "\" cannot be made: " + Mix_GetError());
-            continue;
-        }
-        chunks_[name] = std::move(chunk);
-    }
+void SdlAudio::closeDevice() {
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_); // stops the device's thread first
+    device_ = 0;
+    mixer_.clear();
 }
 
-void SdlAudio::closeDevice() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    chunks_.clear();
-    Mix_CloseAudio();
-    open_ = false;
+void SdlAudio::fill(void* self, Uint8* stream, int bytes) {
+    auto* audio = static_cast<SdlAudio*>(self);
+    audio->mixer_.mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4);
 }
 
 void SdlAudio::rest() {
-    if (!open_ || Mix_Playing(-1) > 0) return;
-    if (SDL_GetTicks64() - lastSoundMs_ < quietMs_) return;
+    if (!device_) return;
+    SDL_LockAudioDevice(device_);
+    const bool playing = mixer_.playing();
+    SDL_UnlockAudioDevice(device_);
+    if (playing || SDL_GetTicks64() - lastSoundMs_ < quietMs_) return;
     closeDevice();
 }
 
 std::set<std::string> SdlAudio::soundNames() const {
-    std::set<std::string> names;
-    for (const auto& [name, wav] : wavs_) names.insert(name);
-    return names;
+    return bank_ ? SoundBank::names() : std::set<std::string>{};
 }
 
 void SdlAudio::play(const Sound& sound) {
-    if (!available_) return;
-    if (!wavs_.contains(sound.name)) {
+    if (!available_ || !bank_) return;
+    if (!SoundBank::names().contains(sound.name)) {
         if (unknownReported_.insert(sound.name).second)
             log_.write("no sound named \"" + sound.name +
                        "\"; the game has match, applause, turn and locked");
@@ -107,10 +103,14 @@ void SdlAudio::play(const Sound& sound) {
     }
     if (!openDevice()) return;
     lastSoundMs_ = SDL_GetTicks64();
-    auto it = chunks_.find(sound.name);
-    if (it == chunks_.end()) return;
-    // Every channel busy is not worth a line: the sound is simply skipped.
-    if (Mix_PlayChannel(-1, it->second.get(), 0) >= 0) ++started_;
+    const SoundBank::Samples& samples = bank_->sound(sound.name);
+    // The game has begun: the other sounds are made meanwhile, before they are wanted.
+    bank_->prepareAll();
+    // Every voice busy is not worth a line: the sound is simply skipped.
+    SDL_LockAudioDevice(device_);
+    const bool started = mixer_.play(samples);
+    SDL_UnlockAudioDevice(device_);
+    if (started) ++started_;
 }
 
 } // namespace pap

@@ -1,26 +1,38 @@
 #pragma once
 
-#include "frontend/sdl/SdlHandles.h"
+#include "frontend/sdl/SoundBank.h"
+#include "frontend/sdl/SoundMixer.h"
 #include "platform/Sound.h"
 
+#include <SDL.h>
+
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace pap {
 
 class Log;
 
-// The game's sounds through SDL2_mixer: "match", "applause", "turn" and "locked", made by
-// SoundSynth at start-up. Without a sound device (a server, a container) the
-// game plays silently and the log says so once; with sound switched off no
-// device is opened at all. While the game is quiet the device is let go, so
-// that a still game wakes no sound thread, and the next sound takes it again.
+// The game's sounds on SDL's sound device: "match", "applause", "turn" and
+// "locked", from a SoundBank (each made when first played, the others then made
+// meanwhile), mixed by a SoundMixer on the device's own thread. Without a sound
+// device (a server, a container) the game plays silently and the log says so
+// once; with sound switched off no device is opened at all. While the game is
+// quiet the device is let go, so that a still game wakes no sound thread, and
+// the next sound takes it again.
 class SdlAudio : public AudioPlayer {
 public:
-    SdlAudio(Log& log, bool soundOn, std::uint64_t quietMsBeforeRest = 3000);
+    // The rate asked of the device, and so the one to make a bank at beforehand.
+    static constexpr int preferredRate = 48000;
+    // How long nothing must have played before the device is let go.
+    static constexpr std::uint64_t quietMsBeforeRest = 3000;
+
+    // The bank, when given, is used if the device runs at its rate; otherwise
+    // the sounds are made anew at the device's rate, so nothing is resampled.
+    SdlAudio(Log& log, bool soundOn, std::uint64_t quietMs = quietMsBeforeRest,
+             std::unique_ptr<SoundBank> bank = nullptr);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -31,24 +43,27 @@ public:
 
     // Whether sounds reach a device.
     bool audible() const { return available_; }
-    bool deviceOpen() const { return open_; }
-    // The sounds made at start-up, by name.
+    bool deviceOpen() const { return device_ != 0; }
+    // The sounds the game has, by name (empty while silent).
     std::set<std::string> soundNames() const;
     // How many sounds have been started on the device so far.
     int started() const { return started_; }
+    // The rate the sounds are made and played at; 0 while silent.
+    int sampleRate() const { return bank_ ? bank_->sampleRate() : 0; }
 
 private:
     bool openDevice();
-    void loadSounds();
     void closeDevice();
+    static void fill(void* self, Uint8* stream, int bytes);
 
     Log& log_;
     std::uint64_t quietMs_;
     bool subsystem_ = false;
     bool available_ = false;
-    bool open_ = false;
-    std::map<std::string, std::vector<std::uint8_t>> wavs_; // the sounds, as made
-    std::map<std::string, ChunkHandle> chunks_;             // ... loaded into the open device
+    SDL_AudioDeviceID device_ = 0;
+    int deviceRate_ = 0;
+    std::unique_ptr<SoundBank> bank_;
+    SoundMixer mixer_; // touched by the device's thread: only with the device locked
     std::set<std::string> unknownReported_;
     std::uint64_t lastSoundMs_ = 0;
     int started_ = 0;

@@ -1,7 +1,6 @@
 #include "frontend/sdl/SdlSystem.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cstdlib>
@@ -56,10 +55,8 @@ SdlSystem::SdlSystem() {
         SDL_Quit();
         throw NoDisplayError(why);
     }
-    IMG_Init(IMG_INIT_PNG);
     if (TTF_Init() != 0) {
         const std::string why = TTF_GetError();
-        IMG_Quit();
         SDL_Quit();
         throw std::runtime_error("the text library cannot start: " + why);
     }
@@ -67,7 +64,6 @@ SdlSystem::SdlSystem() {
 
 SdlSystem::~SdlSystem() {
     TTF_Quit();
-    IMG_Quit();
     SDL_Quit();
 }
 

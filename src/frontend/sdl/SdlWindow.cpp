@@ -10,6 +10,7 @@ namespace pap {
 SdlWindow::SdlWindow(const Setup& setup) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (setup.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (setup.hidden) flags |= SDL_WINDOW_HIDDEN;
     // On a screen smaller than the window asked for, the window fills what
     // the screen has room for; the canvas is fitted into it anyway. (A window
     // drawn off screen has no screen to fit.)
@@ -25,6 +26,8 @@ SdlWindow::SdlWindow(const Setup& setup) {
                                    height, flags));
     if (!window_) throw NoDisplayError(SDL_GetError());
     SDL_SetWindowMinimumSize(window_.get(), 320, 200);
+    windowedWidth_ = width;
+    windowedHeight_ = height;
     // Drawing waits for the screen's refresh, so a turning card never tears.
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
@@ -51,12 +54,34 @@ bool SdlWindow::refreshViewport() {
     return true;
 }
 
+void SdlWindow::show() {
+    SDL_ShowWindow(window_.get());
+    refreshViewport(); // a window manager may have placed it at another size
+}
+
+float SdlWindow::dotsPerInch() const {
+    float diagonal = 0;
+    const int display = SDL_GetWindowDisplayIndex(window_.get());
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0;
+    return diagonal;
+}
+
 bool SdlWindow::fullscreen() const {
     return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void SdlWindow::setFullscreen(bool on) {
+    const bool was = fullscreen();
+    if (on == was) return;
+    if (on) SDL_GetWindowSize(window_.get(), &windowedWidth_, &windowedHeight_);
     SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Back in a window, the window takes its own size again: without a window
+    // manager that restores it, it would keep the screen's size, its bottom
+    // under the desktop's panel and the picture cut off.
+    if (!on && windowedWidth_ > 0 && windowedHeight_ > 0) {
+        SDL_SetWindowSize(window_.get(), windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
     refreshViewport();
 }
 

@@ -16,6 +16,7 @@ public:
         int height = 800;
         bool fullscreen = false;
         std::string title = "Peek-a-Pair";
+        bool hidden = false; // opened unseen, shown with show()
     };
     // Throws NoDisplayError when no window can be opened.
     explicit SdlWindow(const Setup& setup);
@@ -30,16 +31,21 @@ public:
     // Reads the window's sizes again; true when the mapping changed.
     bool refreshViewport();
 
+    // The density of the screen the window is on, in pixels per inch; 0 when unknown.
+    float dotsPerInch() const;
+
     bool fullscreen() const;
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!fullscreen()); }
 
+    void show();
     void setIcon(SDL_Surface& icon) { SDL_SetWindowIcon(window_.get(), &icon); }
 
 private:
     WindowHandle window_;
     RendererHandle renderer_;
     Viewport viewport_;
+    int windowedWidth_ = 0, windowedHeight_ = 0; // the window's size when not on the full screen
 };
 
 } // namespace pap

@@ -62,7 +62,17 @@ std::uint8_t roundByte(float v) {
     return static_cast<std::uint8_t>(std::min(255.f, v) + 0.5f);
 }
 
+// The resampler's scratch, kept from call to call while tiles are being made.
+struct Scratch {
+    std::vector<float> premultiplied, rows;
+};
+thread_local Scratch scratch;
+
 } // namespace
+
+void TileComposer::releaseScratch() {
+    scratch = {};
+}
 
 RgbaImage TileComposer::resample(const RgbaImage& src, int width, int height) {
     RgbaImage out;
@@ -71,8 +81,9 @@ RgbaImage TileComposer::resample(const RgbaImage& src, int width, int height) {
     out.pixels.assign(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 4, 0);
     if (src.empty() || width <= 0 || height <= 0) return out;
     // In premultiplied colour, so that see-through pixels lend no colour; the
-    // two axes one after the other. The scratch is kept from call to call.
-    static thread_local std::vector<float> premultiplied, rows;
+    // two axes one after the other.
+    std::vector<float>& premultiplied = scratch.premultiplied;
+    std::vector<float>& rows = scratch.rows;
     premultiplied.resize(static_cast<std::size_t>(src.width) * src.height * 4);
     for (std::size_t i = 0; i < premultiplied.size(); i += 4) {
         const float a = src.pixels[i + 3] * (1 / 255.f);
@@ -157,9 +168,14 @@ RgbaImage TileComposer::compose(const Tile& t) {
     for (int y = std::max(0, -oy); y < ph && oy + y < out.height; ++y) {
         for (int x = std::max(0, -ox); x < pw && ox + x < out.width; ++x) {
             const std::uint8_t* s = picture.at(x, y);
-            const int sa = s[3] * tint[3] / 255;
+            int sa = s[3] * tint[3] / 255;
+            // A picture that fills its tile (a photo) keeps the tile's round corners.
+            const int tx = ox + x, ty = oy + y;
+            if ((tx < band || tx >= out.width - band) && (ty < band || ty >= out.height - band))
+                sa = static_cast<int>(
+                    std::lround(sa * roundedCoverage(tx, ty, out.width, out.height, radius)));
             if (sa == 0) continue;
-            std::uint8_t* d = out.at(ox + x, oy + y);
+            std::uint8_t* d = out.at(tx, ty);
             int sc[3];
             for (int c = 0; c < 3; ++c) sc[c] = s[c] * tint[c] / 255;
             if (d[3] == 255) {

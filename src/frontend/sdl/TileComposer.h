@@ -25,6 +25,9 @@ public:
 
     // The picture reduced or enlarged to width x height by area averaging.
     static RgbaImage resample(const RgbaImage& source, int width, int height);
+    // Lets go of the scratch the resampler keeps on this thread (a few hundred
+    // kilobytes), for a game that has nothing to draw for a while.
+    static void releaseScratch();
 };
 
 } // namespace pap

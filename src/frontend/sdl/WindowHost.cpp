@@ -61,6 +61,23 @@ void WindowHost::finger(Uint32 type, SDL_FingerID id, Vec2 canvas, Vec2 delta) {
     push(e);
 }
 
+void WindowHost::key(Uint32 type, Key key) {
+    // The keyboard's key for each of the game's keys.
+    static constexpr std::pair<SDL_Scancode, SDL_Keycode> keys[] = {
+        {SDL_SCANCODE_UP, SDLK_UP},         {SDL_SCANCODE_DOWN, SDLK_DOWN},
+        {SDL_SCANCODE_LEFT, SDLK_LEFT},     {SDL_SCANCODE_RIGHT, SDLK_RIGHT},
+        {SDL_SCANCODE_RETURN, SDLK_RETURN}, {SDL_SCANCODE_SPACE, SDLK_SPACE},
+        {SDL_SCANCODE_TAB, SDLK_TAB},       {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE}};
+    const auto [scancode, sym] = keys[static_cast<std::size_t>(key)];
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = window_.windowId();
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = sym;
+    push(e);
+}
+
 void WindowHost::liftFingers() {
     for (const auto& [id, at] : fingersDown_) finger(SDL_FINGERUP, id, at);
     fingersDown_.clear();
@@ -109,17 +126,16 @@ void WindowHost::queueInput(const InputCommand& input) {
         push(e);
         break;
     }
-    case Kind::BackDown:
-    case Kind::BackUp: {
-        SDL_Event e{};
-        e.type = input.kind == Kind::BackDown ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = window_.windowId();
-        e.key.state = input.kind == Kind::BackDown ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-        e.key.keysym.sym = SDLK_ESCAPE;
-        push(e);
+    case Kind::KeyDown:
+        key(SDL_KEYDOWN, input.key);
         break;
-    }
+    case Kind::KeyUp:
+        key(SDL_KEYUP, input.key);
+        break;
+    case Kind::KeyPress:
+        key(SDL_KEYDOWN, input.key);
+        key(SDL_KEYUP, input.key);
+        break;
     }
 }
 

@@ -32,6 +32,7 @@ private:
     void mouseMotion(Vec2 canvas);
     void finger(Uint32 type, SDL_FingerID id, Vec2 canvas, Vec2 delta = {});
     void liftFingers();
+    void key(Uint32 type, Key key);
 
     GameWindow& window_;
     Vec2 pointer_;

@@ -13,14 +13,27 @@ void PointerInput::seal() {
     building_.mouseHeld = mouseHeld_;
     building_.pointer = pointer_;
     building_.backHeld = backHeld_;
+    building_.keysHeld = keysHeld_;
     sealed_.push_back(building_);
     building_ = {};
+}
+
+void PointerInput::key(Key key, bool down) {
+    if (down) {
+        if (building_.keysPressed.has(key)) seal();
+        building_.keysPressed.add(key);
+        keysHeld_.add(key);
+    } else {
+        keysHeld_.remove(key);
+    }
+    if (key == Key::Back) backHeld_ = down;
 }
 
 void PointerInput::press(Vec2 at) {
     if (building_.mouseUp || building_.mouseDown) seal(); // one press per frame
     pointer_ = at;
     building_.mouseDown = true;
+    building_.pressedAt = at; // a drag is told from a tap however fast it starts
     mouseHeld_ = true;
 }
 
@@ -43,6 +56,7 @@ void PointerInput::down(Device device, int id, Vec2 at) {
         // without a release, so nothing under it is clicked.
         if (fingerMode_ == FingerMode::Mouse) {
             building_.mouseDown = false;
+            building_.pressedAt.reset();
             mouseHeld_ = false;
         }
         fingerMode_ = FingerMode::Gesture;
@@ -74,6 +88,7 @@ void PointerInput::cancel(int id) {
     if (!finger(id)) return;
     if (fingerMode_ == FingerMode::Mouse && id == mouseFinger_) {
         building_.mouseDown = false;
+        building_.pressedAt.reset();
         mouseHeld_ = false;
         fingerMode_ = FingerMode::None;
     }
@@ -97,6 +112,7 @@ FrameInput PointerInput::takeFrame() {
     f.mouseHeld = mouseHeld_;
     f.pointer = pointer_;
     f.backHeld = backHeld_;
+    f.keysHeld = keysHeld_;
     const bool pinching = fingers_.size() >= 2;
     for (Finger& finger : fingers_) {
         if (pinching) f.touches.push_back({finger.position, finger.position - finger.reported});

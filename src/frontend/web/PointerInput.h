@@ -11,7 +11,8 @@ namespace pap {
 // logic frame, as the window does with SDL's: the mouse's main button as mouse
 // button 0, the wheel as the wheel axis, a single finger as mouse button 0 (tap
 // and drag), two or more fingers as touches with their movement since the
-// previous frame. Positions come already in canvas pixels.
+// previous frame, the page's arrows, Enter, Space, Tab and Escape as the game's
+// keys. Positions come already in canvas pixels.
 //
 // A press that comes after a release in the same frame waits for the next
 // frame, so that quick taps are neither lost nor merged.
@@ -27,7 +28,10 @@ public:
     // A finger the browser took away (a system gesture): lifted without a tap.
     void cancel(int id);
     void wheel(float notches) { building_.wheel += notches * wheelPerNotch; }
-    void back(bool held) { backHeld_ = held; }
+    void back(bool held) { key(Key::Back, held); }
+    // One of the game's keys went down or up. A press is the frame's even if the
+    // key is let go before the frame is taken; a second press waits for the next.
+    void key(Key key, bool down);
 
     // The input of the next logic frame.
     FrameInput takeFrame();
@@ -54,6 +58,7 @@ private:
     FingerMode fingerMode_ = FingerMode::None;
     int mouseFinger_ = -1;
     bool backHeld_ = false;
+    Keys keysHeld_;
 };
 
 } // namespace pap

@@ -76,6 +76,10 @@ EMSCRIPTEN_KEEPALIVE void pap_pointer_cancel(int id) {
 EMSCRIPTEN_KEEPALIVE void pap_wheel(float notches) {
     game->input().wheel(notches);
 }
+EMSCRIPTEN_KEEPALIVE void pap_key(int key, int down) {
+    if (key < 0 || key > static_cast<int>(Key::Back)) return;
+    game->input().key(static_cast<Key>(key), down != 0);
+}
 EMSCRIPTEN_KEEPALIVE void pap_back(int held) {
     game->input().back(held != 0);
 }

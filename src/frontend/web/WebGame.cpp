@@ -56,6 +56,11 @@ enum Field {
     Shape,
     CoversWindow,
     Boxed,
+    LineWidth,
+    ClipLeft, // the item's clip rectangle; a width of 0: none
+    ClipTop,
+    ClipWidth,
+    ClipHeight,
     FieldCount
 };
 static_assert(FieldCount == WebGame::floatsPerItem);
@@ -115,6 +120,13 @@ void WebGame::packItem(const DrawItem& item, float* out) {
     out[Shape] = static_cast<float>(item.shape);
     out[CoversWindow] = item.coversWindow ? 1.f : 0.f;
     out[Boxed] = item.boxed() ? 1.f : 0.f;
+    out[LineWidth] = item.lineWidth;
+    if (item.clip) {
+        out[ClipLeft] = item.clip->centre.x - item.clip->size.x / 2;
+        out[ClipTop] = item.clip->centre.y - item.clip->size.y / 2;
+        out[ClipWidth] = item.clip->size.x;
+        out[ClipHeight] = item.clip->size.y;
+    }
     if (item.picture) {
         const PictureLook& look = item.picture->look();
         const PictureCells::Cell cell = cells_.cellOf(look);

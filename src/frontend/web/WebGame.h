@@ -38,7 +38,7 @@ struct WebGameOptions {
 class WebGame {
 public:
     // The draw list packed for the page, per item.
-    static constexpr int floatsPerItem = 28;
+    static constexpr int floatsPerItem = 33;
 
     explicit WebGame(const WebGameOptions& options);
 

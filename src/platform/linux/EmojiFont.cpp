@@ -39,12 +39,17 @@ bool EmojiFont::hasGlyph(char32_t codePoint) const {
     return FT_Get_Char_Index(static_cast<FT_Face>(face_), static_cast<FT_ULong>(codePoint)) != 0;
 }
 
-std::optional<char32_t> EmojiFont::firstMissing(const std::vector<char32_t>& sequence) const {
+std::optional<char32_t> firstMissingGlyph(const std::vector<char32_t>& sequence,
+                                          const std::function<bool(char32_t)>& hasGlyph) {
     for (char32_t cp : sequence) {
         if (cp == variationSelector16 || cp == zeroWidthJoiner) continue;
         if (!hasGlyph(cp)) return cp;
     }
     return std::nullopt;
+}
+
+std::optional<char32_t> EmojiFont::firstMissing(const std::vector<char32_t>& sequence) const {
+    return firstMissingGlyph(sequence, [this](char32_t cp) { return hasGlyph(cp); });
 }
 
 } // namespace pap

@@ -3,10 +3,17 @@
 #include "platform/PictureSource.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace pap {
+
+// The first code point of a sequence that a font lacks, as hasGlyph tells. The
+// variation selector U+FE0F and the joiner U+200D only shape the glyphs around
+// them and are passed over.
+std::optional<char32_t> firstMissingGlyph(const std::vector<char32_t>& sequence,
+                                          const std::function<bool(char32_t)>& hasGlyph);
 
 // The colour emoji font the game draws its pictures from, opened only to ask
 // which code points it has (the frontend draws from the same file).

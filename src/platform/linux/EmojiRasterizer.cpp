@@ -40,9 +40,19 @@ RgbaImage fromBgraPremultiplied(const FT_Bitmap& bitmap) {
             const std::uint8_t* bgra = row + x * 4;
             std::uint8_t* rgba = out.at(x, y);
             const int a = bgra[3];
-            const auto unpremultiply = [a](int c) {
-                return a == 0 ? 0 : std::min(255, (c * 255 + a / 2) / a);
-            };
+            // Most pixels are clear or solid, and solid ones are as they come.
+            if (a == 0) {
+                std::fill(rgba, rgba + 4, std::uint8_t{0});
+                continue;
+            }
+            if (a == 255) {
+                rgba[0] = bgra[2];
+                rgba[1] = bgra[1];
+                rgba[2] = bgra[0];
+                rgba[3] = 255;
+                continue;
+            }
+            const auto unpremultiply = [a](int c) { return std::min(255, (c * 255 + a / 2) / a); };
             rgba[0] = static_cast<std::uint8_t>(unpremultiply(bgra[2]));
             rgba[1] = static_cast<std::uint8_t>(unpremultiply(bgra[1]));
             rgba[2] = static_cast<std::uint8_t>(unpremultiply(bgra[0]));
@@ -72,6 +82,7 @@ RgbaImage fromGray(const FT_Bitmap& bitmap) {
 } // namespace
 
 struct EmojiRasterizer::Impl {
+    std::filesystem::path file;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     hb_blob_t* blob = nullptr;
@@ -80,22 +91,32 @@ struct EmojiRasterizer::Impl {
     hb_buffer_t* buffer = nullptr;
 
     ~Impl() {
+        // The face reads from the blob's memory: it goes first.
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
         if (buffer) hb_buffer_destroy(buffer);
         if (hbFont) hb_font_destroy(hbFont);
         if (hbFace) hb_face_destroy(hbFace);
         if (blob) hb_blob_destroy(blob);
-        if (face) FT_Done_Face(face);
-        if (library) FT_Done_FreeType(library);
     }
 };
 
 EmojiRasterizer::EmojiRasterizer(const std::filesystem::path& fontFile) : impl_(std::make_unique<Impl>()) {
+    impl_->file = fontFile;
     const std::string file = fontFile.string();
     const auto fail = [&](const std::string& why) {
         throw std::runtime_error("the picture font " + file + " cannot be used: " + why);
     };
+    // The file is opened once, mapped rather than copied: HarfBuzz finds the
+    // glyphs in it, FreeType decodes them from the same memory.
+    impl_->blob = hb_blob_create_from_file_or_fail(file.c_str());
+    if (!impl_->blob) fail("it cannot be read");
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(impl_->blob, &length);
     if (FT_Error e = FT_Init_FreeType(&impl_->library)) fail(freetypeError(e));
-    if (FT_Error e = FT_New_Face(impl_->library, file.c_str(), 0, &impl_->face)) fail(freetypeError(e));
+    if (FT_Error e = FT_New_Memory_Face(impl_->library, reinterpret_cast<const FT_Byte*>(data),
+                                        static_cast<FT_Long>(length), 0, &impl_->face))
+        fail(freetypeError(e));
     FT_Face face = impl_->face;
     if (face->num_fixed_sizes > 0) {
         // A bitmap font: take its largest strike (Noto Color Emoji has one, 109 px).
@@ -106,9 +127,6 @@ EmojiRasterizer::EmojiRasterizer(const std::filesystem::path& fontFile) : impl_(
     } else if (FT_Error e = FT_Set_Pixel_Sizes(face, 0, 128)) {
         fail(freetypeError(e));
     }
-    // HarfBuzz reads the same file, mapped rather than copied, only to find glyphs.
-    impl_->blob = hb_blob_create_from_file_or_fail(file.c_str());
-    if (!impl_->blob) fail("it cannot be read");
     impl_->hbFace = hb_face_create(impl_->blob, 0);
     impl_->hbFont = hb_font_create(impl_->hbFace);
     hb_ot_font_set_funcs(impl_->hbFont);
@@ -119,6 +137,16 @@ EmojiRasterizer::~EmojiRasterizer() = default;
 
 int EmojiRasterizer::pixelSize() const {
     return static_cast<int>(impl_->face->size->metrics.y_ppem);
+}
+
+std::optional<char32_t> EmojiRasterizer::firstMissing(const std::vector<char32_t>& sequence) const {
+    return firstMissingGlyph(sequence, [this](char32_t cp) {
+        return FT_Get_Char_Index(impl_->face, static_cast<FT_ULong>(cp)) != 0;
+    });
+}
+
+std::string EmojiRasterizer::sourceName() const {
+    return impl_->file.filename().string();
 }
 
 std::filesystem::path EmojiRasterizer::defaultFontFile() {

@@ -5,15 +5,19 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace pap {
 
 // Draws emoji sequences from a colour bitmap font (Noto Color Emoji) into
 // pixels: HarfBuzz turns the sequence into the font's glyphs (so that joined
 // sequences, flags and skin tones come out as one picture), FreeType decodes
-// the glyphs' colour bitmaps at the font's own bitmap size.
-class EmojiRasterizer : public PictureSource {
+// the glyphs' colour bitmaps at the font's own bitmap size. The same open font
+// tells which emoji it has, while a scene is read.
+class EmojiRasterizer : public PictureSource, public PictureCoverage {
 public:
     // Throws std::runtime_error naming the file when it is not a usable colour font.
     explicit EmojiRasterizer(const std::filesystem::path& fontFile);
@@ -27,6 +31,9 @@ public:
 
     // The font's bitmap size in pixels (109 for Noto Color Emoji).
     int pixelSize() const override;
+
+    std::optional<char32_t> firstMissing(const std::vector<char32_t>& sequence) const override;
+    std::string sourceName() const override;
 
     static std::filesystem::path defaultFontFile();
 

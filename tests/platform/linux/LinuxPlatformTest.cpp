@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 namespace pap::test {
 namespace {
 
@@ -42,6 +45,31 @@ TEST(LinuxPlatform, ItsPicturesKnowAndDrawTheGamesEmoji) {
     const RgbaImage dog = platform.pictures().render("\xF0\x9F\x90\xB6");
     EXPECT_FALSE(dog.empty());
     EXPECT_EQ(&platform.pictures(), &platform.pictures()); // opened once
+}
+
+// How many times a file is mapped into this process.
+int mappingsOf(const std::filesystem::path& file) {
+    std::ifstream maps("/proc/self/maps");
+    const std::string name = file.string();
+    int n = 0;
+    for (std::string line; std::getline(maps, line);)
+        n += line.size() >= name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0;
+    return n;
+}
+
+TEST(LinuxPlatform, TheEmojiFontIsOpenedOnceForTheScenesQuestionsAndThePictures) {
+    const auto file = std::filesystem::canonical(EmojiRasterizer::defaultFontFile());
+    ASSERT_EQ(mappingsOf(file), 0);
+    {
+        LinuxPlatform platform;
+        EXPECT_EQ(mappingsOf(file), 0); // not before it is needed
+        EXPECT_EQ(platform.pictureCoverage().firstMissing({0x1F436}), std::nullopt);
+        EXPECT_FALSE(platform.pictures().render("\xF0\x9F\x90\xB6").empty());
+        EXPECT_EQ(platform.pictureCoverage().firstMissing({0x1F436, 0xFE0F, 0x200D, 0xE000}),
+                  std::optional<char32_t>(0xE000));
+        EXPECT_EQ(mappingsOf(file), 1);
+    }
+    EXPECT_EQ(mappingsOf(file), 0);
 }
 
 } // namespace

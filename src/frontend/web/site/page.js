@@ -17,8 +17,9 @@
     kind: 0, x: 1, y: 2, width: 3, height: 4, scaleX: 5, angle: 6, tint: 7, radius: 11,
     page: 12, cellX: 13, cellY: 14, cellWidth: 15, cellHeight: 16, pictureScale: 17,
     background: 18, fontSize: 22, wrapWidth: 23, text: 24, shape: 25, coversWindow: 26, boxed: 27,
+    lineWidth: 28, clip: 29,
   };
-  const KIND = {picture: 0, rect: 1, text: 2, particle: 3};
+  const KIND = {picture: 0, rect: 1, text: 2, particle: 3, ring: 4};
 
   const canvas = document.getElementById('game');
   // Drawn straight to the screen, past the page's compositing: the whole canvas
@@ -137,10 +138,16 @@
     core._pap_wheel(-event.deltaY / perNotch);
   }
 
+  // The game's keys (Key in platform/Input.h), by the page's names of them.
+  const KEYS = {ArrowUp: 0, ArrowDown: 1, ArrowLeft: 2, ArrowRight: 3, Enter: 4, ' ': 5, Tab: 6, Escape: 7};
+  const REPEATING = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Tab']);
+
   function onKey(event) {
-    if (event.key !== 'Escape' || event.repeat) return;
+    const key = KEYS[event.key];
+    if (key === undefined) return;
     event.preventDefault();
-    core._pap_back(event.type === 'keydown' ? 1 : 0);
+    if (event.repeat && !REPEATING.has(event.key)) return;
+    core._pap_key(key, event.type === 'keydown' ? 1 : 0);
   }
 
   function listen() {
@@ -404,11 +411,37 @@
     ctx.restore();
   }
 
+  // The keys' focus: an outline inside the item's size.
+  function drawRing(d, o) {
+    const w = d[o + F.width], h = d[o + F.height], line = d[o + F.lineWidth];
+    if (line < 0.5 || w < 2 * line || h < 2 * line) return;
+    ctx.save();
+    ctx.translate(d[o + F.x], d[o + F.y]);
+    ctx.strokeStyle = colour(d, o + F.tint, 1);
+    ctx.lineWidth = line;
+    roundedRect(ctx, w - line, h - line, Math.max(0, d[o + F.radius] - line / 2));
+    ctx.stroke();
+    ctx.restore();
+  }
+
+  // Draws an item, cut off at its clip rectangle if it has one (the world below the bar).
+  function drawItem(d, o) {
+    const clipWidth = d[o + F.clip + 2];
+    if (!(clipWidth > 0)) return drawers[d[o + F.kind]](d, o);
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(d[o + F.clip], d[o + F.clip + 1], clipWidth, d[o + F.clip + 3]);
+    ctx.clip();
+    drawers[d[o + F.kind]](d, o);
+    ctx.restore();
+  }
+
   const drawers = [];
   drawers[KIND.picture] = drawPicture;
   drawers[KIND.rect] = drawRect;
   drawers[KIND.text] = drawText;
   drawers[KIND.particle] = drawParticle;
+  drawers[KIND.ring] = drawRing;
 
   let coverColour = null; // what covers the whole window in this frame, if anything
   let barsColour = null;
@@ -427,7 +460,7 @@
     ctx.imageSmoothingQuality = 'low'; // tiles come at the size they are shown
     ctx.fillStyle = CANVAS_COLOUR;
     ctx.fillRect(0, 0, CANVAS.width, CANVAS.height);
-    for (let i = 0; i < count; ++i) drawers[d[i * per + F.kind]](d, i * per);
+    for (let i = 0; i < count; ++i) drawItem(d, i * per);
     ctx.restore();
     const bars = coverColour || BAR_COLOUR;
     if (bars !== barsColour) document.body.style.background = barsColour = bars;
