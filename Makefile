@@ -8,6 +8,7 @@
 #   make deb                            builds the Debian package into $(BUILD)/packages
 #   make web                            builds the browser build into build/web/
 #   make serve-web                      serves build/web/ on 127.0.0.1 for a local browser
+#   make fuzz FUZZ_SECONDS=60           runs each fuzz target for a set time
 
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -17,7 +18,7 @@ BENCHES := $(basename $(notdir $(wildcard bench/*.cpp)))
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all play test bench deps configure build clean install deb web web-configure web-test serve-web
+.PHONY: all play test bench deps configure build clean install deb web web-configure web-test serve-web test-sanitize fuzz
 
 # The browser build: the core in WebAssembly (its own CMake tree, Debian's
 # emscripten, built for size: the page downloads it), the site it is served
@@ -47,6 +48,31 @@ play: configure
 test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j2
 	$(MAKE) --no-print-directory web-test
+	@$(MAKE) --no-print-directory test-sanitize
+
+# The same suite built by clang under AddressSanitizer and UndefinedBehaviorSanitizer,
+# in a folder of its own, with the fuzz targets run briefly among the tests.
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DPEEKAPAIR_SANITIZE=ON
+FUZZ_SECONDS ?= 60
+FUZZERS := fuzz_scene_parser fuzz_category_loader fuzz_settings_file fuzz_command_reader
+
+$(SANITIZE_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(SANITIZE_BUILD) $(SANITIZE_FLAGS)
+
+test-sanitize: deps $(SANITIZE_BUILD)/CMakeCache.txt
+	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
+	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j2
+
+fuzz: deps $(SANITIZE_BUILD)/CMakeCache.txt
+	cmake --build $(SANITIZE_BUILD) -j$(JOBS) --target $(FUZZERS)
+	@set -e; for f in $(FUZZERS); do \
+		echo "== $$f for $(FUZZ_SECONDS) s"; \
+		mkdir -p $(SANITIZE_BUILD)/fuzz/$$f-corpus; \
+		$(SANITIZE_BUILD)/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=20 \
+			-print_final_stats=1 -artifact_prefix=$(SANITIZE_BUILD)/fuzz/$$f- \
+			$(SANITIZE_BUILD)/fuzz/$$f-corpus fuzz/corpus/$$f; \
+	done
 
 # Clang must build everything without a warning and pass the same suite; its
 # program, and the one built on libc++ (the browser build's library), must deal
@@ -81,7 +107,7 @@ deb: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(CLANG_BUILD) $(LIBCXX_BUILD)
+	rm -rf $(BUILD) $(CLANG_BUILD) $(LIBCXX_BUILD) $(SANITIZE_BUILD)
 
 web: configure web-configure
 	cmake --build $(BUILD) -j$(JOBS) --target make_picture_atlas

@@ -11,6 +11,8 @@
 #    they start processes (posix_spawn);
 #  - platform/linux/LinuxPlatformTest.cpp: the desktop's pictures need FreeType
 #    and HarfBuzz, which the browser build has no port of;
+#  - platform/linux/PhotoFolderTest.cpp and scene/PhotoSceneTest.cpp: the desktop's
+#    folder of photos needs libjpeg and libpng, which it has no port of either;
 #  - PrefsStoreTest.AKilledProcessKeepsWhatItFlushed: it forks;
 #  - BrokenScenes.TheProgramRefusesABadSceneBeforeItOpensTheStore: it runs the program;
 #  - LogEcho.DebugLinesReachStandardErrorOnlyWhenVerboseAndWarningsAlways: it catches
@@ -20,7 +22,8 @@ find_program(PAP_NODE node REQUIRED)
 
 set(web_left_out_folders sdl console app)
 set(web_left_out_files platform/linux/SystemLinkOpenerTest.cpp promo/StoreLinksOnTheDesktopTest.cpp
-                       platform/linux/LinuxPlatformTest.cpp)
+                       platform/linux/LinuxPlatformTest.cpp platform/linux/PhotoFolderTest.cpp
+                       scene/PhotoSceneTest.cpp)
 set(web_left_out_tests PrefsStoreTest.AKilledProcessKeepsWhatItFlushed
                        BrokenScenes.TheProgramRefusesABadSceneBeforeItOpensTheStore
                        LogEcho.DebugLinesReachStandardErrorOnlyWhenVerboseAndWarningsAlways)

@@ -32,6 +32,23 @@ PREFERRED_ORDER = ["animals", "food", "toys", "outdoors", "home"]
 # and stay a black shape in the gallery for good, so the categories hold exactly it.
 CATEGORY_SIZE = 50
 
+# The picture selection of levels 6 to 100, sized to categories of CATEGORY_SIZE
+# pictures: each group's first part and last part lie within them, later groups
+# reach further down the list, and levels 51 to 100 draw from all of it.
+PART_COUNTS = [("6_10", 9, 25), ("11_15", 25, 25), ("16_20", 35, 15), ("21_30", 40, 10), ("31_40", 40, 10),
+               ("41_50", 25, 25)]
+LARGE_FIRST_PART = CATEGORY_SIZE
+
+# The family's own photos: one more category after the shipped ones, present only
+# when the player's photo folder holds at least two photos. Its objects and the
+# bindings that reach them carry "onlyWith", so the scene reads the same without it.
+PHOTOS = "photos"
+# The most pictures any level takes: a few photos are repeated in order up to it,
+# so that every level deals what the folder has, and photos past it, which no
+# level would ever deal, are not read.
+PHOTO_CATEGORY = {"id": PHOTOS, "name": "Our photos", "cardBack": "home",
+                  "mostDealt": max([LARGE_FIRST_PART] + [first + last for _, first, last in PART_COUNTS])}
+
 # ---- the board layouts ---------------------------------------------------------
 
 # The canvas is 1280 x 800 pixels; the camera's orthographic size 5 shows 10 world
@@ -97,6 +114,7 @@ ICONS = [
     {"name": "PartyIcon", "emoji": "🎉", "background": CLEAR},
     {"name": "StarsIcon", "emoji": "🌟", "background": CLEAR},
     {"name": "ChosenIcon", "emoji": "⭐", "background": CLEAR},
+    {"name": "PhotosIcon", "emoji": "📷", "background": CLEAR},
     {"name": "TapIcon", "emoji": "👆", "background": CLEAR},
     {"name": "LockedIcon", "emoji": "🔒", "background": CLEAR},
     {"name": "WonIcon", "emoji": "⭐", "background": CLEAR},
@@ -213,43 +231,59 @@ def category_choice(cid):
     return f"{CATEGORY_CHOICES}/{object_name(cid)}"
 
 
+def only_with(cid, value):
+    """The object or binding only when its category is there: the photo category's."""
+    return value | {"onlyWith": cid} if cid == PHOTOS else value
+
+
+def photo_badge(cid, size):
+    """The family's photos share a card back with a shipped category: a camera in
+    the corner tells their button apart."""
+    if cid != PHOTOS:
+        return []
+    return [image("Badge", [-size * 0.4, size * 0.4], [size * 0.5, size * 0.5], icon("PhotosIcon"))]
+
+
 def choose(ids, cid):
     """Picks a category and moves the star to its button: the main menu shows the
     category the next level deals from."""
     return [call(category_choice(cid), "CatCollection", "PickThisCategory"),
             show(f"{category_choice(cid)}/Chosen"),
-            *[hide(f"{category_choice(other)}/Chosen") for other in ids if other != cid]]
+            *[only_with(other, hide(f"{category_choice(other)}/Chosen")) for other in ids if other != cid]]
 
 
 def category_buttons(ids):
     """categoryMaster: one button per category, showing its card back; the
-    default category, which a scene load picks, wears the star."""
+    default category, which a scene load picks, wears the star. The row is
+    centred on the buttons the scene has."""
     choices = []
-    for (cid, pos) in zip(ids, row_positions(len(ids), 190, 0)):
-        choices.append(button(object_name(cid), pos, 150, {"category": cid, "cardBack": True}, choose(ids, cid),
-                              extra={"CatCollection": category_fields(cid)},
-                              children=[image("Chosen", [62, -62], [84, 84], icon("ChosenIcon"),
-                                              extra={"ShowHide": {}}) | {"active": cid == ids[0]}]))
-    return {"name": "Categories", "position": [0, 200], "children": choices}
+    for cid in ids:
+        choices.append(only_with(cid, button(
+            object_name(cid), [0, 0], 150, {"category": cid, "cardBack": True}, choose(ids, cid),
+            extra={"CatCollection": category_fields(cid)},
+            children=[image("Chosen", [62, -62], [84, 84], icon("ChosenIcon"),
+                            extra={"ShowHide": {}}) | {"active": cid == ids[0]}, *photo_badge(cid, 150)])))
+    return {"name": "Categories", "position": [0, 200], "row": {"step": [190, 0], "children": choices}}
 
 
 def galleries_screen(ids):
     path = f"{MENU}/Galleries"
     choices = []
-    for (cid, pos) in zip(ids, row_positions(len(ids), 230, 0)):
-        choices.append(button(object_name(cid), pos, 200, {"category": cid, "cardBack": True},
-                              [*choose(ids, cid), hide(path), show(gallery_path(cid))]))
+    for cid in ids:
+        choices.append(only_with(cid, button(object_name(cid), [0, 0], 190, {"category": cid, "cardBack": True},
+                                             [*choose(ids, cid), hide(path), show(gallery_path(cid))],
+                                             children=photo_badge(cid, 190))))
     return screen("Galleries", False, {}, [
         home_button(path),
         image("Gallery", [0, -230], [160, 160], icon("GalleryIcon")),
-        {"name": "Choices", "position": [0, 60], "children": choices},
+        {"name": "Choices", "position": [0, 60], "row": {"step": [210, 0], "children": choices}},
     ])
 
 
 def gallery(cid):
     path = gallery_path(cid)
     pages = {"childrenOf": "./Pages"}
-    return screen(f"{object_name(cid)}Gallery", False, {
+    return only_with(cid, screen(f"{object_name(cid)}Gallery", False, {
         "ImageEnable": {"pickMenus": pages, "popupWindow": "./Popup", "popupImage": "./Popup/Picture"},
         "CollectionMenuController": {"pages": pages, "pages1": pages},
     }, [
@@ -271,7 +305,7 @@ def gallery(cid):
              image("Picture", [0, 0], [500, 500], None, blocks=True),
              button("Close", [250, -250], 100, icon("CloseIcon"), [call(path, "ImageEnable", "closePopup")]),
          ]},
-    ])
+    ]))
 
 
 # ---- screens ---------------------------------------------------------------------------
@@ -445,17 +479,13 @@ def main_script(ids):
         group = "Easy" if level <= 50 else "Medium" if level <= 75 else "Hard"
         fields[f"level{level}Mode"] = f"Boards/{group}/Level{level}Mode"
     fields["winGameEffect"] = "WinPanel"
-    # The picture selection of levels 6 to 100, sized to categories of CATEGORY_SIZE
-    # pictures: each group's first part and last part lie within them, later groups
-    # reach further down the list, and levels 51 to 100 draw from all of it.
-    counts = [("6_10", 9, 25), ("11_15", 25, 25), ("16_20", 35, 15), ("21_30", 40, 10), ("31_40", 40, 10),
-              ("41_50", 25, 25)]
+    counts = PART_COUNTS
     for group, first, last in counts:
         assert first + last <= CATEGORY_SIZE, group
         fields[f"level{group}FirstPartImageCount"] = first
         fields[f"level{group}LastPartImageCount"] = last
-    fields["level51_75FirstPartImageCount"] = CATEGORY_SIZE
-    fields["level76_100FirstPartImageCount"] = CATEGORY_SIZE
+    fields["level51_75FirstPartImageCount"] = LARGE_FIRST_PART
+    fields["level76_100FirstPartImageCount"] = LARGE_FIRST_PART
     for group, _, _ in counts:
         fields[f"rate{group}"] = 0.3
     fields.update({
@@ -506,7 +536,8 @@ def templates():
 def scene(ids):
     return {
         "comment": "The default scene of Peek-a-Pair, made by tools/make_scene.py",
-        "categories": ids,
+        "categories": [cid for cid in ids if cid != PHOTOS],
+        "photoCategory": PHOTO_CATEGORY,
         "icons": ICONS,
         "sounds": SOUNDS,
         "objects": [main_camera(ids), boards(), templates(), hud(), menu(ids), win_splash(), win_panel(),
@@ -539,7 +570,7 @@ def main():
     parser.add_argument("--assets", type=Path, default=ASSETS)
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
-    text = dumps(scene(find_categories(args.assets))) + "\n"
+    text = dumps(scene(find_categories(args.assets) + [PHOTOS])) + "\n"
     target = args.assets / "scene.json"
     if args.check:
         current = target.read_text(encoding="utf-8") if target.exists() else ""

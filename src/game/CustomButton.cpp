@@ -25,7 +25,21 @@ void CustomButton::SetDefaultCard(PictureRef df) {
     show(defaultCard);
 }
 
+namespace {
+
+// Takes a delayed call off the count of those due; true when a restore made it void.
+bool takeDueCall(bool delayed, int& due, int& voided) {
+    if (!delayed || due == 0) return false;
+    --due;
+    if (voided == 0) return false;
+    --voided;
+    return true;
+}
+
+} // namespace
+
 void CustomButton::FlipCard() {
+    if (takeDueCall(engine().inDelayedCall(*this, "FlipCard"), flipsDue_, flipsVoid_)) return;
     if (finishedFlip) {
         finishedFlip = false;
         return;
@@ -40,6 +54,11 @@ void CustomButton::DisableButton() {
 }
 
 void CustomButton::EnableButton() {
+    if (takeDueCall(engine().inDelayedCall(*this, "EnableButton"), enablesDue_, enablesVoid_)) return;
+    unlock();
+}
+
+void CustomButton::unlock() {
     button().interactable = true;
 }
 
@@ -47,18 +66,22 @@ void CustomButton::DelayedFlip() {
     DisableButton();
     Invoke("FlipCard", flipBackDelay);
     Invoke("EnableButton", 1.0);
+    ++flipsDue_;
+    ++enablesDue_;
 }
 
 void CustomButton::CloseCardNow() {
     finishedFlip = false;
-    EnableButton();
+    unlock();
 }
 
 void CustomButton::RestoreDefault() {
+    flipsVoid_ = flipsDue_;
+    enablesVoid_ = enablesDue_;
     sideC = true;
     finishedFlip = true;
     flipBackPending_ = false;
-    EnableButton();
+    unlock();
     angle_ = 0;
     object().rotation = {};
 }

@@ -38,7 +38,9 @@ public:
     // A card of a failed pair: not clickable now, turns back in 0.7 s, clickable in 1 s.
     void DelayedFlip();
     void CloseCardNow();
-    // Face down at rest and clickable; the picture shown stays as it was.
+    // Face down at rest and clickable; the picture shown stays as it was. The
+    // turn back and the unlock that a failed pair scheduled before are dropped,
+    // so that they cannot turn or unlock a card of the next deal.
     void RestoreDefault();
 
     // Starts the turn in the direction the card is due to turn (the game
@@ -57,6 +59,7 @@ public:
 
 private:
     void FlipRotateCard();
+    void unlock();
     UiButton& button() const;
     void show(const PictureRef& picture) const;
 
@@ -64,6 +67,12 @@ private:
     bool finishedFlip = true; // at rest
     float angle_ = 0;
     bool flipBackPending_ = false;
+    // The delayed "FlipCard" and "EnableButton" calls of DelayedFlip still to come,
+    // and how many of the oldest of them a restore has made void.
+    int flipsDue_ = 0;
+    int enablesDue_ = 0;
+    int flipsVoid_ = 0;
+    int enablesVoid_ = 0;
 };
 
 } // namespace pap

@@ -217,6 +217,9 @@ void MainScript::markSeen(const PictureList& round) {
 
 void MainScript::openBoard() {
     SceneObject& board = requireBoard();
+    // The board of a level left unfinished goes, so that no card of it can be
+    // turned while another level is played.
+    if (dealtBoard && dealtBoard != &board) dealtBoard->SetActive(false);
     board.SetActive(true);
     engine().log().debug(std::to_string(board.childCount()));
 }
@@ -233,15 +236,22 @@ void MainScript::deal(PictureList& round) {
     deck->addRange(*deck);
     StaticScripts::Shuffle(*deck);
 
+    // Whatever was played on the board before, the level begins face down with no pair open.
+    card1 = nullptr;
+    card2 = nullptr;
     for (int i = 0; i < cards; ++i) {
         CustomButton& card = cardOf(board.child(i));
-        card.assignedImg = deck->at(i);
+        PictureRef face = deck->at(i);
+        card.RestoreDefault();
+        card.assignedImg = std::move(face);
         card.SetDefaultCard(closedCardImg);
     }
 
     need(menuUImaster, "menuUImaster").SetActive(false);
     matchsNeeded = pairs;
     matchsATM = 0;
+    dealtMode = lastMode;
+    dealtBoard = &board;
 }
 
 Sequence MainScript::pinchAnim() {
@@ -280,7 +290,12 @@ void MainScript::InputReciving(SceneObject& opendButtonCard) {
 
 void MainScript::countFoundPair() {
     ++matchsATM;
-    if (matchsATM == matchsNeeded) Invoke("FinishGameEffects", 1.0);
+    if (matchsATM != matchsNeeded) return;
+    // The win is stored now, not with the celebration a second later: home, quitting
+    // or closing the window in that second must not lose it.
+    if (const auto key = completionKeyOfMode(dealtMode)) engine().prefs().SetInt(*key, flagSet);
+    pendingWins.push_back(dealtMode);
+    Invoke("FinishGameEffects", 1.0);
 }
 
 void MainScript::MatchEffects() {
@@ -374,9 +389,14 @@ void MainScript::Hint() {
 
 void MainScript::FinishGameEffects() {
     need(mainZoom, "mainZoom").setEnabled(false);
-    const auto key = completionKeyOfMode(lastMode);
-    if (!key)
-        throw std::runtime_error("MainScript: the mode name \"" + lastMode + "\" holds no level number");
+    // The level this call was scheduled for; a call not scheduled by a win takes the current one.
+    std::string won = lastMode;
+    if (!pendingWins.empty()) {
+        won = std::move(pendingWins.front());
+        pendingWins.pop_front();
+    }
+    const auto key = completionKeyOfMode(won);
+    if (!key) throw std::runtime_error("MainScript: the mode name \"" + won + "\" holds no level number");
     engine().prefs().SetInt(*key, flagSet);
     SceneObject* board = engine().Find(lastMode + boardSuffix);
     if (!board) throw std::runtime_error("MainScript: no active board named " + lastMode + boardSuffix);

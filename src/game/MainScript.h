@@ -189,6 +189,12 @@ private:
     // The card positions of each match whose stars are still to come, oldest first,
     // so that a second match within half a second keeps its own positions.
     std::deque<std::pair<Vec2, Vec2>> pendingStars;
+    // The mode name of the level on the board, from its deal; and the level of
+    // each "FinishGameEffects" still to come, oldest first, so that a level
+    // started in between is not the one recorded as won.
+    std::string dealtMode;
+    SceneObject* dealtBoard = nullptr;
+    std::deque<std::string> pendingWins;
 
     ScriptForADS* ads = nullptr;
     CatCollection* cat = nullptr;

@@ -324,8 +324,13 @@ void Engine::runDue() {
             continue;
         }
         Component* c = p.component;
-        event("delayed call " + p.method + " of " + c->className() + " on " + c->object().path(),
-              [&] { callMethod(*c, p.method); });
+        event("delayed call " + p.method + " of " + c->className() + " on " + c->object().path(), [&] {
+            delayedComponent_ = c;
+            delayedMethod_ = p.method;
+            callMethod(*c, p.method);
+        });
+        delayedComponent_ = nullptr;
+        delayedMethod_ = {};
     }
     event("advertising", [&] { ads().Update(time()); });
 }

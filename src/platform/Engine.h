@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -144,6 +145,11 @@ public:
     void invoke(Component& component, std::string methodName, double seconds);
     void startSequence(Component& component, Sequence steps);
     std::size_t pendingCalls() const { return queue_.size(); }
+    // Whether the method of component now running was reached by its delayed call
+    // (rather than by a click, a script or another method).
+    bool inDelayedCall(const Component& component, std::string_view method) const {
+        return delayedComponent_ == &component && delayedMethod_ == method;
+    }
 
     // Runs fn as one event: a failure is logged as one line naming where, and the
     // rest of fn is abandoned. At the end of the outermost event the store is
@@ -202,6 +208,8 @@ private:
     std::vector<ObjectId> pendingDestroy_;
     int scenesLoaded_ = 0;
     int eventDepth_ = 0;
+    const Component* delayedComponent_ = nullptr; // the delayed call running, if any
+    std::string_view delayedMethod_;
     bool startPending_ = true;
     bool quitRequested_ = false;
     ObjectId pressedObject_ = 0;

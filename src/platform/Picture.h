@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Math.h"
+#include "platform/RgbaImage.h"
 
 #include <memory>
 #include <string>
@@ -9,12 +10,14 @@
 namespace pap {
 
 // What a picture looks like: an emoji sequence drawn from the colour emoji font,
-// or an image file inside the assets folder. The background fills the card or
-// button behind it (card backs are mostly background).
+// an image file inside the assets folder, or a photo of the family's own, whose
+// pixels were read once with the scene. The background fills the card or button
+// behind it (card backs are mostly background).
 struct PictureLook {
     std::string emoji;
-    std::string imageFile; // absolute path, already checked to lie inside the assets folder
+    std::string imageFile;                  // absolute path, already checked to lie inside the assets folder
     Color background{1, 1, 1, 1};
+    std::shared_ptr<const RgbaImage> photo; // the photo's upright square
 };
 
 // A picture is compared by identity: two cards match when they hold the same object.

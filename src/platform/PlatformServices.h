@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Links.h"
+#include "platform/Photos.h"
 #include "platform/PictureSource.h"
 #include "platform/ProgressStore.h"
 #include "platform/UserFolders.h"
@@ -28,6 +29,8 @@ public:
     virtual const PictureSource& pictures() = 0;
     // The opener of external links; its failures found later go to the log.
     virtual std::unique_ptr<LinkOpener> openLinks(Log& log) = 0;
+    // Reads the family's photos for their category.
+    virtual const PhotoLibrary& photos() const = 0;
 };
 
 } // namespace pap

@@ -29,6 +29,12 @@ struct Settings {
     // chooseLanguage).
     std::string language;
     bool fullscreen = false;
+
+    // The family's photos: the folder they are read from (empty: photos/ in the
+    // user's data folder) and the category whose card back they are dealt with
+    // (empty: the one the scene names).
+    std::string photosFolder;
+    std::string photosCardBack;
 };
 
 } // namespace pap

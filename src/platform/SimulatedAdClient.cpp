@@ -66,7 +66,7 @@ void deliver(const std::vector<AdEventHandler>& handlers, AdObject& sender, cons
 }
 
 PictureRef overlayPicture(std::string name, std::string emoji) {
-    return std::make_shared<Picture>(std::move(name), PictureLook{std::move(emoji), {}, {0, 0, 0, 0}});
+    return std::make_shared<Picture>(std::move(name), PictureLook{std::move(emoji), {}, {0, 0, 0, 0}, {}});
 }
 
 } // namespace

@@ -17,4 +17,12 @@ int Category::countNamed(const std::string& pictureName) const {
            (named(cardBack) ? 1 : 0);
 }
 
+std::vector<PictureRef> Category::dealtList() const {
+    std::vector<PictureRef> list = pictures;
+    if (pictures.empty()) return list;
+    while (static_cast<int>(list.size()) < dealtAtLeast)
+        list.push_back(pictures[list.size() % pictures.size()]);
+    return list;
+}
+
 } // namespace pap

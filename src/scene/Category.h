@@ -18,6 +18,12 @@ struct Category {
     std::string name; // "Animals"
     PictureRef cardBack;
     std::vector<PictureRef> pictures;
+    // The list the levels deal from repeats the pictures in order until it holds
+    // this many: a category of a few photos deals what it has at every level.
+    int dealtAtLeast = 0;
+
+    // The pictures as the levels deal them: each once, or repeated up to dealtAtLeast.
+    std::vector<PictureRef> dealtList() const;
 
     // A picture or the card back by its name; null when the set has none of it.
     PictureRef find(const std::string& pictureName) const;

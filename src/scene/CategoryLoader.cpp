@@ -192,14 +192,16 @@ void CategoryLoader::checkSpokenNames(const Json& json, const fs::path& file, co
     }
 }
 
+std::string CategoryLoader::nameProblem(const std::string& name) const {
+    if (name.empty()) return "a picture needs a name";
+    if (std::any_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
+        return "a picture name may not hold control characters";
+    return nameProblem_ ? nameProblem_(name) : std::string();
+}
+
 void CategoryLoader::checkName(const std::string& name, const fs::path& file,
                                const std::string& place) const {
-    if (name.empty()) throw SceneError(file, place, "a picture needs a name");
-    if (std::any_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
-        throw SceneError(file, place, "a picture name may not hold control characters");
-    if (nameProblem_)
-        if (std::string problem = nameProblem_(name); !problem.empty())
-            throw SceneError(file, place, problem);
+    if (std::string problem = nameProblem(name); !problem.empty()) throw SceneError(file, place, problem);
 }
 
 std::string CategoryLoader::checkedImage(const Json& json, const fs::path& file, const std::string& place) {

@@ -31,6 +31,10 @@ public:
     // The icons of the scene: a JSON array of pictures at place in the scene file.
     Category loadIcons(const Json& icons, const std::filesystem::path& sceneFile, const std::string& place);
 
+    // Why a picture may not carry this name (empty, control characters, the
+    // game's own rule); empty when it may. Every picture name passes it.
+    std::string nameProblem(const std::string& name) const;
+
     // Whether an id can name a category file: letters, digits, '-' and '_'.
     static bool isCategoryId(const std::string& id);
 

@@ -20,7 +20,7 @@ public:
         makeObjects();
         makeComponents();
         lists_.reserve(scene_.categories.size());
-        for (const auto& c : scene_.categories) lists_.push_back(PictureList::make(c.pictures));
+        for (const auto& c : scene_.categories) lists_.push_back(PictureList::make(c.dealtList()));
         for (std::size_t o = 0; o < scene_.objects.size(); ++o) {
             const auto& desc = scene_.objects[o];
             for (std::size_t c = 0; c < desc.components.size(); ++c) {

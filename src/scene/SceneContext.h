@@ -1,12 +1,15 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 namespace pap {
 
 class ComponentRegistry;
+class Log;
 class PictureCoverage;
+class PhotoLibrary;
 
 // What a scene file is read against, handed in by the program that plays it:
 // the session's component classes, the pictures its platform can draw, the
@@ -19,6 +22,14 @@ struct SceneContext {
     std::string cardClick;
     // Why a picture may not have this name; empty when it may.
     std::function<std::string(const std::string& name)> pictureNameProblem;
+    // The family's photos for the scene's photo category: where they lie, how
+    // they are read, the category whose card back the parent chose (empty: the
+    // scene's), and the log that names each photo left out. Without a library
+    // the scene has no photo category.
+    const PhotoLibrary* photos = nullptr;
+    std::filesystem::path photosFolder;
+    std::string photosCardBack;
+    Log* log = nullptr;
 };
 
 } // namespace pap

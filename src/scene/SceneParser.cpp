@@ -1,7 +1,9 @@
 #include "scene/SceneParser.h"
 
+#include "platform/Log.h"
 #include "platform/UiButton.h"
 #include "scene/CategoryLoader.h"
+#include "scene/PhotoCategory.h"
 #include "scene/SceneError.h"
 
 #include <algorithm>
@@ -169,9 +171,10 @@ SceneDescription SceneParser::parse() {
 
 void SceneParser::readTop(const Json& top) {
     if (!top.is_object()) fail("", "a scene file is a JSON object with \"objects\"");
-    static const Keys keys{"comment", "categories", "icons", "sounds", "objects"};
+    static const Keys keys{"comment", "categories", "photoCategory", "icons", "sounds", "objects"};
     checkKeys(top, "", keys, "");
     if (const auto it = top.find("categories"); it != top.end()) readCategories(*it);
+    if (const auto it = top.find("photoCategory"); it != top.end()) readPhotoCategory(*it);
     if (const auto it = top.find("icons"); it != top.end())
         scene_.icons = categories_->loadIcons(*it, file_, "/icons");
     if (const auto it = top.find("sounds"); it != top.end()) readSounds(*it);
@@ -179,7 +182,8 @@ void SceneParser::readTop(const Json& top) {
     if (objects == top.end()) fail("", "the key \"objects\" is missing");
     if (!objects->is_array()) fail("/objects", "must be an array of objects");
     for (std::size_t i = 0; i < objects->size(); ++i)
-        readObject((*objects)[i], jsonPlace("/objects", i), -1, "");
+        if (isPresent((*objects)[i], jsonPlace("/objects", i), ""))
+            readObject((*objects)[i], jsonPlace("/objects", i), -1, "");
 }
 
 void SceneParser::readCategories(const Json& json) {
@@ -194,6 +198,68 @@ void SceneParser::readCategories(const Json& json) {
         if (scene_.findCategory(text)) fail(place, "the category \"" + text + "\" is listed twice");
         scene_.categories.push_back(categories_->loadCategory(text));
     }
+}
+
+void SceneParser::readPhotoCategory(const Json& json) {
+    const std::string place = "/photoCategory";
+    if (!json.is_object())
+        fail(place, "the photo category is a JSON object with \"id\", \"name\" and \"cardBack\"");
+    checkKeys(json, place, {"id", "name", "cardBack", "mostDealt"}, "");
+    const auto text = [&](const char* key) -> const std::string& {
+        const Json& value = require(json, key, place, "the photo category", "");
+        if (!value.is_string() || value.get_ref<const std::string&>().empty())
+            fail(jsonPlace(place, key), "must be a text that is not empty");
+        return value.get_ref<const std::string&>();
+    };
+    PhotoCategoryPlan plan{text("id"), text("name"), nullptr};
+    if (!CategoryLoader::isCategoryId(plan.id))
+        fail(jsonPlace(place, "id"),
+             "\"" + plan.id + "\" cannot be a category id: use letters, digits, '-' and '_'");
+    if (scene_.findCategory(plan.id))
+        fail(jsonPlace(place, "id"), "the category \"" + plan.id + "\" is listed twice");
+    const std::string& back = text("cardBack");
+    const Category* backs = scene_.findCategory(back);
+    if (!backs)
+        fail(jsonPlace(place, "cardBack"),
+             "the card back is a listed category's; the scene lists no category \"" + back + "\"");
+    plan.cardBack = chosenCardBack(*backs);
+    int mostDealt = 0;
+    if (const auto it = json.find("mostDealt"); it != json.end())
+        mostDealt = readCount(*it, 0, jsonPlace(place, "mostDealt"), "");
+    photoCategoryId_ = plan.id;
+    if (!context_.photos || !context_.log) return;
+    std::optional<Category> category = makePhotoCategory(
+        plan,
+        context_.photos->load(context_.photosFolder, static_cast<std::size_t>(mostDealt), *context_.log),
+        [this](const std::string& name) { return categories_->nameProblem(name); }, *context_.log);
+    if (!category) return;
+    category->file = context_.photosFolder;
+    category->dealtAtLeast = mostDealt;
+    scene_.categories.push_back(std::move(*category));
+}
+
+PictureRef SceneParser::chosenCardBack(const Category& sceneDefault) const {
+    const std::string& chosen = context_.photosCardBack;
+    if (chosen.empty()) return sceneDefault.cardBack;
+    if (const Category* category = scene_.findCategory(chosen)) return category->cardBack;
+    std::string ids;
+    for (const Category& c : scene_.categories) ids += (ids.empty() ? "" : ", ") + c.id;
+    if (context_.log)
+        context_.log->write("setting photosCardBack: the game has no category \"" + chosen + "\" (" + ids +
+                            "); the photos have the card back of " + sceneDefault.id);
+    return sceneDefault.cardBack;
+}
+
+bool SceneParser::isPresent(const Json& json, const std::string& place, const std::string& note) const {
+    if (!json.is_object()) return true;
+    const auto it = json.find("onlyWith");
+    if (it == json.end()) return true;
+    const std::string where = jsonPlace(place, "onlyWith");
+    if (!it->is_string()) fail(where, "names a category id, as a text", note);
+    const std::string& id = it->get_ref<const std::string&>();
+    if (scene_.findCategory(id)) return true;
+    if (id == photoCategoryId_) return false; // too few photos: the category is not there
+    fail(where, "the scene has no category \"" + id + "\"", note);
 }
 
 void SceneParser::readSounds(const Json& json) {
@@ -280,8 +346,8 @@ int SceneParser::addObject(std::string name, const std::string& place, int paren
 
 int SceneParser::readObject(const Json& json, const std::string& place, int parent, const std::string& note) {
     if (!json.is_object()) fail(place, "an object is a JSON object with a \"name\"", note);
-    static const Keys keys{"comment", "name",       "active",   "space", "position",
-                           "size",    "components", "children", "grid",  "board"};
+    static const Keys keys{"comment",    "name",     "active", "space", "position", "size",
+                           "components", "children", "row",    "grid",  "board",    "onlyWith"};
     checkKeys(json, place, keys, note);
     const auto name = json.find("name");
     if (name == json.end()) fail(place, "an object needs a \"name\"", note);
@@ -317,19 +383,45 @@ void SceneParser::readPlacement(const Json& json, const std::string& place, int 
 
 void SceneParser::readChildren(const Json& json, const std::string& place, int index,
                                const std::string& note) {
-    const int expansions =
-        int(json.contains("children")) + int(json.contains("grid")) + int(json.contains("board"));
+    const int expansions = int(json.contains("children")) + int(json.contains("row")) +
+                           int(json.contains("grid")) + int(json.contains("board"));
     if (expansions > 1)
-        fail(place, "an object has its children from one of \"children\", \"grid\" and \"board\"", note);
-    if (const auto it = json.find("children"); it != json.end()) {
-        const std::string where = jsonPlace(place, "children");
-        if (!it->is_array()) fail(where, "must be an array of objects", note);
-        for (std::size_t i = 0; i < it->size(); ++i) readObject((*it)[i], jsonPlace(where, i), index, note);
-    }
+        fail(place, "an object has its children from one of \"children\", \"row\", \"grid\" and \"board\"",
+             note);
+    if (const auto it = json.find("children"); it != json.end())
+        readChildList(*it, jsonPlace(place, "children"), index, note);
+    if (const auto it = json.find("row"); it != json.end())
+        readRow(*it, jsonPlace(place, "row"), index, note);
     if (const auto it = json.find("grid"); it != json.end())
         readGrid(*it, jsonPlace(place, "grid"), index, note);
     if (const auto it = json.find("board"); it != json.end())
         readBoard(*it, jsonPlace(place, "board"), index, note);
+}
+
+std::vector<int> SceneParser::readChildList(const Json& json, const std::string& where, int parent,
+                                            const std::string& note) {
+    if (!json.is_array()) fail(where, "must be an array of objects", note);
+    std::vector<int> read;
+    for (std::size_t i = 0; i < json.size(); ++i)
+        if (isPresent(json[i], jsonPlace(where, i), note))
+            read.push_back(readObject(json[i], jsonPlace(where, i), parent, note));
+    return read;
+}
+
+void SceneParser::readRow(const Json& json, const std::string& place, int owner, const std::string& note) {
+    if (!json.is_object()) fail(place, "a row is {\"step\": [x, y], \"children\": [objects]}", note);
+    checkKeys(json, place, {"step", "children"}, note);
+    const Vec2 step =
+        readPair(require(json, "step", place, "a row", note), "step", false, jsonPlace(place, "step"), note);
+    const std::vector<int> children = readChildList(require(json, "children", place, "a row", note),
+                                                    jsonPlace(place, "children"), owner, note);
+    // Centred on the children the scene has: an object left out leaves no gap.
+    const float middle = (static_cast<float>(children.size()) - 1) / 2;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        Vec3& position = scene_.objects[static_cast<std::size_t>(children[i])].position;
+        position.x += (static_cast<float>(i) - middle) * step.x;
+        position.y += (static_cast<float>(i) - middle) * step.y;
+    }
 }
 
 const ClassInfo& SceneParser::classNamed(const std::string& name, const std::string& place,
@@ -697,8 +789,9 @@ void SceneParser::readComponentBody(const Pending& pending) {
         } else if (key == "onClick") {
             if (!value.is_array()) fail(place, "the click bindings are an array", pending.note);
             for (std::size_t i = 0; i < value.size(); ++i)
-                desc.onClick.push_back(
-                    readBinding(value[i], jsonPlace(place, i), pending.object, pending.note));
+                if (isPresent(value[i], jsonPlace(place, i), pending.note))
+                    desc.onClick.push_back(
+                        readBinding(value[i], jsonPlace(place, i), pending.object, pending.note));
         } else {
             const FieldInfo& field = *info.findField(key);
             desc.fields.push_back(readField(field, value, place, pending.object, pending.note));
@@ -1085,7 +1178,7 @@ SceneDescription::Binding SceneParser::readBinding(const Json& json, const std::
                                                    const std::string& note) {
     if (!json.is_object())
         fail(place, "a click binding is {\"target\": path, \"component\": class, \"method\": name}", note);
-    static const Keys keys{"target", "component", "method", "arg"};
+    static const Keys keys{"target", "component", "method", "arg", "onlyWith"};
     checkKeys(json, place, keys, note);
     for (const char* key : {"target", "component", "method"})
         require(json, key, place, "a click binding", note);

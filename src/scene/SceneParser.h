@@ -28,15 +28,27 @@ struct MethodInfo;
 // The scene file (assets/scene.json is the full example; its folder is the
 // assets folder):
 //   {"categories": ["animals", ...],      the files categories/<id>.json, the first the default
+//    "photoCategory": {"id": "photos", "name": "Our photos", "cardBack": "home", "mostDealt": 154},
+//                                         the family's photos (the context's folder) as one
+//                                         more category, there when two of them or more
+//                                         can be shown; the card back is a listed
+//                                         category's (the parent's choice over it), and
+//                                         the most pictures a level deals: no more photos
+//                                         are read, and a few repeat up to it
 //    "icons": [{"name": "PlayIcon", "emoji": "▶️", "background": "#7ED957"}, ...],
 //    "sounds": ["match", "applause"],     the sounds the fields may name
 //    "objects": [ root objects ]}
 //
 // An object: "name" (no '/'; unique among its siblings), "active" (true), "space"
 // ("world" or "screen", roots only; children share it), "position" ([x, y] or
-// [x, y, z], from the parent), "size" ([w, h]), "components", "comment", and its
+// [x, y, z], from the parent), "size" ([w, h]), "components", "comment",
+// "onlyWith" (a category id: a root object, or one in "children" or a row, is in
+// the scene only when that category is; a click binding takes it too), and its
 // children from one of:
 //   "children": [ objects ]
+//   "row": {"step": [x, y], "children": [ objects ]}
+//       the children that are in the scene, centred on the owner step apart,
+//       each from its own position
 //   "board": {"cards": 12, "columns": 4 or "rows": 3, "cardSize": [w, h], "spacing": [x, y]}
 //   "board": {"cards": 12, "fit": {"area": [w, h], "largestCard": 2.6, "gap": 0.2}}
 //       a level's cards Card0..Card11 in rows from the top, the last row centred;
@@ -106,6 +118,14 @@ private:
 
     void readTop(const Json& top);
     void readCategories(const Json& json);
+    void readPhotoCategory(const Json& json);
+    PictureRef chosenCardBack(const Category& sceneDefault) const;
+    // Whether an object or a binding is in the scene: one with "onlyWith" only
+    // when the category it names is there.
+    bool isPresent(const Json& json, const std::string& place, const std::string& note) const;
+    std::vector<int> readChildList(const Json& json, const std::string& where, int parent,
+                                   const std::string& note);
+    void readRow(const Json& json, const std::string& place, int owner, const std::string& note);
     void readSounds(const Json& json);
     int readObject(const Json& json, const std::string& place, int parent, const std::string& note);
     int addObject(std::string name, const std::string& place, int parent, const std::string& note);
@@ -186,6 +206,7 @@ private:
     const SceneContext& context_;
     const ComponentRegistry& registry_;
     std::unique_ptr<CategoryLoader> categories_;
+    std::string photoCategoryId_; // the photo category's id, whether or not it has photos
     SceneDescription scene_;
     std::unordered_map<std::string, int> byPath_;
     std::vector<Pending> pending_;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -76,6 +77,19 @@ std::string languageProblem(const std::string& language) {
     return "must be one of " + list;
 }
 
+std::string folderProblem(const std::string& path) {
+    if (path.empty() || std::filesystem::path(path).is_absolute()) return {};
+    return "must be an absolute path to a folder, such as /home/me/Pictures/family";
+}
+
+std::string categoryIdProblem(const std::string& id) {
+    const bool plain = std::all_of(id.begin(), id.end(), [](char c) {
+        return isAsciiLetter(c) || isAsciiDigit(c) || c == '-' || c == '_';
+    });
+    return plain && id.size() <= 64 ? std::string()
+                                    : "must be the id of one of the game's categories, such as toys";
+}
+
 SettingField text(const char* key, std::string Settings::*member,
                   std::string (*problemOf)(const std::string&)) {
     return {key,
@@ -127,6 +141,8 @@ const std::vector<SettingField>& settingFields() {
         flag("sound", &Settings::sound),
         flag("fullscreen", &Settings::fullscreen),
         text("language", &Settings::language, languageProblem),
+        text("photosFolder", &Settings::photosFolder, folderProblem),
+        text("photosCardBack", &Settings::photosCardBack, categoryIdProblem),
     };
     return fields;
 }

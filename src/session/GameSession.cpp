@@ -47,12 +47,29 @@ Engine::TickClock tickClockFor(const std::optional<std::uint32_t>& seed, const E
     return [start, &engine] { return start + static_cast<std::uint64_t>(engine.tickCountMs()); };
 }
 
+// The family's photos: the folder the settings name, else photos/ in the data
+// folder the session keeps its progress in.
+std::filesystem::path photosFolderOf(const SessionOptions& options, const UserFolders& folders) {
+    if (!options.settings.photosFolder.empty()) return options.settings.photosFolder;
+    return (options.dataDir.empty() ? folders.dataFolder() : options.dataDir) / "photos";
+}
+
+SceneContext sessionSceneContext(const ComponentRegistry& registry, PlatformServices& platform,
+                                 const SessionOptions& options, Log& log) {
+    SceneContext context = gameSceneContext(registry, platform.pictureCoverage());
+    context.photos = &platform.photos();
+    context.photosFolder = photosFolderOf(options, platform.folders());
+    context.photosCardBack = options.settings.photosCardBack;
+    context.log = &log;
+    return context;
+}
+
 } // namespace
 
 GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log& log)
     : log_(log), platform_(platform), registry_(gameRegistry()),
       sceneFile_(sceneOrDefault(options.sceneFile)),
-      sceneFactory_(makeSceneFactory(sceneFile_, gameSceneContext(registry_, platform.pictureCoverage()))),
+      sceneFactory_(makeSceneFactory(sceneFile_, sessionSceneContext(registry_, platform, options, log))),
       settings_(std::move(options.settings)), prefs_(platform.openProgressStore(options.dataDir, log_)),
       seed_(options.seed.value_or(seedFromClock())), random_(seed_),
       ads_(std::make_unique<SimulatedAdClient>(settings_, seed_)), voices_(std::move(options.voices)) {

@@ -13,7 +13,7 @@ namespace pap {
 namespace {
 
 PictureRef picture(const std::string& name) {
-    return std::make_shared<Picture>(name, PictureLook{name, {}, {}});
+    return std::make_shared<Picture>(name, PictureLook{name, {}, {}, {}});
 }
 
 // A tint the scene gives every button, so that a test can tell an untouched one.

@@ -110,7 +110,7 @@ TEST_F(ConsoleTest, LevelOnePlayedToItsWinSplashAdvertisementAndWinPanel) {
     console->send("frames 59");
     state = console->ask("state");
     EXPECT_EQ(state["active"]["winSplash1"], false);
-    EXPECT_EQ(console->ask("prefs Level1Button")["value"], 0);
+    EXPECT_EQ(console->ask("prefs Level1Button")["value"], 1); // stored with the last pair
     console->send("frames 1");
     state = console->ask("state");
     EXPECT_EQ(state["active"]["winSplash1"], true);

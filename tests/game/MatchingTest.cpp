@@ -53,9 +53,8 @@ TEST_F(PlayFixture, OnePairWinsWithSoundAtOnceStarsAtHalfASecondAndTheWinAtOne) 
     EXPECT_EQ(starPositions(), (std::vector<Vec3>{{0, 10, 0}, {1, 11, 0}}));
     scene.world.frames(29);
     EXPECT_TRUE(board->activeSelf());
-    EXPECT_EQ(scene.world.prefs.GetInt("Level3Button"), 0);
+    EXPECT_EQ(scene.world.prefs.GetInt("Level3Button"), 1); // stored with the last pair
     scene.world.frames(1);
-    EXPECT_EQ(scene.world.prefs.GetInt("Level3Button"), 1);
     EXPECT_FALSE(board->activeSelf());
     EXPECT_EQ(scene.world.audio.playedBesidesTurns(),
               (std::vector<std::string>{"match", "say:face-a", "applause"}));
@@ -223,10 +222,10 @@ TEST_F(PlayFixture, HintThatOpensTheLastPairWinsAndLaterHintsDoNothing) {
     scene.newLines();
     scene.hint();
     EXPECT_TRUE(scene.newLines().empty());
+    EXPECT_EQ(scene.world.prefs.GetInt("Level3Button"), 1); // stored with the last pair
     scene.world.frames(59);
-    EXPECT_EQ(scene.world.prefs.GetInt("Level3Button"), 0);
+    EXPECT_FALSE(scene.winSplash->activeSelf());
     scene.world.frames(1);
-    EXPECT_EQ(scene.world.prefs.GetInt("Level3Button"), 1);
     EXPECT_TRUE(scene.winSplash->activeSelf());
 }
 

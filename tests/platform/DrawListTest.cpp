@@ -12,7 +12,7 @@ namespace pap::test {
 namespace {
 
 PictureRef makePicture(const std::string& name, const std::string& emoji, Color background = Color::white()) {
-    return std::make_shared<Picture>(name, PictureLook{emoji, {}, background});
+    return std::make_shared<Picture>(name, PictureLook{emoji, {}, background, {}});
 }
 
 struct Scene {

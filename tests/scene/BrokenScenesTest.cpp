@@ -200,5 +200,38 @@ TEST(BrokenScenes, TheProgramRefusesABadSceneBeforeItOpensTheStore) {
     EXPECT_EQ(text.find(named), text.rfind(named)) << "the fault is told once: " << text;
 }
 
+// A bad value that holds a line break still gives a message of one line, the
+// break written as \n, in the scene file and in a category file alike.
+TEST(BrokenScenes, AMessageStaysOnOneLineWhateverTheBadValueHolds) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "categories");
+    const auto write = [&](const fs::path& file, const std::string& text) {
+        std::ofstream(dir.path() / file) << text;
+    };
+    write("categories/critters.json", R"({"name": "Critter", "cardBack": {"name": "Back", "emoji": "🐾"},
+        "pictures": [{"name": "Dog", "image": "photos/\ndog.png"}]})");
+    const struct {
+        std::string scene;
+        std::string expected;
+    } cases[] = {
+        {R"({"categories": [], "objects": [{"name": "A", "components": {"Main\nScript": {}}}]})",
+         "unknown component class \"Main\\nScript\""},
+        {R"({"categories": [], "objects": [{"name": "A", "components": {"MainScript": {"levelText": "Menu\nLabel"}}}]})",
+         "no object at \"Menu\\nLabel\""},
+        {R"({"categories": ["critters"], "objects": []})", "no image file \"photos/\\ndog.png\""},
+    };
+    for (const auto& c : cases) {
+        write("scene.json", c.scene);
+        try {
+            validateSceneFile(dir.path() / "scene.json");
+            ADD_FAILURE() << "not refused: " << c.scene;
+        } catch (const SceneError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+            EXPECT_THAT(message, ::testing::HasSubstr(c.expected));
+        }
+    }
+}
+
 } // namespace
 } // namespace pap::test

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 auto fieldsOf(const Settings& s) {
     return std::tie(s.adAppId, s.adBannerUnitId, s.adInterstitialUnitId, s.adRewardedUnitId, s.adFillRate,
                     s.adLoadSeconds, s.tamborilPackage, s.quenlowPackage, s.brisvanePackage,
-                    s.ombricalPackage, s.sound, s.fullscreen);
+                    s.ombricalPackage, s.sound, s.fullscreen, s.photosFolder, s.photosCardBack);
 }
 
 struct SettingsFileTest : ::testing::Test {
@@ -56,7 +56,9 @@ TEST_F(SettingsFileTest, EverySettingIsRead) {
         "brisvanePackage": "org.example.brisvane_2",
         "ombricalPackage": "org.example.ombrical",
         "sound": false,
-        "fullscreen": true
+        "fullscreen": true,
+        "photosFolder": "/home/kid/Pictures/family",
+        "photosCardBack": "toys"
     })");
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     EXPECT_EQ(s.adAppId, "ca-app-pub-1111111111111111~2222222222");
@@ -71,6 +73,8 @@ TEST_F(SettingsFileTest, EverySettingIsRead) {
     EXPECT_EQ(s.ombricalPackage, "org.example.ombrical");
     EXPECT_FALSE(s.sound);
     EXPECT_TRUE(s.fullscreen);
+    EXPECT_EQ(s.photosFolder, "/home/kid/Pictures/family");
+    EXPECT_EQ(s.photosCardBack, "toys");
 }
 
 TEST_F(SettingsFileTest, TheEndsOfARangeAreTaken) {
@@ -105,6 +109,10 @@ TEST_F(SettingsFileTest, ABadValueIsRefusedAndItsDefaultUsed) {
         {"ombricalPackage", "\"com..example\""},
         {"ombricalPackage", "\"com.9lives\""},
         {"ombricalPackage", "[\"com.example.game\"]"},
+        {"photosFolder", "\"Pictures/family\""},
+        {"photosFolder", "7"},
+        {"photosCardBack", "\"../animals\""},
+        {"photosCardBack", "\"toys; DROP TABLE\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.value);

@@ -3,6 +3,7 @@
 
 #include "OffscreenView.h"
 #include "console/ConsoleProcess.h"
+#include "support/PhotoFiles.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -88,6 +89,46 @@ TEST(Program, AScriptInTheWindowStartsTheLevelAskedForAndTakesAScreenshot) {
     EXPECT_EQ(image->h, 800);
     SDL_FreeSurface(image);
     SDL_Quit();
+}
+
+// The family's photos in the window: a turned card shows the photo's own pixels.
+TEST(Program, ATurnedCardOfThePhotoCategoryShowsThePhoto) {
+    using namespace pap::testing;
+    Environment env;
+    env.set("SDL_VIDEODRIVER", "offscreen");
+    env.set("SDL_AUDIODRIVER", "dummy");
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "photos");
+    const auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        return paintedImage(64, 48, [=](int, int) { return std::array<std::uint8_t, 3>{r, g, b}; });
+    };
+    writeBytes(dir.path() / "photos" / "Auntie.png", pngBytes(solid(255, 0, 255)));
+    writeBytes(dir.path() / "photos" / "Uncle.jpg", jpegBytes(solid(0, 255, 255)));
+    const auto shot = dir.path() / "board.png";
+    const auto script = dir.path() / "script.txt";
+    std::ofstream(script) << "frames 2\nclick Menu/MainMenu/Categories/Photos\nstart Level1\nframes 2\n"
+                             "card 0\ncard 1\nframes 40\nscreenshot "
+                          << shot.string() << "\n";
+    const ProcessResult r =
+        runProgram(PEEKAPAIR_BINARY, withData(dir, {"--mute", "--script", script.string()}), "", dir.path());
+    ASSERT_EQ(r.status, 0) << r.errors;
+    ASSERT_EQ(SDL_Init(0), 0);
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(image, nullptr);
+    int magenta = 0, cyan = 0;
+    for (int y = 0; y < image->h; ++y)
+        for (int x = 0; x < image->w; ++x) {
+            const auto* p = static_cast<const std::uint8_t*>(image->pixels) + y * image->pitch + x * 4;
+            magenta += p[0] > 230 && p[1] < 30 && p[2] > 230;
+            cyan += p[0] < 30 && p[1] > 230 && p[2] > 230;
+        }
+    SDL_FreeSurface(image);
+    SDL_Quit();
+    // Two turned cards of a level-1 board: each a photo over most of a card.
+    EXPECT_GT(magenta + cyan, 2 * 10000) << magenta << " magenta, " << cyan << " cyan";
 }
 
 TEST(Program, ARefusedCommandInAWindowScriptGivesTheStatusOne) {

@@ -339,8 +339,10 @@ TEST(WindowGame, PinchAndDragThroughTheTouchScreenMoveTheCamera) {
     camera = w.state()["camera"];
     EXPECT_NEAR(camera["size"].get<float>(), 5, 1e-3);
     EXPECT_NEAR(camera["x"].get<float>(), 0, 1e-3);
-    // No card was turned by any of it.
-    for (const auto& card : w.state()["board"]["cards"]) EXPECT_EQ(card["angle"].get<float>(), 0);
+    // No card was turned by any of it. (The state is kept: a loop over a part of
+    // a temporary would read it after its end.)
+    const auto after = w.state();
+    for (const auto& card : after["board"]["cards"]) EXPECT_EQ(card["angle"].get<float>(), 0);
 }
 
 TEST(WindowGame, AStillWindowKeepsItsFrameRateAndDrawsNothingNew) {

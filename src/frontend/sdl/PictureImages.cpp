@@ -5,6 +5,7 @@
 #include "platform/Picture.h"
 #include "platform/PictureSource.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace pap {
@@ -12,10 +13,17 @@ namespace pap {
 std::string PictureImages::keyOf(const PictureLook& look) {
     if (!look.emoji.empty()) return "emoji:" + look.emoji;
     if (!look.imageFile.empty()) return "file:" + look.imageFile;
+    if (look.photo) {
+        // A photo's pixels live as long as the scene that read them, and no two share them.
+        char address[2 + 2 * sizeof(void*) + 1];
+        std::snprintf(address, sizeof address, "%p", static_cast<const void*>(look.photo.get()));
+        return std::string("photo:") + address;
+    }
     return {};
 }
 
 const RgbaImage* PictureImages::imageOf(const PictureLook& look) {
+    if (look.photo) return look.photo->empty() ? nullptr : look.photo.get(); // decoded when read
     const std::string key = keyOf(look);
     if (key.empty()) return nullptr;
     if (auto it = images_.find(key); it != images_.end()) return it->second.get();

@@ -14,7 +14,8 @@ class PictureSource;
 struct PictureLook;
 
 // The pixels of each picture's look, decoded the first time the picture is
-// drawn and kept: an emoji from the colour emoji font, or an image file.
+// drawn and kept: an emoji from the colour emoji font, or an image file; a
+// photo brings its own pixels, read with the scene.
 // Pictures with the same look share them, so a reload of the scene decodes
 // nothing anew.
 class PictureImages {

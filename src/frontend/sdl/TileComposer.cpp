@@ -168,9 +168,14 @@ RgbaImage TileComposer::compose(const Tile& t) {
     for (int y = std::max(0, -oy); y < ph && oy + y < out.height; ++y) {
         for (int x = std::max(0, -ox); x < pw && ox + x < out.width; ++x) {
             const std::uint8_t* s = picture.at(x, y);
-            const int sa = s[3] * tint[3] / 255;
+            int sa = s[3] * tint[3] / 255;
+            // A picture that fills its tile (a photo) keeps the tile's round corners.
+            const int tx = ox + x, ty = oy + y;
+            if ((tx < band || tx >= out.width - band) && (ty < band || ty >= out.height - band))
+                sa = static_cast<int>(
+                    std::lround(sa * roundedCoverage(tx, ty, out.width, out.height, radius)));
             if (sa == 0) continue;
-            std::uint8_t* d = out.at(ox + x, oy + y);
+            std::uint8_t* d = out.at(tx, ty);
             int sc[3];
             for (int c = 0; c < 3; ++c) sc[c] = s[c] * tint[c] / 255;
             if (d[3] == 255) {

@@ -2,6 +2,7 @@
 
 #include "platform/PlatformServices.h"
 #include "platform/linux/EmojiRasterizer.h"
+#include "platform/linux/PhotoFolder.h"
 #include "platform/linux/UserFolders.h"
 
 #include <memory>
@@ -9,7 +10,8 @@
 namespace pap {
 
 // The desktop's services: the XDG folders, progress in an SQLite file, pictures
-// from the colour emoji font through FreeType, links through xdg-open.
+// from the colour emoji font through FreeType, links through xdg-open, photos
+// from a folder through libjpeg-turbo and libpng.
 class LinuxPlatform : public PlatformServices {
 public:
     LinuxPlatform() = default;
@@ -21,6 +23,7 @@ public:
     const PictureCoverage& pictureCoverage() override { return coverage_; }
     const PictureSource& pictures() override { return emoji(); }
     std::unique_ptr<LinkOpener> openLinks(Log& log) override;
+    const PhotoLibrary& photos() const override { return photos_; }
 
 private:
     // The emoji font, opened once for both the scene's questions and the
@@ -43,6 +46,7 @@ private:
     XdgUserFolders folders_;
     mutable std::unique_ptr<EmojiRasterizer> emoji_;
     Coverage coverage_{*this};
+    PhotoFolder photos_;
 };
 
 } // namespace pap

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -38,11 +39,50 @@ std::string errorOf(sqlite3* db, int rc) {
     return sqlite3_errstr(rc);
 }
 
-// A locked or starved database is not a bad one: it must never be set aside.
-bool isTransient(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-           primary == SQLITE_INTERRUPT;
+// What a failure of SQLite says about the file. Only a damaged file is ever set
+// aside; a locked, starved, full or failing disk says nothing about the file and
+// is tried again; a file the game may not open is left alone.
+enum class Fault { damaged, passing, forbidden };
+
+Fault faultOf(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_PROTOCOL:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_INTERRUPT:
+        return Fault::passing;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+        return Fault::forbidden;
+    default: // corrupt, not a database, or a schema SQL cannot make sense of
+        return Fault::damaged;
+    }
+}
+
+// A file name as an SQLite URI path: everything but plain characters percent-encoded.
+std::string uriPath(const fs::path& file) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : fs::absolute(file).string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += c;
+            continue;
+        }
+        out += '%';
+        out += hex[byte >> 4];
+        out += hex[byte & 0xf];
+    }
+    return out;
+}
+
+bool writable(const fs::path& path) {
+    return access(path.c_str(), W_OK) == 0;
 }
 
 // Runs a statement to its end and collects the first column of every row.
@@ -86,9 +126,11 @@ int renameNoReplace(const fs::path& from, const fs::path& to) {
 }
 
 // Empty when the file starts like an SQLite database (or is empty, a new one).
-std::string headerProblem(const fs::path& file) {
+// unreadable tells a file the game may not read from one that is no database.
+std::string headerProblem(const fs::path& file, bool& unreadable) {
     static constexpr char magic[] = "SQLite format 3"; // with its closing NUL, 16 bytes
     std::FILE* in = std::fopen(file.c_str(), "rb");
+    unreadable = !in;
     if (!in) return std::string("it cannot be read: ") + std::strerror(errno);
     char header[sizeof magic] = {};
     const std::size_t got = std::fread(header, 1, sizeof header, in);
@@ -105,6 +147,7 @@ PrefsStore::PrefsStore(fs::path file, Log& log) : file_(std::move(file)), log_(l
 
 PrefsStore::~PrefsStore() {
     std::string error;
+    if (!db_ && reopenPending_ && !dirty_.empty()) reopen(); // a last try before the run ends
     if (db_ && !dirty_.empty() && !writePending(error))
         log_.write("Progress could not be saved to " + file_.string() + ": " + error);
     closeDb();
@@ -140,9 +183,13 @@ std::int64_t PrefsStore::steadyMs() {
 
 void PrefsStore::flush() {
     if (dirty_.empty()) return;
+    if (!db_ && reopenPending_ && clock_() >= retryAfterMs_ && !reopen()) {
+        retryAfterMs_ = clock_() + retryDelayMs;
+        return;
+    }
     if (!db_) {
         // Memory only: the values stay readable for this run; there is nowhere to write them.
-        dirty_.clear();
+        if (!reopenPending_) dirty_.clear();
         return;
     }
     if (saveFailing_ && clock_() < retryAfterMs_) return;
@@ -186,20 +233,42 @@ void PrefsStore::openOrRecover() {
     const OpenResult result = tryOpen(why);
     if (result == OpenResult::opened) return;
     closeDb();
-    values_.clear();
 
     const std::string memoryOnly = "; progress is kept in memory only for this run";
-    if (result == OpenResult::unavailable) {
-        log_.write(where + " cannot be used (" + why + ")" + memoryOnly);
+    if (result == OpenResult::readOnly) {
+        log_.write(where + " cannot be written (" + why + "); its progress is read, and new progress" +
+                   " is kept in memory only for this run");
         return;
     }
+    if (result == OpenResult::unavailable) {
+        values_.clear();
+        log_.write(where + " cannot be used (" + why + "); it is left as it is" + memoryOnly);
+        return;
+    }
+    if (result == OpenResult::failing) {
+        // The file is kept and saving is tried again; meanwhile its progress is
+        // read as it stands, where the failure came before it was read.
+        std::error_code ec;
+        if (values_.empty() && fs::is_regular_file(file_, ec)) {
+            std::string ignored;
+            if (openReadOnly(ignored, false) != OpenResult::readOnly) values_.clear();
+            readOnly_ = false;
+        }
+        reopenPending_ = true;
+        saveFailing_ = true;
+        retryAfterMs_ = clock_() + retryDelayMs;
+        log_.write(where + " cannot be used now (" + why + "); it is kept, progress is kept in memory" +
+                   " and saving is tried again shortly");
+        return;
+    }
+    values_.clear();
     std::string error;
     if (!setAsideBadFile(error)) {
         log_.write(where + " is not a valid store (" + why + ") and cannot be set aside (" + error + ")" +
                    memoryOnly);
         return;
     }
-    if (tryOpen(error) != OpenResult::opened) {
+    if (tryOpen(error) != OpenResult::opened) { // a fresh file
         closeDb();
         values_.clear();
         log_.write(where + " is not a valid store (" + why + "); it was set aside as " + setAside_.string() +
@@ -213,14 +282,19 @@ void PrefsStore::openOrRecover() {
 PrefsStore::OpenResult PrefsStore::tryOpen(std::string& why) {
     closeDb();
     values_.clear();
+    readOnly_ = false;
 
     std::error_code ec;
-    if (const fs::path folder = file_.parent_path(); !folder.empty()) {
-        fs::create_directories(folder, ec);
-        if (ec) {
-            why = "its folder " + folder.string() + " cannot be made: " + ec.message();
-            return OpenResult::unavailable;
-        }
+    const fs::path folder = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+    fs::create_directories(folder, ec);
+    if (ec) {
+        why = "its folder " + folder.string() + " cannot be made: " + ec.message();
+        return OpenResult::unavailable;
+    }
+    if (fs::is_symlink(fs::symlink_status(file_, ec)) && !fs::exists(fs::status(file_, ec))) {
+        // Making a file at the far end could write where the player never meant.
+        why = "it is a link to " + fs::read_symlink(file_, ec).string() + ", which does not exist";
+        return OpenResult::unavailable;
     }
     const fs::file_status status = fs::status(file_, ec);
     const bool exists = fs::exists(status);
@@ -235,33 +309,93 @@ PrefsStore::OpenResult PrefsStore::tryOpen(std::string& why) {
 
     // Refuse what is plainly no database before SQLite opens it: closing it
     // would remove a journal lying beside it.
-    if (exists && !(why = headerProblem(file_)).empty()) return OpenResult::badFile;
+    if (exists) {
+        bool unreadable = false;
+        if (!(why = headerProblem(file_, unreadable)).empty())
+            return unreadable ? OpenResult::unavailable : OpenResult::badFile;
+    }
+    // A store that cannot be written is read, and never set aside or changed.
+    const bool folderWritable = writable(folder);
+    if (exists && (!writable(file_) || !folderWritable)) return openReadOnly(why, folderWritable);
 
     const int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         why = "it cannot be opened: " + errorOf(db_, rc);
-        if (exists && access(file_.c_str(), R_OK | W_OK) != 0)
-            why += " (" + std::string(std::strerror(errno)) + ")";
-        return exists && !isTransient(rc) ? OpenResult::badFile : OpenResult::unavailable;
+        if (exists && faultOf(rc) == Fault::forbidden) return openReadOnly(why, folderWritable);
+        if (faultOf(rc) == Fault::passing) return OpenResult::failing;
+        return exists && faultOf(rc) == Fault::damaged ? OpenResult::badFile : OpenResult::unavailable;
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, busyTimeoutMs);
     if (sqlite3_db_readonly(db_, "main") == 1) {
-        why = "it cannot be written: permission denied";
-        return exists ? OpenResult::badFile : OpenResult::unavailable;
+        if (exists) return openReadOnly(why, folderWritable);
+        why = "it cannot be written";
+        return OpenResult::unavailable;
     }
     return loadValues(why);
 }
 
+PrefsStore::OpenResult PrefsStore::openReadOnly(std::string& why, bool folderWritable) {
+    // With no journal beside it the file is read as it stands, so that reading
+    // leaves nothing behind; a journal left by a run that ended early is read
+    // through SQLite's own files where the folder lets it make them.
+    std::error_code ec;
+    const bool journal = fs::exists(fs::symlink_status(file_.string() + "-wal", ec));
+    const int fileError = writable(file_) ? 0 : errno;
+    const std::string reason = fileError != 0 ? std::string("it is read-only: ") + std::strerror(fileError)
+                                              : std::string("its folder is read-only");
+    OpenResult result = OpenResult::unavailable;
+    for (const bool immutable : {false, true}) {
+        if (!immutable && !journal) continue;
+        if (immutable && journal && folderWritable) break;
+        closeDb();
+        values_.clear();
+        const std::string uri = "file:" + uriPath(file_) + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+        const int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc != SQLITE_OK) {
+            why = "it cannot be opened to read: " + errorOf(db_, rc);
+            result = faultOf(rc) == Fault::passing ? OpenResult::failing : OpenResult::unavailable;
+            continue;
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, busyTimeoutMs);
+        result = checkAndRead(why);
+        if (result == OpenResult::opened) break;
+    }
+    closeDb(); // nothing is ever written to it
+    if (result != OpenResult::opened) {
+        values_.clear();
+        // A damaged file that cannot be written cannot be set aside either.
+        if (result == OpenResult::badFile) result = OpenResult::unavailable;
+        return result;
+    }
+    readOnly_ = true;
+    why = reason;
+    return OpenResult::readOnly;
+}
+
 PrefsStore::OpenResult PrefsStore::loadValues(std::string& why) {
+    if (const OpenResult read = checkAndRead(why); read != OpenResult::opened) return read;
+    return setUpWriting(why);
+}
+
+namespace {
+
+PrefsStore::OpenResult resultOf(int rc) {
+    return faultOf(rc) == Fault::damaged ? PrefsStore::OpenResult::badFile : PrefsStore::OpenResult::failing;
+}
+
+} // namespace
+
+PrefsStore::OpenResult PrefsStore::checkAndRead(std::string& why) {
     const auto failed = [&](int rc, const std::string& what) {
         why = what + errorOf(db_, rc);
-        return isTransient(rc) ? OpenResult::unavailable : OpenResult::badFile;
+        return resultOf(rc);
     };
 
     std::vector<std::string> check;
     if (const int rc = collectRows(db_, "PRAGMA quick_check", check); rc != SQLITE_OK)
-        return failed(rc, "it is damaged: ");
+        return failed(rc, faultOf(rc) == Fault::damaged ? "it is damaged: " : "it cannot be read: ");
     if (check.size() != 1 || check.front() != "ok") {
         why = "it is damaged: " + (check.empty() ? std::string("no answer") : check.front());
         return OpenResult::badFile;
@@ -279,19 +413,15 @@ PrefsStore::OpenResult PrefsStore::loadValues(std::string& why) {
                         columns);
         rc != SQLITE_OK)
         return failed(rc, "it cannot be read: ");
-    const bool fresh = tables.empty();
-    if (!fresh && columns.empty()) {
+    fresh_ = tables.empty();
+    if (fresh_) return OpenResult::opened;
+    if (columns.empty()) {
         why = std::string("it is a database without a ") + tableName + " table";
         return OpenResult::badFile;
     }
-    if (!fresh && columns != std::vector<std::string>{"key TEXT 1", "value INTEGER 0"}) {
+    if (columns != std::vector<std::string>{"key TEXT 1", "value INTEGER 0"}) {
         why = std::string("its ") + tableName + " table has other columns than key and value";
         return OpenResult::badFile;
-    }
-
-    if (fresh) { // a new store
-        if (const int rc = sqlite3_exec(db_, createTableSql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
-            return failed(rc, "its table cannot be made: ");
     }
 
     sqlite3_stmt* select = nullptr;
@@ -313,6 +443,18 @@ PrefsStore::OpenResult PrefsStore::loadValues(std::string& why) {
     }
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) return failed(rc, "it cannot be read: ");
+    return OpenResult::opened;
+}
+
+PrefsStore::OpenResult PrefsStore::setUpWriting(std::string& why) {
+    const auto failed = [&](int rc, const std::string& what) {
+        why = what + errorOf(db_, rc);
+        return resultOf(rc);
+    };
+    if (fresh_) { // a new store
+        if (const int rc = sqlite3_exec(db_, createTableSql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            return failed(rc, "its table cannot be made: ");
+    }
 
     // WAL with synchronous NORMAL: a commit is in the file once flush() returns,
     // so a killed process keeps it. Where WAL is not possible, sync every commit.
@@ -334,6 +476,25 @@ PrefsStore::OpenResult PrefsStore::loadValues(std::string& why) {
             return failed(prc, "it cannot be written: ");
     }
     return OpenResult::opened;
+}
+
+bool PrefsStore::reopen() {
+    const std::map<std::string, int> kept = values_;
+    std::string why;
+    const OpenResult result = tryOpen(why);
+    if (result == OpenResult::opened) {
+        // The file's values, with what changed in memory since on top.
+        for (const std::string& key : dirty_) values_[key] = kept.at(key);
+        reopenPending_ = false;
+        return true;
+    }
+    closeDb();
+    values_ = kept;
+    if (result == OpenResult::failing) return false;
+    reopenPending_ = false;
+    log_.write("Progress store " + file_.string() + " still cannot be used (" + why +
+               "); progress is kept in memory only for this run");
+    return false;
 }
 
 bool PrefsStore::setAsideBadFile(std::string& error) {

@@ -23,9 +23,13 @@ class Log;
 // already holds writes nothing.
 class PrefsStore : public ProgressStore {
 public:
-    // Opens (or creates) the store at file. A file that is not a valid store is
-    // set aside under a new name, one line saying so goes to the log, and the
-    // store starts empty.
+    // Opens (or creates) the store at file. Only a damaged file (SQLite finds it
+    // corrupt or no database, or it fails the integrity or schema check) is set
+    // aside under a new name, with one line saying so, and the store starts
+    // empty. A file that cannot be written (read-only, or in a read-only folder)
+    // is read, and new progress is kept in memory for the run; after an I/O or
+    // space error the file is kept, play goes on in memory, and flush() tries the
+    // file again. Each of these says so in one line.
     PrefsStore(std::filesystem::path file, Log& log);
     ~PrefsStore() override;
     PrefsStore(const PrefsStore&) = delete;
@@ -47,23 +51,36 @@ public:
     std::uint64_t transactions() const { return transactions_; }
     // False when no file could be used and the values live in memory only.
     bool persistent() const { return db_ != nullptr; }
+    // The file was read but cannot be written: new progress lives in memory only.
+    bool readOnly() const { return readOnly_; }
 
     // Milliseconds on a clock that never goes back. A failed save is tried again
     // only once retryDelayMs have passed on it; a test may bring its own clock.
     using Clock = std::function<std::int64_t()>;
     static constexpr std::int64_t retryDelayMs = 1000;
     static std::int64_t steadyMs();
-    void setClock(Clock clock) { clock_ = std::move(clock); }
+    void setClock(Clock clock) {
+        clock_ = std::move(clock);
+        // A wait begun on the clock before counts on the new one.
+        if (saveFailing_) retryAfterMs_ = clock_() + retryDelayMs;
+    }
 
     const std::filesystem::path& file() const { return file_; }
     // Where a bad file was set aside, if one was.
     const std::filesystem::path& setAside() const { return setAside_; }
 
+    // unavailable: no file can be used this run; failing: an I/O or space error,
+    // the file is kept and tried again later.
+    enum class OpenResult { opened, readOnly, badFile, unavailable, failing };
+
 private:
-    enum class OpenResult { opened, badFile, unavailable };
     void openOrRecover();
     OpenResult tryOpen(std::string& why);
+    OpenResult openReadOnly(std::string& why, bool folderWritable);
     OpenResult loadValues(std::string& why);
+    OpenResult checkAndRead(std::string& why);
+    OpenResult setUpWriting(std::string& why);
+    bool reopen();
     bool setAsideBadFile(std::string& error);
     bool writePending(std::string& error);
     void closeDb();
@@ -79,6 +96,10 @@ private:
     // After a failed write, the next attempt waits a little (a full disk must not
     // cost every frame); the failure is logged once, and so is the recovery.
     bool saveFailing_ = false;
+    bool readOnly_ = false;
+    // The file could not be opened for an I/O or space error: flush() tries again.
+    bool reopenPending_ = false;
+    bool fresh_ = false; // the file opened holds no table yet
     std::int64_t retryAfterMs_ = 0;
     Clock clock_ = steadyMs;
     std::map<std::string, int> values_;

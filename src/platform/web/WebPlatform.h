@@ -27,6 +27,12 @@ private:
     std::string lastFailure_;
 };
 
+// The browser has no folder of the family's photos to read: it makes no photo category.
+class NoPhotos : public PhotoLibrary {
+public:
+    std::vector<Photo> load(const std::filesystem::path&, std::size_t, Log&) const override { return {}; }
+};
+
 // The browser's services: progress in the browser's storage, the pictures' code
 // points from the picture atlas's index (the page draws the atlas itself), links
 // in a new tab.
@@ -37,10 +43,12 @@ public:
     const PictureCoverage& pictureCoverage() override;
     const PictureSource& pictures() override;
     std::unique_ptr<LinkOpener> openLinks(Log& log) override;
+    const PhotoLibrary& photos() const override { return photos_; }
 
 private:
     WebUserFolders folders_;
     std::unique_ptr<EmojiFont> coverage_;
+    NoPhotos photos_;
 };
 
 } // namespace pap

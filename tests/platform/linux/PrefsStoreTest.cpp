@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace pap {
 namespace {
@@ -338,6 +339,16 @@ const BadFileCase badFileCases[] = {
          raw.exec("CREATE TABLE prefs(key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL)");
          raw.exec("INSERT INTO prefs VALUES('Cat', 1), ('Dog', 'lots')");
      }},
+    {"a FIFO", "not a regular file", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }},
+    {"another program's database", "without a prefs table",
+     [](const fs::path& f) {
+         RawDb raw(f);
+         raw.exec("PRAGMA journal_mode = WAL");
+         raw.exec("CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT)");
+         raw.exec("CREATE TABLE tags(note INTEGER REFERENCES notes(id), tag TEXT)");
+         raw.exec("INSERT INTO notes(body) VALUES('shopping'), ('dentist on Tuesday')");
+         raw.exec("CREATE INDEX tags_by_note ON tags(note)");
+     }},
     {"a value beyond 32 bits", "32-bit integer",
      [](const fs::path& f) {
          RawDb raw(f);
@@ -349,7 +360,9 @@ const BadFileCase badFileCases[] = {
 // What was at the path, to show that it was set aside untouched.
 std::map<std::string, std::string> snapshot(const fs::path& at) {
     std::map<std::string, std::string> files;
-    if (fs::is_directory(at)) {
+    if (fs::is_fifo(fs::symlink_status(at))) {
+        files[""] = "a FIFO"; // reading it would wait for a writer
+    } else if (fs::is_directory(at)) {
         for (const auto& entry : fs::recursive_directory_iterator(at))
             files[fs::relative(entry.path(), at).string()] = readBytes(entry.path());
     } else {
@@ -364,6 +377,10 @@ TEST_F(PrefsStoreTest, ABadFileIsSetAsideAndTheStoreStartsEmpty) {
         test::TempDir caseDir;
         const fs::path f = caseDir.path() / "progress.sqlite3";
         c.make(f);
+        if (std::string_view(c.name) == "a FIFO" && !fs::is_fifo(fs::symlink_status(f))) {
+            std::printf("skipped a FIFO: this file system makes none\n"); // the browser build's
+            continue;
+        }
         const auto before = snapshot(f);
         test::QuietLog caseLog;
         {
@@ -459,44 +476,244 @@ std::optional<std::string> runUnprivileged(const fs::path& folder,
     return WEXITSTATUS(status) == 0 ? "" : "the unprivileged check failed (see its output above)";
 }
 
-TEST_F(PrefsStoreTest, AFileWithoutPermissionIsSetAside) {
-    const struct {
-        const char* name;
-        mode_t mode;
-    } cases[] = {{"no read permission", 0000}, {"read only", 0444}};
-    for (const auto& c : cases) {
+// A mount of our own for the cases root cannot be kept out of by permissions;
+// gone with the case. Empty when mounting is not possible here.
+class ScopedMount {
+public:
+    static std::optional<ScopedMount> make(const std::string& options, const fs::path& source,
+                                           const fs::path& target) {
+        if (geteuid() != 0) return std::nullopt;
+        const std::string command =
+            "mount " + options + " '" + source.string() + "' '" + target.string() + "' 2>/dev/null";
+        if (std::system(command.c_str()) != 0) return std::nullopt;
+        return ScopedMount(target);
+    }
+    ScopedMount(ScopedMount&& other) noexcept : target_(std::exchange(other.target_, {})) {}
+    ScopedMount& operator=(ScopedMount&&) = delete;
+    ~ScopedMount() {
+        if (!target_.empty()) std::system(("umount -l '" + target_.string() + "' 2>/dev/null").c_str());
+    }
+    bool remountReadOnly() const {
+        return std::system(("mount -o remount,bind,ro '" + target_.string() + "' 2>/dev/null").c_str()) == 0;
+    }
+
+private:
+    explicit ScopedMount(fs::path target) : target_(std::move(target)) {}
+    fs::path target_;
+};
+
+// A store with progress in it: a won level and a seen picture.
+void makeProgress(const fs::path& file) {
+    test::QuietLog quiet;
+    PrefsStore store(file, quiet);
+    store.SetInt("Level1Button", 1);
+    store.SetInt("Cat", 1);
+}
+
+// A file the game may read but not write, by the means that hold for whoever
+// runs the test: a read-only mount for root, permissions for anyone else.
+struct ReadOnlyCase {
+    const char* name;
+    // Makes the store at folder/progress.sqlite3 read-only; keeps what it needs
+    // alive in hold; an empty result, or the reason it cannot here.
+    std::function<std::string(const fs::path& folder, std::vector<ScopedMount>& hold)> make;
+};
+
+const ReadOnlyCase readOnlyCases[] = {
+    {"a read-only file",
+     [](const fs::path& folder, std::vector<ScopedMount>& hold) -> std::string {
+         const fs::path f = folder / "progress.sqlite3";
+         makeProgress(f);
+         if (geteuid() != 0) return chmod(f.c_str(), 0444) == 0 ? "" : "cannot make the file read-only";
+         auto mount = ScopedMount::make("--bind", f, f);
+         if (!mount || !mount->remountReadOnly()) return "cannot mount the file read-only here";
+         hold.push_back(std::move(*mount));
+         return "";
+     }},
+    {"a file in a read-only folder",
+     [](const fs::path& folder, std::vector<ScopedMount>& hold) -> std::string {
+         makeProgress(folder / "progress.sqlite3");
+         if (geteuid() != 0)
+             return chmod(folder.c_str(), 0555) == 0 ? "" : "cannot make the folder read-only";
+         auto mount = ScopedMount::make("--bind", folder, folder);
+         if (!mount || !mount->remountReadOnly()) return "cannot mount the folder read-only here";
+         hold.push_back(std::move(*mount));
+         return "";
+     }},
+};
+
+TEST_F(PrefsStoreTest, AReadOnlyStoreIsReadAndNewProgressIsKeptInMemory) {
+    for (const ReadOnlyCase& c : readOnlyCases) {
         SCOPED_TRACE(c.name);
         test::TempDir caseDir;
         const fs::path f = caseDir.path() / "progress.sqlite3";
-        makeStore(f, 10);
-        const std::string before = readBytes(f);
-        ASSERT_EQ(chmod(f.c_str(), c.mode), 0);
-
-        const auto result = runUnprivileged(caseDir.path(), [&]() -> std::string {
-            test::QuietLog quiet;
-            PrefsStore store(f, quiet);
-            if (quiet.lines().size() != 1)
-                return "expected one log line, got " + std::to_string(quiet.lines().size());
-            if (quiet.lines().front().find(f.string()) == std::string::npos)
-                return "the line does not name the file: " + quiet.lines().front();
-            if (store.setAside().empty() || !fs::exists(store.setAside()))
-                return "the file was not set aside";
-            if (!store.persistent() || store.HasKey("a rather long picture name number 1"))
-                return "the store did not start empty in a fresh file";
-            return "";
-        });
-        if (!result) GTEST_SKIP() << "cannot give up root's rights here";
-        EXPECT_EQ(*result, "");
-        // The original is beside the fresh file, unchanged.
-        bool found = false;
-        for (const auto& entry : fs::directory_iterator(caseDir.path())) {
-            if (entry.path().filename().string().rfind("progress.sqlite3.bad-", 0) != 0) continue;
-            if (entry.path().string().find("-wal") != std::string::npos) continue;
-            found = true;
-            EXPECT_EQ(readBytes(entry.path()), before);
+        std::map<std::string, std::string> before;
+        {
+            std::vector<ScopedMount> hold;
+            if (const std::string skip = c.make(caseDir.path(), hold); !skip.empty()) {
+                std::printf("skipped %s: %s\n", c.name, skip.c_str());
+                continue;
+            }
+            for (const auto& entry : fs::directory_iterator(caseDir.path()))
+                before[entry.path().filename().string()] = readBytes(entry.path());
+            test::QuietLog caseLog;
+            {
+                PrefsStore store(f, caseLog);
+                ASSERT_EQ(caseLog.lines().size(), 1u);
+                const std::string& line = caseLog.lines().front();
+                EXPECT_NE(line.find(f.string()), std::string::npos) << line;
+                EXPECT_NE(line.find("memory"), std::string::npos) << line;
+                EXPECT_TRUE(store.readOnly());
+                EXPECT_FALSE(store.persistent());
+                EXPECT_TRUE(store.setAside().empty());
+                EXPECT_EQ(store.GetInt("Level1Button"), 1) << "the progress in the file is read";
+                EXPECT_EQ(store.GetInt("Cat"), 1);
+                store.SetInt("Level2Button", 1);
+                store.flush();
+                EXPECT_EQ(store.GetInt("Level2Button"), 1);
+                EXPECT_EQ(store.pendingWrites(), 0u);
+            }
+            EXPECT_EQ(caseLog.lines().size(), 1u) << "one line for the whole run";
+            std::map<std::string, std::string> after;
+            for (const auto& entry : fs::directory_iterator(caseDir.path()))
+                after[entry.path().filename().string()] = readBytes(entry.path());
+            EXPECT_TRUE(after == before) << "the folder was changed";
         }
-        EXPECT_TRUE(found);
+        chmod(caseDir.path().c_str(), 0700);
+        chmod(f.c_str(), 0644);
+        // Once writable again, the file is the store it was.
+        test::QuietLog again;
+        PrefsStore reopened(f, again);
+        EXPECT_TRUE(again.lines().empty());
+        EXPECT_EQ(reopened.GetInt("Level1Button"), 1);
     }
+}
+
+TEST_F(PrefsStoreTest, ADamagedStoreThatCannotBeWrittenIsLeftAsItIs) {
+    makeStore(file, 3000);
+    std::string bytes = readBytes(file);
+    bytes.replace(bytes.size() / 2 / 4096 * 4096, 4096, garbage(4096));
+    writeBytes(file, bytes);
+    std::vector<ScopedMount> hold;
+    if (geteuid() == 0) {
+        auto mount = ScopedMount::make("--bind", dir.path(), dir.path());
+        if (!mount || !mount->remountReadOnly()) GTEST_SKIP() << "cannot mount the folder read-only here";
+        hold.push_back(std::move(*mount));
+    } else {
+        ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    }
+    {
+        PrefsStore store(file, log);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines().front().find("damaged"), std::string::npos) << log.lines().front();
+        EXPECT_TRUE(store.setAside().empty());
+        EXPECT_FALSE(store.persistent());
+        EXPECT_FALSE(store.HasKey("a rather long picture name number 1"));
+        store.SetInt("Cat", 1);
+        store.flush();
+        EXPECT_EQ(store.GetInt("Cat"), 1);
+    }
+    EXPECT_EQ(readBytes(file), bytes);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"progress.sqlite3"});
+}
+
+TEST_F(PrefsStoreTest, AFileTheGameMayNotReadIsLeftAsItIs) {
+    makeStore(file, 10);
+    const std::string before = readBytes(file);
+    ASSERT_EQ(chmod(file.c_str(), 0000), 0);
+    const auto result = runUnprivileged(dir.path(), [&]() -> std::string {
+        test::QuietLog quiet;
+        PrefsStore store(file, quiet);
+        if (quiet.lines().size() != 1)
+            return "expected one log line, got " + std::to_string(quiet.lines().size());
+        if (quiet.lines().front().find(file.string()) == std::string::npos)
+            return "the line does not name the file: " + quiet.lines().front();
+        if (!store.setAside().empty()) return "the file was set aside";
+        if (store.persistent()) return "the store claims a file";
+        store.SetInt("Cat", 1);
+        store.flush();
+        if (store.GetInt("Cat") != 1) return "a value was lost from memory";
+        return "";
+    });
+    if (!result) GTEST_SKIP() << "cannot give up root's rights here";
+    EXPECT_EQ(*result, "");
+    EXPECT_EQ(readBytes(file), before);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"progress.sqlite3"});
+}
+
+TEST_F(PrefsStoreTest, ADanglingLinkIsLeftAloneAndNothingIsMadeAtItsEnd) {
+    const fs::path target = dir.path() / "unplugged" / "progress.sqlite3";
+    fs::create_directory(dir.path() / "unplugged");
+    fs::create_symlink(target, file);
+    {
+        PrefsStore store(file, log);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines().front().find(target.string()), std::string::npos) << log.lines().front();
+        EXPECT_FALSE(store.persistent());
+        EXPECT_TRUE(store.setAside().empty());
+        store.SetInt("Cat", 1);
+        store.flush();
+        EXPECT_EQ(store.GetInt("Cat"), 1);
+    }
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
+    EXPECT_EQ(fs::read_symlink(file), target);
+    EXPECT_FALSE(fs::exists(target));
+}
+
+// A full disk, on a small file system of its own (root only).
+TEST_F(PrefsStoreTest, AFullDiskKeepsTheFileAndSavesOnceThereIsRoomAgain) {
+    const fs::path disk = dir.path() / "disk";
+    fs::create_directory(disk);
+    auto mount = ScopedMount::make("-t tmpfs -o size=256k", "tmpfs", disk);
+    if (!mount) GTEST_SKIP() << "a full disk needs a small tmpfs, which only root can mount here";
+    const fs::path f = disk / "progress.sqlite3";
+    makeProgress(f);
+    const std::string before = readBytes(f);
+    // Fill the disk to its last byte.
+    {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size())) filler.flush();
+    }
+    {
+        std::ofstream crumbs(disk / "crumbs", std::ios::binary);
+        while (crumbs.put('x')) crumbs.flush();
+    }
+    {
+        PrefsStore store(f, log);
+        std::int64_t now = 0;
+        store.setClock([&] { return now; });
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines().front().find(f.string()), std::string::npos) << log.lines().front();
+        EXPECT_TRUE(store.setAside().empty()) << log.lines().front();
+        EXPECT_EQ(readBytes(f), before);
+        EXPECT_EQ(store.GetInt("Level1Button"), 1) << "the progress in the file is read";
+        store.SetInt("Level2Button", 1);
+        store.flush();
+        EXPECT_EQ(store.GetInt("Level2Button"), 1);
+        EXPECT_EQ(store.pendingWrites(), 1u) << "kept for the next try";
+
+        fs::remove(disk / "filler");
+        fs::remove(disk / "crumbs");
+        now += PrefsStore::retryDelayMs - 1;
+        store.flush();
+        EXPECT_EQ(store.pendingWrites(), 1u) << "tried again before the delay";
+        now += 1;
+        store.flush();
+        EXPECT_EQ(store.pendingWrites(), 0u);
+        EXPECT_EQ(store.GetInt("Level1Button"), 1);
+        EXPECT_EQ(log.lines().size(), 2u) << "one line when saving works again";
+    }
+    test::QuietLog again;
+    PrefsStore reopened(f, again);
+    EXPECT_TRUE(again.lines().empty());
+    EXPECT_EQ(reopened.GetInt("Level1Button"), 1);
+    EXPECT_EQ(reopened.GetInt("Level2Button"), 1);
+    EXPECT_EQ(reopened.GetInt("Cat"), 1);
 }
 
 // The default file -------------------------------------------------------

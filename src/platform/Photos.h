@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/RgbaImage.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pap {
+
+class Log;
+
+// One of the family's photos, ready for a card: the file's name without its
+// extension ("Grandma.jpg" gives "Grandma") and its upright centred square.
+struct Photo {
+    std::string name;
+    std::filesystem::path file;
+    std::shared_ptr<const RgbaImage> square;
+};
+
+// The family's own photos, read from a folder once, when the scene is read.
+class PhotoLibrary {
+public:
+    // The side of the square each photo is scaled to when it is read: enough for
+    // the gallery's large view, little enough to keep a few hundred in memory.
+    static constexpr int squareSide = 384;
+
+    virtual ~PhotoLibrary() = default;
+
+    // The photos of folder, by file name, at most limit of them (0: all). A file
+    // that cannot be shown (unreadable, not a JPEG or PNG, too large) is left out
+    // with one line on log naming it; nothing here throws for a photo. A missing
+    // folder holds no photos.
+    virtual std::vector<Photo> load(const std::filesystem::path& folder, std::size_t limit,
+                                    Log& log) const = 0;
+};
+
+} // namespace pap

@@ -1,0 +1,247 @@
+#include "platform/linux/PhotoFolder.h"
+#include "platform/Log.h"
+#include "platform/linux/PhotoDecoder.h"
+#include "support/PhotoFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace pap {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pap::testing;
+
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "peekapair-photos-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+// The colour of a square's pixel, roughly (JPEG is lossy): 'r', 'g', 'b', 'w' or '?'.
+// A photo whose data outweighs its header, as a camera's does: cut in half, it
+// loses image data, not tables.
+RgbaImage noisy(int side) {
+    return paintedImage(side, side, [](int x, int y) -> std::array<std::uint8_t, 3> {
+        const unsigned v = static_cast<unsigned>(x * 7919 + y * 104729) * 2654435761u;
+        return {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8)};
+    });
+}
+
+char colourAt(const RgbaImage& image, int x, int y) {
+    const std::uint8_t* p = image.at(x, y);
+    const auto high = [](std::uint8_t v) { return v > 200; };
+    const auto low = [](std::uint8_t v) { return v < 60; };
+    if (high(p[0]) && low(p[1]) && low(p[2])) return 'r';
+    if (low(p[0]) && high(p[1]) && low(p[2])) return 'g';
+    if (low(p[0]) && low(p[1]) && high(p[2])) return 'b';
+    if (high(p[0]) && high(p[1]) && high(p[2])) return 'w';
+    return '?';
+}
+
+// The corners top left, top right, bottom left, bottom right, a few pixels in.
+std::string corners(const RgbaImage& image) {
+    const int in = image.width / 8, far = image.width - 1 - in;
+    return {colourAt(image, in, in), colourAt(image, far, in), colourAt(image, in, far),
+            colourAt(image, far, far)};
+}
+
+TEST(PhotoDecoder, ReadsPngAndJpegAsTheirCentredSquareUpright) {
+    struct Case {
+        const char* what;
+        PhotoBytes bytes;
+        int side;
+        const char* corners;
+    };
+    const Case cases[] = {
+        {"PNG, wide", pngBytes(quarters(80, 40)), 40, "rgbw"},
+        {"JPEG, tall", jpegBytes(quarters(48, 96)), 48, "rgbw"},
+        {"JPEG turned a quarter clockwise", jpegBytes(quarters(64, 64), 6), 64, "brwg"},
+        {"JPEG turned a half", jpegBytes(quarters(64, 64), 3), 64, "wbgr"},
+        {"JPEG turned a quarter counter-clockwise", jpegBytes(quarters(64, 64), 8), 64, "gwrb"},
+        {"PNG with eXIf, mirrored",
+         withPngChunk(pngBytes(quarters(32, 32)), "eXIf",
+                      [] {
+                          PhotoBytes exif = exifBlock(2, true);
+                          return PhotoBytes(exif.begin() + 6, exif.end());
+                      }()),
+         32, "grwb"},
+        // Decoded at a quarter of its size, then reduced to the square.
+        {"large JPEG", jpegBytes(quarters(2400, 1600)), PhotoLibrary::squareSide, "rgbw"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PhotoSquareResult read = PhotoDecoder::squareOf(c.bytes, PhotoLibrary::squareSide);
+        ASSERT_TRUE(read.square) << read.problem;
+        EXPECT_EQ(read.square->width, c.side);
+        EXPECT_EQ(read.square->height, c.side);
+        EXPECT_EQ(corners(*read.square), c.corners);
+    }
+}
+
+TEST(PhotoDecoder, RefusesBrokenPhotosWithTheReason) {
+    const PhotoBytes jpeg = jpegBytes(noisy(128));
+    const PhotoBytes png = pngBytes(noisy(64));
+    PhotoBytes badData = jpeg;
+    std::fill(badData.begin() + static_cast<long>(badData.size()) / 2, badData.end() - 2, 0xFF);
+    struct Case {
+        const char* what;
+        PhotoBytes bytes;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"JPEG cut in half", PhotoBytes(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size()) / 2),
+         "the JPEG is cut short"},
+        {"PNG cut in half", PhotoBytes(png.begin(), png.begin() + static_cast<long>(png.size()) / 2),
+         "the PNG cannot be decoded"},
+        {"JPEG whose data is wiped", badData, "the JPEG"},
+        {"JPEG cut in its tables", PhotoBytes(jpeg.begin(), jpeg.begin() + 300), "missing SOS marker"},
+        {"text", {'h', 'i', '\n'}, "not a JPEG or PNG picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PhotoSquareResult read = PhotoDecoder::squareOf(c.bytes, PhotoLibrary::squareSide);
+        EXPECT_FALSE(read.square);
+        EXPECT_NE(read.problem.find(c.problem), std::string::npos) << read.problem;
+    }
+}
+
+// A header that claims more than 40 megapixels is refused from the header alone:
+// the file holds no pixel data at all, which a decoder would have failed on.
+TEST(PhotoDecoder, RefusesMoreThanFortyMegapixelsFromTheHeaderAlone) {
+    TempFolder dir;
+    PhotoBytes huge = pngBytes(quarters(8, 8));
+    // IHDR's width and height: 8000 x 5001, a little over 40 megapixels.
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) huge[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+    };
+    put32(16, 8000);
+    put32(20, 5001);
+    huge.resize(33); // the header, nothing after it
+    writeBytes(dir.path / "Huge.png", huge);
+    const PhotoSquareResult read = PhotoDecoder::squareOf(dir.path / "Huge.png", PhotoLibrary::squareSide);
+    EXPECT_FALSE(read.square);
+    EXPECT_EQ(read.problem, "40.0 megapixels (8000 x 5001), more than the 40.0 a photo may have");
+
+    // Exactly 40 megapixels passes the header: the same file fails only in decoding.
+    put32(20, 5000);
+    writeBytes(dir.path / "Forty.png", huge);
+    const PhotoSquareResult forty = PhotoDecoder::squareOf(dir.path / "Forty.png", PhotoLibrary::squareSide);
+    EXPECT_FALSE(forty.square);
+    EXPECT_NE(forty.problem.find("the PNG cannot be decoded"), std::string::npos) << forty.problem;
+}
+
+TEST(PhotoDecoder, AJpegHeaderOfMoreThanFortyMegapixelsIsRefusedBeforeDecoding) {
+    // SOI and a baseline frame header of 7000 x 6000, then the end: no tables, no data.
+    const PhotoBytes header = {0xFF, 0xD8, 0xFF, 0xC0, 0,    17, 8, 0x17, 0x70, 0x1B, 0x58, 3,
+                               1,    0x22, 0,    2,    0x11, 1,  3, 0x11, 1,    0xFF, 0xD9};
+    const PhotoSquareResult read = PhotoDecoder::squareOf(header, PhotoLibrary::squareSide);
+    EXPECT_FALSE(read.square);
+    EXPECT_EQ(read.problem, "42.0 megapixels (7000 x 6000), more than the 40.0 a photo may have");
+}
+
+// Whatever a file's bytes are changed to, a photo is read or refused with a
+// reason: never a crash, never a hang (the sanitizer build holds the decoders to it).
+TEST(PhotoDecoder, ChangedBytesAnywhereAreReadOrRefusedSafely) {
+    const PhotoBytes photos[] = {jpegBytes(noisy(24), 6), pngBytes(noisy(24))};
+    std::uint32_t state = 12345;
+    const auto next = [&] { return state = state * 1664525u + 1013904223u; };
+    for (const PhotoBytes& whole : photos) {
+        int refused = 0;
+        for (int round = 0; round < 300; ++round) {
+            PhotoBytes changed = whole;
+            for (int k = 0; k < 1 + round % 4; ++k)
+                changed[next() % changed.size()] = static_cast<std::uint8_t>(next() >> 24);
+            if (round % 7 == 0) changed.resize(next() % changed.size());
+            const PhotoSquareResult read = PhotoDecoder::squareOf(changed, PhotoLibrary::squareSide);
+            if (read.square) {
+                EXPECT_EQ(read.square->width, read.square->height);
+                EXPECT_LE(read.square->width, PhotoLibrary::squareSide);
+            } else {
+                EXPECT_FALSE(read.problem.empty());
+                ++refused;
+            }
+        }
+        EXPECT_GT(refused, 0); // the changes do reach the decoders' checks
+    }
+}
+
+TEST(PhotoFolder, ReadsThePhotosByNameAndSkipsEveryOtherFileWithOneLine) {
+    TempFolder dir;
+    writeBytes(dir.path / "Grandma.jpg", jpegBytes(quarters(60, 40), 6));
+    writeBytes(dir.path / "Dog.png", pngBytes(quarters(30, 30)));
+    writeBytes(dir.path / "red car.JPEG", jpegBytes(quarters(30, 30)));
+    const PhotoBytes broken = jpegBytes(noisy(128));
+    writeBytes(dir.path / "Broken.jpg", PhotoBytes(broken.begin(), broken.begin() + 5000));
+    writeBytes(dir.path / "notes.txt", {'m', 'i', 'l', 'k'});
+    writeBytes(dir.path / ".hidden.png", pngBytes(quarters(8, 8)));
+    fs::create_directory(dir.path / "voices");
+    Log log;
+    log.setEchoToStderr(false);
+
+    const std::vector<Photo> photos = PhotoFolder().load(dir.path, 0, log);
+
+    std::vector<std::string> names;
+    for (const Photo& photo : photos) names.push_back(photo.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Dog", "Grandma", "red car"}));
+    EXPECT_EQ(photos[1].square->width, 40);
+    EXPECT_EQ(corners(*photos[1].square), "brwg"); // turned upright
+    ASSERT_EQ(log.lines().size(), 2u) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(log.lines()[0],
+              "photo " + (dir.path / "Broken.jpg").string() + " skipped: the JPEG is cut short");
+    EXPECT_EQ(log.lines()[1],
+              "photo " + (dir.path / "notes.txt").string() + " skipped: not a JPEG or PNG picture");
+}
+
+// No more photos are read than a level can deal: those past it would never be
+// dealt and cost time at every start. The files that cannot be shown do not count.
+TEST(PhotoFolder, ReadsNoMorePhotosThanTheLimitAndSaysSo) {
+    TempFolder dir;
+    writeBytes(dir.path / "A.png", pngBytes(quarters(8, 8)));
+    writeBytes(dir.path / "B.txt", {'x'});
+    for (const char* name : {"C.png", "D.png", "E.png"})
+        writeBytes(dir.path / name, pngBytes(quarters(8, 8)));
+    Log log;
+    log.setEchoToStderr(false);
+    const std::vector<Photo> photos = PhotoFolder().load(dir.path, 3, log);
+    ASSERT_EQ(photos.size(), 3u);
+    EXPECT_EQ(photos[2].name, "D");
+    ASSERT_EQ(log.lines().size(), 2u) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(log.lines()[1],
+              "photos: the first 3 photos of " + dir.path.string() +
+                  " by name are used, as many as a level can deal; the other 1 files are not read");
+}
+
+TEST(PhotoFolder, AMissingFolderHoldsNoPhotosWithoutAWord) {
+    TempFolder dir;
+    Log log;
+    log.setEchoToStderr(false);
+    EXPECT_TRUE(PhotoFolder().load(dir.path / "photos", 0, log).empty());
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// A link to nothing stands for any file that cannot be opened (as root, a
+// file without read permission still opens).
+TEST(PhotoFolder, AFileThatCannotBeOpenedIsSkippedWithItsName) {
+    TempFolder dir;
+    fs::create_symlink(dir.path / "gone.png", dir.path / "Gone.png");
+    Log log;
+    log.setEchoToStderr(false);
+    EXPECT_TRUE(PhotoFolder().load(dir.path, 0, log).empty());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(
+        log.lines()[0].rfind("photo " + (dir.path / "Gone.png").string() + " skipped: cannot be read", 0), 0u)
+        << log.lines()[0];
+}
+
+} // namespace
+} // namespace pap
