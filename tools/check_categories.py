@@ -7,7 +7,9 @@ the font's character map, each multi-code-point sequence a ligature of the font)
 and no newer than Emoji 14, no emoji and no picture name may appear twice in the
 whole set, names must be UpperCamelCase ASCII and may not look like a saved level
 key, no code point may be one of the known unsuitable ones (flags, weapons,
-alcohol, ...), and each category needs enough pictures for the largest levels.
+alcohol, ...), each category needs enough pictures for the largest levels, and every picture
+has its French, German and Spanish name for the voices (tools/fill_translations.py
+fills them from tools/translations.tsv).
 
 The game itself loads a name that comes back, in one category or in another:
 such pictures share one seen flag. The shipped set still gives every picture a
@@ -74,6 +76,10 @@ UNSUITABLE = {
 
 NAME_PATTERN = re.compile(r"[A-Z][A-Za-z0-9]*\Z")
 LEVEL_KEY_PATTERN = re.compile(r"Level(\d+Button)?\Z")
+# The languages the voices speak besides English, which says the name itself.
+SPOKEN_LANGUAGES = ("fr", "de", "es")
+# Keys of the progress store that are not pictures: the sound switch.
+GAME_KEYS = {"SoundOff"}
 COLOUR_PATTERN = re.compile(r"#[0-9A-Fa-f]{6}\Z")
 
 
@@ -285,6 +291,8 @@ class Checker:
             return
         if LEVEL_KEY_PATTERN.match(name):
             self.fail(where, f"name {name!r} has the form of a saved level key")
+        if name in GAME_KEYS:
+            self.fail(where, f"name {name!r} is a key the game keeps for itself")
         owner = claim(self.name_owner, name, where)
         if owner and self.shared_names:
             self.note(where, f"name {name!r} comes back from {owner}; the two share one seen flag")
@@ -293,12 +301,30 @@ class Checker:
                              "share one seen flag, but this set gives each picture a name of its own; "
                              "--shared-names allows it)")
 
-    def check_keys(self, where, obj, keys):
+    def check_spoken(self, where, picture):
+        """The names the voices say: French, German and Spanish, and an optional English say text."""
+        names = picture["names"]
+        if not isinstance(names, dict):
+            self.fail(f"{where}: names", "must be an object of fr, de and es names")
+            return
+        for language in SPOKEN_LANGUAGES:
+            text = names.get(language)
+            if not isinstance(text, str) or not text.strip():
+                self.fail(f"{where}: names", f"needs a {language} name (tools/fill_translations.py fills it "
+                                             "from tools/translations.tsv)")
+        for language in names:
+            if language not in SPOKEN_LANGUAGES:
+                self.fail(f"{where}: names", f"no voice speaks {language!r} (the languages are "
+                                             f"{', '.join(SPOKEN_LANGUAGES)})")
+        if "say" in picture and (not isinstance(picture["say"], str) or not picture["say"].strip()):
+            self.fail(f"{where}: say", "must be a non-empty text")
+
+    def check_keys(self, where, obj, keys, optional=()):
         if not isinstance(obj, dict):
             self.fail(where, "must be an object")
             return False
         missing = [k for k in keys if k not in obj]
-        extra = [k for k in obj if k not in keys]
+        extra = [k for k in obj if k not in keys and k not in optional]
         if missing:
             self.fail(where, "missing " + ", ".join(missing))
         if extra:
@@ -332,9 +358,10 @@ class Checker:
             return None
         for i, picture in enumerate(pictures):
             place = f"{where}: pictures[{i}]"
-            if self.check_keys(place, picture, ("name", "emoji")):
+            if self.check_keys(place, picture, ("name", "emoji", "names"), optional=("say",)):
                 self.check_name(place, picture["name"])
                 self.check_emoji(place, picture["emoji"], picture["name"])
+                self.check_spoken(place, picture)
         if len(pictures) < self.minimum:
             self.fail(f"{where}: pictures", f"has {len(pictures)} pictures, needs at least {self.minimum}")
         return data

@@ -127,6 +127,8 @@ ICONS = [
     {"name": "OmbricalIcon", "emoji": "☂️", "background": "#BDB2FF"},
     {"name": "GiftIcon", "emoji": "🎁", "background": "#FFFFFF"},
     {"name": "OopsIcon", "emoji": "🙈", "background": "#FFFFFF"},
+    {"name": "SoundOnIcon", "emoji": "🔊", "background": "#FFFFFF"},
+    {"name": "SoundOffIcon", "emoji": "🔇", "background": "#E2E2E2"},
     {"name": "MenuBackdrop", "background": "#FFF6E0"},
     {"name": "BarBackdrop", "background": "#FFE3B8"},
     {"name": "DimBackdrop", "background": "#1E1E3CB4"},
@@ -135,7 +137,7 @@ ICONS = [
 ] + [{"name": f"LevelTile{p}", "background": colour}
      for p, colour in enumerate(["#A0E7A0", "#9AD0F5", "#FFD59A", "#F5A8C8", "#C7B8F5"], start=1)]
 
-SOUNDS = ["match", "applause", "turn", "locked"]
+SOUNDS = ["match", "applause", "turn", "locked", "miss"]
 
 MAIN = "Main Camera"
 MENU = "Menu"
@@ -317,6 +319,9 @@ def main_menu(ids):
         button("Gallery", [400, -50], 150, icon("GalleryIcon"), [hide(path), show(f"{MENU}/Galleries")]),
         category_buttons(ids),
         button("GrownUps", [570, -330], 100, icon("GrownUpsIcon"), [call(f"{MENU}/ParentalGate", "ParentalGate", "Open")]),
+        # The speaker: every sound off and on, kept across runs.
+        button("Sound", [-570, -330], 100, icon("SoundOnIcon"), [call(f"{path}/Sound", "SoundSwitch", "Toggle")],
+               extra={"SoundSwitch": {"soundOnPicture": icon("SoundOnIcon"), "soundOffPicture": icon("SoundOffIcon")}}),
     ])
 
 
@@ -487,6 +492,7 @@ def main_script(ids):
         "sfxMatch": "match",
         "starsEffect": "Templates/Stars",
         "sfxApplause": "applause",
+        "sfxMiss": "miss",
         "confettiEffect": "WinSplash/Confetti",
         "winSplash1": "WinSplash",
         "gameOver": "GameOver",

@@ -19,6 +19,16 @@ namespace {
 constexpr int badCommandLine = 2;
 constexpr int cannotStart = 3;
 
+// The spoken names in the game's language, shipped with its data; none when the
+// data folder cannot be found (a scene of one's own played from elsewhere).
+std::filesystem::path voiceFolder(const std::string& language) {
+    try {
+        return pap::findDataFolder() / "voices" / language;
+    } catch (const pap::DataFolderError&) {
+        return {};
+    }
+}
+
 int fail(int status, const std::string& message) {
     std::cerr << "peekapair: " << message << '\n';
     return status;
@@ -66,6 +76,7 @@ int main(int argc, char** argv) {
     sessionOptions.dataDir = options.dataDir.value_or(std::filesystem::path{});
     sessionOptions.seed = options.seed;
     sessionOptions.settings = resolveSettings(options, platform.folders(), log);
+    sessionOptions.voices = voiceFolder(sessionOptions.settings.language);
 
     // The session: the scene read and checked, the store opened, the level
     // asked for started. The window has it made while it opens.

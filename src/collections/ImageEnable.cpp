@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/ProgressStore.h"
+#include "platform/Voices.h"
 
 #include <stdexcept>
 
@@ -90,6 +91,8 @@ void ImageEnable::showPopup(const std::string& imgName) {
         if (!popupImage)
             throw std::runtime_error("ImageEnable on " + object().path() + ": popupImage is none");
         popupImage->image.picture = *it;
+        // The picture shown large says its name, as on a found pair.
+        engine().audio().play(spokenName(imgName));
         return;
     }
 }

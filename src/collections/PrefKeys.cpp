@@ -52,6 +52,10 @@ bool isLevelKeyForm(const std::string& name) {
     return allDigits(text.substr(levelPrefix.size(), text.size() - levelPrefix.size() - buttonSuffix.size()));
 }
 
+bool isGameKey(const std::string& name) {
+    return isLevelKeyForm(name) || name == soundOffKey;
+}
+
 std::string modeName(int level) {
     return std::string(levelPrefix) + std::to_string(level);
 }

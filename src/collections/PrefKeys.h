@@ -11,10 +11,14 @@ namespace pap {
 // Three kinds of key share one flat key space:
 //   - a picture's seen flag: the picture's bare name;
 //   - a level's completion flag: "Level" N "Button" (Level37Button);
-//   - "Level": which of levels 1 and 2 was started most recently.
+//   - "Level": which of levels 1 and 2 was started most recently;
+//   - "SoundOff": set while the child has switched the sound off.
 
 // The key that remembers whether level 1 or 2 was started last (nothing reads it).
 inline const std::string lastStartedLevelKey = "Level";
+
+// Set while the sound switch of the main menu is off.
+inline const std::string soundOffKey = "SoundOff";
 
 // The value every flag is stored with, and the only value a reader counts as set.
 inline constexpr int flagSet = 1;
@@ -35,6 +39,10 @@ std::optional<std::string> completionKeyOfMode(const std::string& mode);
 // more digits and "Button". A picture of such a name would unlock a level when it
 // is marked as seen.
 bool isLevelKeyForm(const std::string& name);
+
+// Whether a picture of that name would write a key the game keeps for itself: a
+// level key, or the sound switch.
+bool isGameKey(const std::string& name);
 
 // The mode name of a level: "Level" and the number ("Level7").
 std::string modeName(int level);

@@ -64,7 +64,7 @@ void CustomButton::unlock() {
 
 void CustomButton::DelayedFlip() {
     DisableButton();
-    Invoke("FlipCard", 0.7);
+    Invoke("FlipCard", flipBackDelay);
     Invoke("EnableButton", 1.0);
     ++flipsDue_;
     ++enablesDue_;

@@ -33,6 +33,8 @@ public:
     void FlipCard();
     void DisableButton();
     void EnableButton();
+    // How long a card of a failed pair stays up before it turns back.
+    static constexpr double flipBackDelay = 0.7;
     // A card of a failed pair: not clickable now, turns back in 0.7 s, clickable in 1 s.
     void DelayedFlip();
     void CloseCardNow();

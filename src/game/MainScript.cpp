@@ -11,6 +11,7 @@
 #include "platform/ParticleEffect.h"
 #include "platform/ProgressStore.h"
 #include "platform/UiButton.h"
+#include "platform/Voices.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -204,9 +205,10 @@ void MainScript::markSeen(const PictureList& round) {
             throw std::runtime_error("MainScript: the pictures of " + lastMode + " hold an empty entry");
         if (!marked.insert(picture.get()).second) continue;
         const std::string& name = picture->name();
-        if (isLevelKeyForm(name)) {
-            // Marking it would store a level's key and unlock that level.
-            engine().log().write("picture \"" + name + "\" is not marked as seen: its name is a level key");
+        if (isGameKey(name)) {
+            // Marking it would store a key of the game's own: unlock a level, or switch the sound off.
+            engine().log().write("picture \"" + name + "\" is not marked as seen: its name is " +
+                                 (isLevelKeyForm(name) ? "a level key" : "the key of the sound switch"));
             continue;
         }
         prefs.SetInt(name, flagSet);
@@ -274,6 +276,7 @@ void MainScript::InputReciving(SceneObject& opendButtonCard) {
         } else {
             cardOf(*card1).DelayedFlip();
             cardOf(*card2).DelayedFlip();
+            Invoke("MissEffects", CustomButton::flipBackDelay);
         }
         card1 = nullptr;
         card2 = nullptr;
@@ -297,10 +300,21 @@ void MainScript::countFoundPair() {
 
 void MainScript::MatchEffects() {
     engine().audio().play(sfxMatch);
+    sayName(*card1);
     savedP1 = flat(card1->position());
     savedP2 = flat(card2->position());
     pendingStars.emplace_back(savedP1, savedP2);
     Invoke("DelayedMatchEffects", 0.5);
+}
+
+// The picture's name is said as its pair is found, so the child learns the word.
+void MainScript::sayName(SceneObject& card) {
+    const PictureRef& picture = cardOf(card).assignedImg;
+    if (picture) engine().audio().play(spokenName(picture->name()));
+}
+
+void MainScript::MissEffects() {
+    engine().audio().play(sfxMiss);
 }
 
 void MainScript::DelayedMatchEffects() {

@@ -60,6 +60,7 @@ public:
     Sound sfxMatch{"match"};
     SceneObject* starsEffect = nullptr;
     Sound sfxApplause{"applause"};
+    Sound sfxMiss{"miss"}; // as the cards of a miss turn back
     ParticleEffect* confettiEffect = nullptr;
     SceneObject* winSplash1 = nullptr;
     SceneObject* gameOver = nullptr;
@@ -93,6 +94,7 @@ public:
 
     // Reached by delayed calls.
     void DelayedMatchEffects();
+    void MissEffects();
     void FinishGameEffects();
 
     // A draw in [min, max) that usedValues does not hold.
@@ -132,6 +134,7 @@ private:
     void deal(PictureList& round);
 
     void MatchEffects();
+    void sayName(SceneObject& card);
     Sequence pinchAnim();
     void DisbaleAllModes();
 

@@ -2,6 +2,7 @@
 #include "game/CustomButton.h"
 #include "game/MainScript.h"
 #include "game/RegisterComponents.h"
+#include "game/SoundSwitch.h"
 #include "platform/ParticleEffect.h"
 #include "platform/UiButton.h"
 
@@ -20,6 +21,7 @@ void registerMainScript(ComponentRegistry& registry) {
         .method("RestartLevel", &MainScript::RestartLevel)
         .method("RestartLevelNextCategory", &MainScript::RestartLevelNextCategory)
         .method("DelayedMatchEffects", &MainScript::DelayedMatchEffects)
+        .method("MissEffects", &MainScript::MissEffects)
         .method("FinishGameEffects", &MainScript::FinishGameEffects);
 
     main.field("menuUImaster", &MainScript::menuUImaster).field("levelText", &MainScript::levelText);
@@ -53,6 +55,7 @@ void registerMainScript(ComponentRegistry& registry) {
         .field("sfxMatch", &MainScript::sfxMatch)
         .field("starsEffect", &MainScript::starsEffect)
         .field("sfxApplause", &MainScript::sfxApplause)
+        .field("sfxMiss", &MainScript::sfxMiss)
         .field("confettiEffect", &MainScript::confettiEffect)
         .field("winSplash1", &MainScript::winSplash1)
         .field("gameOver", &MainScript::gameOver)
@@ -78,11 +81,19 @@ void registerCustomButton(ComponentRegistry& registry) {
         .field("sfxTurn", &CustomButton::sfxTurn);
 }
 
+void registerSoundSwitch(ComponentRegistry& registry) {
+    registry.add<SoundSwitch>("SoundSwitch")
+        .method("Toggle", &SoundSwitch::Toggle)
+        .field("soundOnPicture", &SoundSwitch::soundOnPicture)
+        .field("soundOffPicture", &SoundSwitch::soundOffPicture);
+}
+
 } // namespace
 
 void registerMatchGameComponents(ComponentRegistry& registry) {
     registerMainScript(registry);
     registerCustomButton(registry);
+    registerSoundSwitch(registry);
 }
 
 } // namespace pap

@@ -24,6 +24,10 @@ struct Settings {
     std::string ombricalPackage = "com.peekapair.ombrical";
 
     bool sound = true;
+    // The language of the spoken picture names ("en", "fr", "de", "es"); empty
+    // for the system's own, which the program resolves before it starts (see
+    // chooseLanguage).
+    std::string language;
     bool fullscreen = false;
 
     // The family's photos: the folder they are read from (empty: photos/ in the

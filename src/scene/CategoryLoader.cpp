@@ -1,6 +1,7 @@
 #include "scene/CategoryLoader.h"
 
 #include "platform/PictureSource.h"
+#include "platform/Voices.h"
 #include "scene/SceneError.h"
 #include "scene/Utf8.h"
 
@@ -127,9 +128,13 @@ Category CategoryLoader::loadIcons(const Json& icons, const fs::path& sceneFile,
 PictureRef CategoryLoader::readPicture(const Json& json, const fs::path& file, const std::string& place,
                                        Role role) {
     requireObject(json, file, place, "a picture");
-    allowOnly(json, {"name", "emoji", "image", "background"}, file, place);
+    if (role == Role::Picture)
+        allowOnly(json, {"name", "emoji", "image", "background", "say", "names"}, file, place);
+    else
+        allowOnly(json, {"name", "emoji", "image", "background"}, file, place);
     const std::string& name = requireText(json, "name", file, place);
     checkName(name, file, jsonPlace(place, "name"));
+    if (role == Role::Picture) checkSpokenNames(json, file, place);
 
     PictureLook look;
     const bool hasEmoji = json.contains("emoji");
@@ -154,6 +159,37 @@ PictureRef CategoryLoader::readPicture(const Json& json, const fs::path& file, c
         look.background = parseColour(colour);
     }
     return std::make_shared<const Picture>(name, std::move(look));
+}
+
+// The spoken names are made into voices at build time; here they need only be
+// texts a voice can say, in the languages the game speaks.
+void CategoryLoader::checkSpokenNames(const Json& json, const fs::path& file, const std::string& place) {
+    const auto spoken = [&](const Json& text, const std::string& where) {
+        if (!text.is_string() || text.get_ref<const std::string&>().empty())
+            throw SceneError(file, where, "a spoken name must be a non-empty text");
+        const auto& words = text.get_ref<const std::string&>();
+        if (!decodeUtf8(words)) throw SceneError(file, where, "the spoken name is not well-formed UTF-8");
+        if (std::any_of(words.begin(), words.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
+            throw SceneError(file, where, "a spoken name may not hold control characters");
+    };
+    if (const auto say = json.find("say"); say != json.end()) spoken(*say, jsonPlace(place, "say"));
+    const auto names = json.find("names");
+    if (names == json.end()) return;
+    const std::string where = jsonPlace(place, "names");
+    if (!names->is_object())
+        throw SceneError(file, where,
+                         "the names in other languages are an object such as {\"fr\": \"Chien\"}");
+    const auto& languages = spokenLanguages();
+    for (const auto& item : names->items()) {
+        const bool known = item.key() != languages.front() &&
+                           std::find(languages.begin(), languages.end(), item.key()) != languages.end();
+        if (!known)
+            throw SceneError(file, jsonPlace(where, item.key()),
+                             "no voice speaks \"" + item.key() +
+                                 "\" (the names are in fr, de and es; English "
+                                 "says the name itself, or its \"say\" text)");
+        spoken(item.value(), jsonPlace(where, item.key()));
+    }
 }
 
 std::string CategoryLoader::nameProblem(const std::string& name) const {

@@ -43,6 +43,8 @@ private:
 
     PictureRef readPicture(const Json& json, const std::filesystem::path& file, const std::string& place,
                            Role role);
+    static void checkSpokenNames(const Json& json, const std::filesystem::path& file,
+                                 const std::string& place);
     void checkName(const std::string& name, const std::filesystem::path& file,
                    const std::string& place) const;
     std::string checkedImage(const Json& json, const std::filesystem::path& file, const std::string& place);

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/UserFolders.h"
+#include "platform/Voices.h"
 #include "scene/JsonFile.h"
 #include "scene/SceneError.h"
 
@@ -67,6 +68,15 @@ std::string packageProblem(const std::string& id) {
     return atStart || segments < 2 ? rule : std::string();
 }
 
+// The language of the spoken names: one the game has voices for.
+std::string languageProblem(const std::string& language) {
+    const auto& all = spokenLanguages();
+    if (std::find(all.begin(), all.end(), language) != all.end()) return {};
+    std::string list;
+    for (const auto& l : all) list += (list.empty() ? "\"" : ", \"") + l + "\"";
+    return "must be one of " + list;
+}
+
 std::string folderProblem(const std::string& path) {
     if (path.empty() || std::filesystem::path(path).is_absolute()) return {};
     return "must be an absolute path to a folder, such as /home/me/Pictures/family";
@@ -130,6 +140,7 @@ const std::vector<SettingField>& settingFields() {
         text("ombricalPackage", &Settings::ombricalPackage, packageProblem),
         flag("sound", &Settings::sound),
         flag("fullscreen", &Settings::fullscreen),
+        text("language", &Settings::language, languageProblem),
         text("photosFolder", &Settings::photosFolder, folderProblem),
         text("photosCardBack", &Settings::photosCardBack, categoryIdProblem),
     };

@@ -146,6 +146,7 @@ json stateJson(const GameSession& session) {
                     {"showing", ads.showing()}};
     state["links"] = session.links().opened();
     state["sounds"] = session.sounds().played();
+    state["sound"] = session.soundHeard();
     state["objectCount"] = engine.objectCount();
     state["scenesLoaded"] = engine.scenesLoaded();
     state["quit"] = engine.quitRequested();

@@ -7,16 +7,20 @@ namespace pap {
 
 namespace {
 
-std::string levelKeyProblem(const std::string& name) {
-    if (!isLevelKeyForm(name)) return {};
-    return "the picture name \"" + name +
-           "\" has the form of a level key; marking the picture seen would set that key";
+std::string gameKeyProblem(const std::string& name) {
+    if (isLevelKeyForm(name))
+        return "the picture name \"" + name +
+               "\" has the form of a level key; marking the picture seen would set that key";
+    if (isGameKey(name))
+        return "the picture name \"" + name +
+               "\" is the key of the sound switch; marking the picture seen would switch the sound off";
+    return {};
 }
 
 } // namespace
 
 SceneContext gameSceneContext(const ComponentRegistry& registry, const PictureCoverage& pictures) {
-    return SceneContext{registry, pictures, cardClassName, cardClickMethod, levelKeyProblem, nullptr,
+    return SceneContext{registry, pictures, cardClassName, cardClickMethod, gameKeyProblem, nullptr,
                         {},       {},       nullptr};
 }
 

@@ -3,6 +3,7 @@
 #include "collections/PrefKeys.h"
 #include "game/MainScript.h"
 #include "game/RegisterComponents.h"
+#include "game/SoundSwitch.h"
 #include "platform/Camera.h"
 #include "platform/SimulatedAdClient.h"
 #include "scene/SceneLoader.h"
@@ -71,7 +72,8 @@ GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log
       sceneFactory_(makeSceneFactory(sceneFile_, sessionSceneContext(registry_, platform, options, log))),
       settings_(std::move(options.settings)), prefs_(platform.openProgressStore(options.dataDir, log_)),
       seed_(options.seed.value_or(seedFromClock())), random_(seed_),
-      ads_(std::make_unique<SimulatedAdClient>(settings_, seed_)) {
+      ads_(std::make_unique<SimulatedAdClient>(settings_, seed_)), voices_(std::move(options.voices)) {
+    sounds_.setHeard([this] { return soundHeard(); });
     engine_ = std::make_unique<Engine>(
         registry_, EngineServices{log_, *prefs_, random_, sounds_, links_, *ads_, settings_});
     engine_->setTickClock(tickClockFor(options.seed, *engine_));
@@ -85,6 +87,10 @@ GameSession::~GameSession() {
     // The engine's objects hold advertisements of the client and use the store:
     // they go first.
     engine_.reset();
+}
+
+bool GameSession::soundHeard() const {
+    return SoundSwitch::heard(settings_, *prefs_);
 }
 
 MainScript* GameSession::mainScript() const {

@@ -28,6 +28,8 @@ struct SessionOptions {
     // simulated ad network, the shuffles); without one each run draws afresh.
     std::optional<std::uint32_t> seed;
     Settings settings; // the settings file's values with the command line's over them
+    // The spoken picture names in the language of the settings (<Name>.opus); empty for none.
+    std::filesystem::path voices;
 };
 
 // One running game: the engine with every service it needs, the settings
@@ -63,6 +65,12 @@ public:
     const std::filesystem::path& sceneFile() const { return sceneFile_; }
     // The seed of the engine's numbers and the ad network: the one given, or one from the clock.
     std::uint32_t seed() const { return seed_; }
+    // Where the window's mixer finds the spoken picture names; empty for none.
+    const std::filesystem::path& voiceFolder() const { return voices_; }
+
+    // Whether the game is heard: the sound setting (and --mute) and the main
+    // menu's sound switch, which the progress store keeps.
+    bool soundHeard() const;
 
     // Where sounds and links go besides the records; null for nowhere.
     void setAudioOutput(AudioPlayer* output) { sounds_.setOutput(output); }
@@ -93,6 +101,7 @@ private:
     SoundRecorder sounds_;
     LinkRecorder links_;
     std::unique_ptr<SimulatedAdClient> ads_;
+    std::filesystem::path voices_;
     std::unique_ptr<Engine> engine_;
 };
 

@@ -55,5 +55,27 @@ TEST(Launch, WithoutTheSettingsOptionTheUsersOwnFileIsRead) {
     EXPECT_EQ(s.adFillRate, Settings{}.adFillRate);
 }
 
+TEST(Launch, TheLanguageOfTheSpokenNamesIsResolvedOnce) {
+    const struct {
+        const char* file;
+        const char* lang;
+        const char* language;
+    } cases[] = {
+        {R"({})", nullptr, "en"},
+        {R"({})", "de_CH.UTF-8", "de"},
+        {R"({"language": "es"})", "fr_FR.UTF-8", "es"},
+        {R"({"language": "it"})", "fr_FR.UTF-8", "fr"}, // refused in the log; the locale decides
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", c.lang);
+        std::ofstream(dir.path() / "settings.json") << c.file;
+        QuietLog log;
+        const Settings s = resolveSettings(
+            parseCommandLine({"--settings", (dir.path() / "settings.json").string()}), XdgUserFolders(), log);
+        EXPECT_EQ(s.language, c.language) << c.file;
+    }
+}
+
 } // namespace
 } // namespace pap::test

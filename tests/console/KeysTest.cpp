@@ -57,7 +57,8 @@ TEST_F(Keys, FromTheMainMenuThroughTheLevelSelectOntoABoardAndOut) {
     EXPECT_TRUE(state()["focus"].is_null());
     // The first key shows the focus, at the top of the menu in reading order, and presses nothing.
     key("down");
-    EXPECT_EQ(focus(), "Menu/MainMenu/GrownUps");
+    EXPECT_EQ(focus(), "Menu/MainMenu/Sound");
+    EXPECT_EQ(state()["sound"], true);
     EXPECT_EQ(state()["active"]["parentalGate"], false);
 
     tabTo("Menu/MainMenu/Play");
@@ -106,12 +107,12 @@ TEST_F(Keys, FromTheMainMenuThroughTheLevelSelectOntoABoardAndOut) {
 TEST_F(Keys, KeysHeldDownAndLetGoAndRefusedNames) {
     console->send("key right down");
     console->send("frames 3");
-    EXPECT_EQ(focus(), "Menu/MainMenu/GrownUps"); // a held key pressed once
+    EXPECT_EQ(focus(), "Menu/MainMenu/Sound"); // a held key pressed once
     console->send("key right up");
     console->send("frames 1");
     console->send("key right down");
     console->send("frames 1");
-    EXPECT_EQ(focus(), "Menu/MainMenu/Play");
+    EXPECT_EQ(focus(), "Menu/MainMenu/GrownUps");
     console->send("key right up");
     const Json refused = console->ask("key escape");
     EXPECT_NE(refused["error"].get<std::string>().find("up, down, left, right, enter, space, tab and back"),

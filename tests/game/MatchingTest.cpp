@@ -42,7 +42,8 @@ TEST_F(PlayFixture, OnePairWinsWithSoundAtOnceStarsAtHalfASecondAndTheWinAtOne) 
     deal("aa");
     ASSERT_TRUE(click(0));
     ASSERT_TRUE(click(1));
-    EXPECT_EQ(scene.world.audio.playedBesidesTurns(), std::vector<std::string>{"match"});
+    // The chime and the picture's name.
+    EXPECT_EQ(scene.world.audio.playedBesidesTurns(), (std::vector<std::string>{"match", "say:face-a"}));
     EXPECT_EQ(main().matchsATMCount(), 1);
     EXPECT_FALSE(button(0).interactable);
     EXPECT_FALSE(button(1).interactable);
@@ -55,7 +56,8 @@ TEST_F(PlayFixture, OnePairWinsWithSoundAtOnceStarsAtHalfASecondAndTheWinAtOne) 
     EXPECT_EQ(scene.world.prefs.GetInt("Level3Button"), 1); // stored with the last pair
     scene.world.frames(1);
     EXPECT_FALSE(board->activeSelf());
-    EXPECT_EQ(scene.world.audio.playedBesidesTurns(), (std::vector<std::string>{"match", "applause"}));
+    EXPECT_EQ(scene.world.audio.playedBesidesTurns(),
+              (std::vector<std::string>{"match", "say:face-a", "applause"}));
     EXPECT_TRUE(scene.winSplash->activeSelf());
     EXPECT_TRUE(scene.confetti->isPlaying());
     EXPECT_FALSE(scene.gameOver->activeSelf());
@@ -81,7 +83,7 @@ TEST_F(PlayFixture, AWholeLevelByClicksThenTheAdvertisementThenTheWinPanel) {
     EXPECT_TRUE(scene.winSplash->activeSelf());
     EXPECT_TRUE(scene.confetti->isPlaying());
     EXPECT_EQ(scene.world.audio.playedBesidesTurns(),
-              (std::vector<std::string>{"match", "match", "applause"}));
+              (std::vector<std::string>{"match", "say:face-a", "match", "say:face-b", "applause"}));
 
     scene.call("passCongrats", [&] { scene.engine.callMethod(main(), "passCongrats"); });
     EXPECT_FALSE(scene.winSplash->activeSelf());

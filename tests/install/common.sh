@@ -13,9 +13,10 @@ make_scratch() {
 }
 
 # The files a prefix of the game holds, one per line, sorted: PROGRAM_DIR is
-# bin or games; every file of the assets folder lies in share/peekapair.
+# bin or games; every file of the assets folder lies in share/peekapair, and
+# every voice the build spoke (VOICES, <language>/<Name>.opus) in its voices folder.
 expected_files() {
-    local program_dir="$1" assets="$2" app_id="$3"
+    local program_dir="$1" assets="$2" app_id="$3" voices="$4"
     {
         echo "$program_dir/peekapair"
         echo "share/applications/$app_id.desktop"
@@ -27,6 +28,7 @@ expected_files() {
         echo "share/doc/peekapair/copyright"
         echo "share/doc/peekapair/changelog.gz"
         (cd "$assets" && find . -type f | sed 's|^\./|share/peekapair/|')
+        (cd "$voices" && find . -type f -name '*.opus' | sed 's|^\./|share/peekapair/voices/|')
     } | LC_ALL=C sort
 }
 

@@ -3,10 +3,10 @@
 # the installed copy from its install folder: it finds its own data, keeps the
 # child's progress in the user's folder, wins a level headless, draws its window,
 # and still plays once its prefix is moved elsewhere.
-# Usage: install_and_play.sh BUILD_DIR ASSETS_DIR APP_ID VERSION
+# Usage: install_and_play.sh BUILD_DIR ASSETS_DIR APP_ID VERSION VOICES_DIR
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-build="$1" assets="$2" app_id="$3" version="$4"
+build="$1" assets="$2" app_id="$3" version="$4" voices="$5"
 
 make_scratch
 DESTDIR="$dir/stage" cmake --install "$build" --prefix /opt/peekapair >"$dir/install.log" ||
@@ -15,7 +15,7 @@ prefix="$dir/stage/opt/peekapair"
 [[ -d "$prefix" ]] || fail "nothing was installed under DESTDIR/PREFIX ($prefix)"
 
 actual="$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)"
-same_files "make install" "$(expected_files bin "$assets" "$app_id")" "$actual"
+same_files "make install" "$(expected_files bin "$assets" "$app_id" "$voices")" "$actual"
 for size in 48 64 128 256; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
     [[ "$(png_size "$icon")" == "${size}x${size}" ]] || fail "$icon is $(png_size "$icon"), not ${size}x${size}"
@@ -45,12 +45,16 @@ grep -q '"winSplash1":true' <<<"$state" || fail "the win splash is not shown: $s
 grep -q '{"key":"Level1Button","value":1}' <<<"$out" || fail "the win was not stored: $out"
 [[ -f "$home/.local/share/peekapair/progress.sqlite3" ]] || fail "no progress store in the user's folder"
 
-# The window of the installed copy draws the menu, under SDL's offscreen driver.
-printf 'frames 2\nscreenshot %s\n' "$dir/menu.png" >"$dir/shot.txt"
-env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-    "$program" --script "$dir/shot.txt" --mute >/dev/null 2>"$dir/errors" ||
+# The window of the installed copy draws the menu, under SDL's offscreen driver,
+# and says the picture names from its own voices in the locale's language.
+printf 'frames 2\nscreenshot %s\nlog\n' "$dir/menu.png" >"$dir/shot.txt"
+out="$(env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u LC_ALL -u LC_MESSAGES HOME="$home" LANG=fr_FR.UTF-8 \
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$program" --script "$dir/shot.txt" --mute 2>"$dir/errors")" ||
     fail "the installed game's window failed: $(cat "$dir/errors")"
 [[ "$(png_size "$dir/menu.png")" == 1280x800 ]] || fail "the installed game's window drew $(png_size "$dir/menu.png")"
+grep -q "the picture names are said from $prefix/share/peekapair/voices/fr\"" <<<"$out" ||
+    fail "the installed game does not say the names from its own French voices: $out"
+[[ -s "$prefix/share/peekapair/voices/fr/Dog.opus" ]] || fail "no French voice of Dog in $prefix"
 
 # The prefix moved elsewhere: the copy still finds its own data, and the win
 # is read back from the store.

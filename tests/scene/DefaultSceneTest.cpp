@@ -462,7 +462,7 @@ TEST_F(DefaultScene, AMatchPlacesStarsThatRemoveThemselves) {
     while (board.child(partner).requireComponent<CustomButton>().assignedImg != first) ++partner;
     ASSERT_TRUE(world.engine.click(board.child(0).requireComponent<UiButton>()));
     ASSERT_TRUE(world.engine.click(board.child(partner).requireComponent<UiButton>()));
-    EXPECT_THAT(world.audio.played, ::testing::ElementsAre("match"));
+    EXPECT_THAT(world.audio.played, ::testing::ElementsAre("match", "say:" + first->name()));
     world.seconds(0.55);
     ASSERT_EQ(world.engine.objectCount(), before + 2);
     const auto& stars = *world.engine.roots().back();

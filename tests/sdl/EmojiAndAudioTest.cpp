@@ -88,14 +88,14 @@ TEST(PictureImages, EachLookIsDecodedOnceAndALookThatCannotBeDrawnIsReportedOnce
     EXPECT_EQ(images.imageOf(makePicture("plain", "")->look()), nullptr); // just a background
 }
 
-TEST(SdlAudio, OpensTheDeviceWithItsThreeSoundsAndPlaysThem) {
+TEST(SdlAudio, OpensTheDeviceWithItsSoundsAndPlaysThem) {
     useOffscreenDrivers();
     ASSERT_EQ(SDL_Init(0), 0);
     QuietLog log;
     {
         SdlAudio audio(log, true);
         ASSERT_TRUE(audio.audible()) << (log.lines().empty() ? "" : log.lines().back());
-        EXPECT_EQ(audio.soundNames(), (std::set<std::string>{"applause", "locked", "match", "turn"}));
+        EXPECT_EQ(audio.soundNames(), (std::set<std::string>{"applause", "locked", "match", "miss", "turn"}));
         audio.play(Sound{"match"});
         audio.play(Sound{"applause"});
         EXPECT_EQ(audio.started(), 2);

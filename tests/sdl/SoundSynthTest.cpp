@@ -41,7 +41,8 @@ int onsets(const std::vector<float>& s) {
 
 TEST(SoundSynth, EverySoundIsCleanQuietAtItsEndsAndNeverClips) {
     const SoundSynth synth(rate);
-    for (const auto& sound : {synth.matchChime(), synth.applause(), synth.turn(), synth.locked()}) {
+    for (const auto& sound :
+         {synth.matchChime(), synth.applause(), synth.turn(), synth.locked(), synth.miss()}) {
         ASSERT_FALSE(sound.empty());
         EXPECT_LE(peak(sound), 0.7f);
         EXPECT_GT(peak(sound), 0.1f);
@@ -74,6 +75,25 @@ TEST(SoundSynth, TheApplauseIsManySeparateClaps) {
     const std::size_t n = applause.size();
     EXPECT_GT(rms(applause, n * 4 / 10, n * 6 / 10), 1.5 * rms(applause, n * 9 / 10));
     EXPECT_GT(rms(applause, n * 4 / 10, n * 6 / 10), 1.5 * rms(applause, 0, n / 20));
+}
+
+TEST(SoundSynth, TheMissIsShortLowAndSofterThanTheChime) {
+    const SoundSynth synth(rate);
+    const auto miss = synth.miss();
+    const auto chime = synth.matchChime();
+    // Over before the cards have turned back, so it never runs into the next try.
+    EXPECT_LT(miss.size(), static_cast<std::size_t>(rate * 6 / 10));
+    EXPECT_LT(peak(miss), peak(chime));
+    EXPECT_LT(rms(miss), rms(chime));
+    // Low and round, not a buzzer: no more crossings than a tone under 500 Hz has.
+    EXPECT_LT(crossingsPerSecond(miss), 1000);
+    // Two notes, each with its own start.
+    EXPECT_EQ(onsets(miss), 2);
+    // The second note is lower than the first: it falls.
+    const auto half = miss.size() * 16 / 50;
+    const std::vector<float> first(miss.begin(), miss.begin() + static_cast<long>(half));
+    const std::vector<float> second(miss.begin() + static_cast<long>(half), miss.end());
+    EXPECT_GT(crossingsPerSecond(first), crossingsPerSecond(second));
 }
 
 TEST(SoundSynth, TheTurnSoundIsShortAndSofterThanTheChime) {

@@ -35,7 +35,8 @@ TEST(SoundBank, SoundsMadeOnAThreadOfTheirOwnOrOnFirstUseAreTheSamplesTheWavFile
         const std::map<std::string, std::vector<float>> made{{"match", synth.matchChime()},
                                                              {"applause", synth.applause()},
                                                              {"turn", synth.turn()},
-                                                             {"locked", synth.locked()}};
+                                                             {"locked", synth.locked()},
+                                                             {"miss", synth.miss()}};
         ASSERT_EQ(SoundBank::names().size(), made.size());
         SoundBank inBackground(rate), onFirstUse(rate);
         EXPECT_EQ(inBackground.started(), 0u); // nothing is made before it is asked for
@@ -177,7 +178,7 @@ TEST(FirstFrame, ALevelStartedBeforeTheWindowIsShownInItsFirstDrawnFrame) {
     log.setEchoToStderr(false);
     GameSession session(quietSession(dir), platform, log);
     // The window opens, the level starts, the first frame is drawn.
-    GameWindow window(session, GameWindow::Setup{800, 600, false, false});
+    GameWindow window(session, GameWindow::Setup{800, 600, false, false, {}});
     session.startLevel(1);
     window.showFirstFrame();
     EXPECT_EQ(window.framesDrawn(), 1);

@@ -57,10 +57,11 @@ void pushPad(SDL_GameControllerButton button) {
 TEST(WindowKeys, AGameControllersPadMovesARingDrawnOnTheFrameAndAPressesAndBQuits) {
     WindowSession w;
     w.run("frames 2");
-    pushPad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-    w.window->advanceFrame();
-    pushPad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-    w.window->advanceFrame();
+    // The first press shows the ring on the sound switch, the next two move it on to Play.
+    for (int press = 0; press < 3; ++press) {
+        pushPad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        w.window->advanceFrame();
+    }
     ASSERT_EQ(w.state()["focus"], "Menu/MainMenu/Play");
 
     // The ring shows on the frame, around the button.

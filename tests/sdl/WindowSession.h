@@ -30,7 +30,7 @@ struct WindowSession {
         options.settings.sound = false;
         log.setEchoToStderr(false);
         session = std::make_unique<GameSession>(options, platform, log);
-        window = std::make_unique<GameWindow>(*session, GameWindow::Setup{width, height, false, false});
+        window = std::make_unique<GameWindow>(*session, GameWindow::Setup{width, height, false, false, {}});
         window->drawIfChanged();
         host = std::make_unique<WindowHost>(*window);
         runner = std::make_unique<CommandRunner>(*host, out);

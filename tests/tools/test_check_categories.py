@@ -16,7 +16,7 @@ def category(name, back, pictures):
     return {
         "name": name,
         "cardBack": {"name": back[0], "emoji": back[1], "background": "#FFFFFF"},
-        "pictures": [{"name": n, "emoji": e} for n, e in pictures],
+        "pictures": [{"name": n, "emoji": e, "names": {"fr": n, "de": n, "es": n}} for n, e in pictures],
     }
 
 
@@ -33,6 +33,34 @@ class CheckCategories(unittest.TestCase):
             with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
                 status = check_categories.main([*options, "--min", "1", folder])
             return status, out.getvalue(), err.getvalue()
+
+    def test_every_picture_needs_its_spoken_names(self):
+        cases = [
+            ({"fr": "Pomme", "es": "Manzana"}, "fruit.json: pictures[0]: names: needs a de name"),
+            ({"fr": "Pomme", "de": "Apfel", "es": "Manzana", "it": "Mela"}, "no voice speaks 'it'"),
+            ("Pomme", "fruit.json: pictures[0]: names: must be an object"),
+        ]
+        for names, message in cases:
+            with self.subTest(names=names):
+                fruit = json.loads(json.dumps(FRUIT))
+                fruit["pictures"][0]["names"] = names
+                status, _, err = self.run_tool({"fruit.json": fruit})
+                self.assertEqual(status, 1)
+                self.assertIn(message, err)
+        fruit = json.loads(json.dumps(FRUIT))
+        del fruit["pictures"][1]["names"]
+        status, _, err = self.run_tool({"fruit.json": fruit})
+        self.assertEqual(status, 1)
+        self.assertIn("fruit.json: pictures[1]: missing names", err)
+
+    def test_a_say_text_is_taken_when_it_is_a_text(self):
+        fruit = json.loads(json.dumps(FRUIT))
+        fruit["pictures"][0]["say"] = "Red apple"
+        self.assertEqual(self.run_tool({"fruit.json": fruit})[0], 0)
+        fruit["pictures"][0]["say"] = ""
+        status, _, err = self.run_tool({"fruit.json": fruit})
+        self.assertEqual(status, 1)
+        self.assertIn("fruit.json: pictures[0]: say: must be a non-empty text", err)
 
     def test_a_name_that_comes_back_fails_by_default_and_says_how_the_game_takes_it(self):
         mine = category("Mine", ("MineBack", "🎈"), [("Apple", "🍎"), ("Dog", "🐶")])

@@ -45,7 +45,7 @@ GameWindow::GameWindow(GameSession& session, const Setup& setup)
     : GameWindow([&session]() -> GameSession& { return session; }, setup, false) {}
 
 GameWindow::GameWindow(const SessionSource& session, int width, int height)
-    : GameWindow(session, Setup{width, height, false, false}, true) {}
+    : GameWindow(session, Setup{width, height, false, false, {}}, true) {}
 
 GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool settingsFromSession)
     : setup_(setup), window_({setup.width, setup.height, setup.fullscreen, "Peek-a-Pair", true}),
@@ -55,6 +55,7 @@ GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool se
     if (settingsFromSession) {
         setup_.fullscreen = session_.settings().fullscreen;
         setup_.soundOn = session_.settings().sound;
+        setup_.voices = session_.voiceFolder();
         if (setup_.fullscreen) window_.setFullscreen(true);
     }
     viewportChanged();
@@ -76,7 +77,7 @@ void GameWindow::startSound() {
     // The sounds are made when they are first played (see SoundBank).
     auto sounds = setup_.soundOn ? std::make_unique<SoundBank>(SdlAudio::preferredRate) : nullptr;
     audio_ = std::make_unique<SdlAudio>(session_.log(), setup_.soundOn, SdlAudio::quietMsBeforeRest,
-                                        std::move(sounds));
+                                        std::move(sounds), setup_.voices);
     session_.setAudioOutput(audio_.get());
 }
 

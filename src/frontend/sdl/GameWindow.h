@@ -33,6 +33,7 @@ public:
         int height = 800;
         bool fullscreen = false;
         bool soundOn = true;
+        std::filesystem::path voices; // the folder of the spoken names (<Name>.opus); empty for none
     };
     // Throws NoDisplayError without a display, std::runtime_error when a font is missing.
     GameWindow(GameSession& session, const Setup& setup);

@@ -1,7 +1,11 @@
 #include "frontend/sdl/SdlAudio.h"
 
 #include "platform/Log.h"
+#include "platform/Voices.h"
 
+#include <opusfile.h>
+
+#include <algorithm>
 #include <utility>
 
 namespace pap {
@@ -9,11 +13,51 @@ namespace pap {
 namespace {
 
 constexpr Uint16 bufferFrames = 1024;
+constexpr int opusRate = 48000; // what an Opus stream always decodes to
+
+// A voice file as mono samples at the given rate; empty with the reason when it cannot be read.
+SoundBank::Samples decodeVoice(const std::filesystem::path& file, int rate, std::string& why) {
+    int error = 0;
+    OggOpusFile* opus = op_open_file(file.c_str(), &error);
+    if (!opus) {
+        why = "not a readable Ogg Opus file (error " + std::to_string(error) + ")";
+        return {};
+    }
+    SoundBank::Samples decoded;
+    std::vector<float> frame(5760 * 2);
+    for (;;) {
+        const int got = op_read_float_stereo(opus, frame.data(), static_cast<int>(frame.size()));
+        if (got < 0) {
+            why = "a damaged stream (error " + std::to_string(got) + ")";
+            decoded.clear();
+            break;
+        }
+        if (got == 0) break;
+        for (int i = 0; i < got; ++i) {
+            const float mono = std::clamp(0.5f * (frame[2 * i] + frame[2 * i + 1]), -1.f, 1.f);
+            decoded.push_back(static_cast<std::int16_t>(mono * 32767));
+        }
+    }
+    op_free(opus);
+    if (decoded.empty() || rate == opusRate) return decoded;
+    // A device of another rate: a plain linear resampling is enough for a voice.
+    SoundBank::Samples out(decoded.size() * static_cast<std::size_t>(rate) / opusRate);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double at = static_cast<double>(i) * opusRate / rate;
+        const auto k = std::min(static_cast<std::size_t>(at), decoded.size() - 1);
+        const auto next = std::min(k + 1, decoded.size() - 1);
+        const double f = at - static_cast<double>(k);
+        out[i] = static_cast<std::int16_t>(decoded[k] + (decoded[next] - decoded[k]) * f);
+    }
+    return out;
+}
 
 } // namespace
 
-SdlAudio::SdlAudio(Log& log, bool soundOn, std::uint64_t quietMs, std::unique_ptr<SoundBank> bank)
-    : log_(log), quietMs_(quietMs), bank_(std::move(bank)) {
+SdlAudio::SdlAudio(Log& log, bool soundOn, std::uint64_t quietMs, std::unique_ptr<SoundBank> bank,
+                   std::filesystem::path voiceFolder)
+    : log_(log), quietMs_(quietMs), bank_(std::move(bank)), voiceFolder_(std::move(voiceFolder)) {
+    if (!voiceFolder_.empty()) log_.debug("the picture names are said from " + voiceFolder_.string());
     if (!soundOn) {
         bank_.reset();
         return;
@@ -62,6 +106,7 @@ bool SdlAudio::openDevice() {
     if (deviceRate_ != 0 && have.freq != deviceRate_) {
         // A device of another rate than the sounds were made for: they are made again.
         bank_ = std::make_unique<SoundBank>(have.freq);
+        forgetVoices();
     }
     deviceRate_ = have.freq;
     SDL_PauseAudioDevice(device_, 0);
@@ -95,10 +140,13 @@ std::set<std::string> SdlAudio::soundNames() const {
 
 void SdlAudio::play(const Sound& sound) {
     if (!available_ || !bank_) return;
+    if (const auto picture = pictureSpokenBy(sound)) {
+        say(*picture);
+        return;
+    }
     if (!SoundBank::names().contains(sound.name)) {
-        if (unknownReported_.insert(sound.name).second)
-            log_.write("no sound named \"" + sound.name +
-                       "\"; the game has match, applause, turn and locked");
+        reportOnce(sound.name, "no sound named \"" + sound.name +
+                                   "\"; the game has match, applause, turn, locked and miss");
         return;
     }
     if (!openDevice()) return;
@@ -111,6 +159,67 @@ void SdlAudio::play(const Sound& sound) {
     const bool started = mixer_.play(samples);
     SDL_UnlockAudioDevice(device_);
     if (started) ++started_;
+}
+
+void SdlAudio::reportOnce(const std::string& key, const std::string& line) {
+    if (reported_.insert(key).second) log_.write(line);
+}
+
+void SdlAudio::say(const std::string& pictureName) {
+    if (!openDevice()) return;
+    lastSoundMs_ = SDL_GetTicks64();
+    const SoundBank::Samples* voice = voiceOf(pictureName);
+    if (!voice) return;
+    lastVoice_ = voiceFolder_ / (pictureName + ".opus");
+    SDL_LockAudioDevice(device_);
+    if (saying_) mixer_.stop(*saying_);
+    const bool started = mixer_.play(*voice);
+    SDL_UnlockAudioDevice(device_);
+    saying_ = voice;
+    if (started) ++started_;
+}
+
+const SoundBank::Samples* SdlAudio::voiceOf(const std::string& pictureName) {
+    if (const auto kept = voices_.find(pictureName); kept != voices_.end()) return &kept->second;
+    if (voiceFolder_.empty()) {
+        reportOnce("say:", "no voices folder: the picture names are not said");
+        return nullptr;
+    }
+    if (!isVoiceFileName(pictureName)) {
+        reportOnce("say:" + pictureName,
+                   "the picture \"" + pictureName +
+                       "\" has no voice: only names of letters and digits have voice files");
+        return nullptr;
+    }
+    const auto file = voiceFolder_ / (pictureName + ".opus");
+    std::string why;
+    SoundBank::Samples samples = decodeVoice(file, deviceRate_, why);
+    if (samples.empty()) {
+        // Once for all: a scene of one's own may have many pictures without a voice.
+        reportOnce("say:unplayable", "the voice " + file.string() + " cannot be played (" +
+                                         (why.empty() ? "no sound in it" : why) +
+                                         "); names without a voice are not said");
+        return nullptr;
+    }
+    if (voices_.size() >= maxVoicesKept) {
+        // The oldest may still be playing: it stops before its samples go.
+        const auto oldest = voices_.find(voiceOrder_.front());
+        SDL_LockAudioDevice(device_);
+        mixer_.stop(oldest->second);
+        SDL_UnlockAudioDevice(device_);
+        if (saying_ == &oldest->second) saying_ = nullptr;
+        voices_.erase(oldest);
+        voiceOrder_.pop_front();
+    }
+    voiceOrder_.push_back(pictureName);
+    return &voices_.emplace(pictureName, std::move(samples)).first->second;
+}
+
+void SdlAudio::forgetVoices() {
+    // Called with the device closed or just opened, before anything plays on it.
+    saying_ = nullptr;
+    voices_.clear();
+    voiceOrder_.clear();
 }
 
 } // namespace pap

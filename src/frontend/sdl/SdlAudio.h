@@ -7,6 +7,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,9 +18,12 @@ namespace pap {
 
 class Log;
 
-// The game's sounds on SDL's sound device: "match", "applause", "turn" and
-// "locked", from a SoundBank (each made when first played, the others then made
-// meanwhile), mixed by a SoundMixer on the device's own thread. Without a sound
+// The game's sounds on SDL's sound device: "match", "applause", "turn", "locked"
+// and "miss", from a SoundBank (each made when first played, the others then made
+// meanwhile), mixed by a SoundMixer on the device's own thread; and the spoken
+// picture names ("say:Dog"), decoded from the voices folder (<Name>.opus) the
+// first time each is said, so that nothing of them is read before the first
+// frame. One name is said at a time: a new name cuts the one before. Without a sound
 // device (a server, a container) the game plays silently and the log says so
 // once; with sound switched off no device is opened at all. While the game is
 // quiet the device is let go, so that a still game wakes no sound thread, and
@@ -32,7 +38,7 @@ public:
     // The bank, when given, is used if the device runs at its rate; otherwise
     // the sounds are made anew at the device's rate, so nothing is resampled.
     SdlAudio(Log& log, bool soundOn, std::uint64_t quietMs = quietMsBeforeRest,
-             std::unique_ptr<SoundBank> bank = nullptr);
+             std::unique_ptr<SoundBank> bank = nullptr, std::filesystem::path voiceFolder = {});
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -48,6 +54,11 @@ public:
     std::set<std::string> soundNames() const;
     // How many sounds have been started on the device so far.
     int started() const { return started_; }
+    // The voice file of the name said last; empty before any.
+    const std::filesystem::path& lastVoice() const { return lastVoice_; }
+    // How many decoded names are kept for saying again.
+    std::size_t voicesKept() const { return voices_.size(); }
+    static constexpr std::size_t maxVoicesKept = 24;
     // The rate the sounds are made and played at; 0 while silent.
     int sampleRate() const { return bank_ ? bank_->sampleRate() : 0; }
 
@@ -55,6 +66,10 @@ private:
     bool openDevice();
     void closeDevice();
     static void fill(void* self, Uint8* stream, int bytes);
+    void say(const std::string& pictureName);
+    const SoundBank::Samples* voiceOf(const std::string& pictureName);
+    void forgetVoices();
+    void reportOnce(const std::string& key, const std::string& line);
 
     Log& log_;
     std::uint64_t quietMs_;
@@ -64,7 +79,12 @@ private:
     int deviceRate_ = 0;
     std::unique_ptr<SoundBank> bank_;
     SoundMixer mixer_; // touched by the device's thread: only with the device locked
-    std::set<std::string> unknownReported_;
+    std::filesystem::path voiceFolder_;
+    std::map<std::string, SoundBank::Samples> voices_; // decoded names, at most maxVoicesKept
+    std::deque<std::string> voiceOrder_;               // ... the oldest first
+    const SoundBank::Samples* saying_ = nullptr;       // the name said last
+    std::filesystem::path lastVoice_;
+    std::set<std::string> reported_;
     std::uint64_t lastSoundMs_ = 0;
     int started_ = 0;
 };

@@ -9,7 +9,7 @@
 namespace pap {
 
 const std::set<std::string>& SoundBank::names() {
-    static const std::set<std::string> all{"applause", "locked", "match", "turn"};
+    static const std::set<std::string> all{"applause", "locked", "match", "miss", "turn"};
     return all;
 }
 
@@ -19,6 +19,7 @@ SoundBank::Samples SoundBank::make(const std::string& name, int sampleRate) {
     if (name == "applause") return toPcm16(synth.applause());
     if (name == "turn") return toPcm16(synth.turn());
     if (name == "locked") return toPcm16(synth.locked());
+    if (name == "miss") return toPcm16(synth.miss());
     throw std::invalid_argument("no sound named \"" + name + "\"");
 }
 

@@ -10,7 +10,7 @@
 
 namespace pap {
 
-// The game's sounds ("match", "applause", "turn" and "locked") as 16-bit mono samples at
+// The game's sounds ("match", "applause", "turn", "locked" and "miss") as 16-bit mono samples at
 // one rate, each made the first time it is asked for and kept. Making them is
 // real work (the applause alone is hundreds of claps), so none is made at
 // start-up: the first one asked for is made then (the turn of a card, a

@@ -35,4 +35,9 @@ void SoundMixer::mix(std::int16_t* out, std::size_t frames) {
     }
 }
 
+void SoundMixer::stop(const std::vector<std::int16_t>& samples) {
+    for (Voice& voice : voices_)
+        if (voice.samples == &samples) voice = {};
+}
+
 } // namespace pap

@@ -17,6 +17,9 @@ public:
     // Starts a sound; false when every voice is busy. The samples must stay
     // alive until the sound has finished or the mixer is cleared.
     bool play(const std::vector<std::int16_t>& samples);
+    // Stops every voice that plays these samples (a spoken name cut by the next,
+    // or samples about to go).
+    void stop(const std::vector<std::int16_t>& samples);
     // Fills frames of interleaved left/right samples and moves the sounds on.
     void mix(std::int16_t* out, std::size_t frames);
     bool playing() const;

@@ -162,6 +162,28 @@ std::vector<float> SoundSynth::locked() const {
     return out;
 }
 
+std::vector<float> SoundSynth::miss() const {
+    // Two low, round notes that fall a small step (G4 to E4), like a gentle
+    // "oh-oh": it tells the child the pair is not one without scolding.
+    const double noteLength = 0.16;
+    const double length = 2 * noteLength + 0.18;
+    std::vector<float> out(static_cast<std::size_t>(length * rate_), 0.f);
+    const double notes[] = {392.0, 329.63};
+    for (int n = 0; n < 2; ++n) {
+        const double start = n * noteLength;
+        for (std::size_t i = static_cast<std::size_t>(start * rate_); i < out.size(); ++i) {
+            const double t = static_cast<double>(i) / rate_ - start;
+            // A quick swell and a soft fall, no sharp edge; a quiet octave for warmth.
+            const double envelope = (1 - std::exp(-t / 0.008)) * std::exp(-t / 0.06);
+            const double tone = std::sin(twoPi * notes[n] * t) + 0.25 * std::sin(twoPi * 2 * notes[n] * t);
+            out[i] += static_cast<float>(envelope * tone);
+        }
+    }
+    normalise(out, 0.18f);
+    softenEnds(out, rate_);
+    return out;
+}
+
 std::vector<std::uint8_t> SoundSynth::toWav(const std::vector<float>& samples, int sampleRate) {
     std::vector<std::uint8_t> wav;
     const auto put = [&wav](std::uint32_t v, int bytes) {

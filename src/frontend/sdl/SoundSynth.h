@@ -23,6 +23,8 @@ public:
     // Two soft, low knocks for a tap on a level that is still locked: a
     // friendly "not yet", never a buzzer.
     std::vector<float> locked() const;
+    // A soft, falling pair of low notes for a miss, as its cards turn back.
+    std::vector<float> miss() const;
 
     int sampleRate() const { return rate_; }
 

@@ -1,0 +1,157 @@
+// The spoken names of the shipped categories: the words a voice says, what the
+// loader takes of them, and a voice made by the build for every picture in
+// every language.
+
+#include "platform/Voices.h"
+#include "scene/CategoryLoader.h"
+#include "scene/SceneError.h"
+#include "scene/SpokenText.h"
+#include "support/GameScenes.h"
+#include "support/TestWorld.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace pap::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+TEST(SpokenText, ANameIsSaidAsItsWords) {
+    const std::map<std::string, std::string> cases = {
+        {"Dog", "Dog"},
+        {"FireTruck", "Fire truck"},
+        {"LongNeckDinosaur", "Long neck dinosaur"},
+        {"TRex", "T rex"},
+        {"CD", "CD"},
+        {"TV2", "TV 2"},
+        {"Level3Stars", "Level 3 stars"},
+        {"x", "x"},
+    };
+    for (const auto& [name, words] : cases) EXPECT_EQ(wordsOfName(name), words) << name;
+}
+
+TEST(SpokenText, EachLanguageSaysItsOwnText) {
+    const Json picture = Json::parse(R"({"name": "FireTruck", "emoji": "🚒",
+        "names": {"fr": "Camion de pompiers", "de": "Feuerwehrauto", "es": "Camión de bomberos"}})");
+    EXPECT_EQ(spokenText(picture, "en"), "Fire truck");
+    EXPECT_EQ(spokenText(picture, "fr"), "Camion de pompiers");
+    EXPECT_EQ(spokenText(picture, "de"), "Feuerwehrauto");
+    EXPECT_EQ(spokenText(picture, "es"), "Camión de bomberos");
+    Json said = picture;
+    said["say"] = "Fire engine";
+    EXPECT_EQ(spokenText(said, "en"), "Fire engine");
+    EXPECT_EQ(spokenText(said, "fr"), "Camion de pompiers"); // say is the English text
+    said["names"].erase("de");
+    EXPECT_EQ(spokenText(said, "de"), std::nullopt);
+}
+
+class SpokenNamesInAFile : public ::testing::Test {
+protected:
+    std::string load(const std::string& picture) {
+        fs::create_directories(dir.path() / "categories");
+        std::ofstream(dir.path() / "categories" / "mine.json")
+            << R"({"name": "Mine", "cardBack": {"name": "MineBack", "background": "#FFFFFF"}, "pictures": [)"
+            << picture << "]}";
+        try {
+            CategoryLoader(dir.path(), emojiFont(), gameScene().pictureNameProblem).loadCategory("mine");
+        } catch (const SceneError& e) {
+            return e.what();
+        }
+        return {};
+    }
+    TempDir dir;
+};
+
+TEST_F(SpokenNamesInAFile, TheLoaderTakesGoodNamesAndRefusesBadOnesSayingWhere) {
+    const std::string dog = R"("name": "Dog", "emoji": "🐶")";
+    struct Case {
+        std::string extra;
+        std::string problem; // empty: taken
+    };
+    const Case cases[] = {
+        {"", ""},
+        {R"("names": {"fr": "Chien", "de": "Hund", "es": "Perro"})", ""},
+        {R"("names": {"fr": "Chien"}, "say": "Doggy")", ""},
+        {R"("names": {"it": "Cane"})", "/pictures/0/names/it: no voice speaks \"it\""},
+        {R"("names": {"en": "Dog"})", "/pictures/0/names/en: no voice speaks \"en\""},
+        {R"("names": {"fr": ""})", "/pictures/0/names/fr: a spoken name must be a non-empty text"},
+        {R"("names": {"fr": 7})", "/pictures/0/names/fr: a spoken name must be a non-empty text"},
+        {R"("names": ["Chien"])", "/pictures/0/names: the names in other languages are an object"},
+        {R"("say": "")", "/pictures/0/say: a spoken name must be a non-empty text"},
+        {R"("say": "Dog\u0007")", "/pictures/0/say: a spoken name may not hold control characters"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = load("{" + dog + (c.extra.empty() ? "" : ", " + c.extra) + "}");
+        if (c.problem.empty())
+            EXPECT_EQ(error, "") << c.extra;
+        else
+            EXPECT_THAT(error, ::testing::HasSubstr(c.problem)) << c.extra;
+    }
+}
+
+TEST_F(SpokenNamesInAFile, NoPictureMayTakeTheSoundSwitchKey) {
+    EXPECT_THAT(load(R"({"name": "SoundOff", "emoji": "🔇"})"),
+                ::testing::HasSubstr("is the key of the sound switch"));
+}
+
+// The desktop builds speak the names; the browser build has no voices to check.
+#ifdef PEEKAPAIR_VOICES
+const fs::path shippedCategories = fs::path(PEEKAPAIR_ASSETS_DIR) / "categories";
+const fs::path builtVoices = PEEKAPAIR_VOICES;
+
+// What the build wrote beside the voices: name and spoken text, one a line.
+std::map<std::string, std::string> voiceList(const std::string& language) {
+    std::ifstream in(builtVoices / language / "voices.txt");
+    std::map<std::string, std::string> list;
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto tab = line.find('\t');
+        if (tab != std::string::npos) list[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return list;
+}
+
+bool isOggOpus(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(64, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    return in.gcount() == 64 && head.compare(0, 4, "OggS") == 0 && head.find("OpusHead") != std::string::npos;
+}
+
+TEST(ShippedVoices, EveryPictureOfEveryCategoryHasItsVoiceInEveryLanguage) {
+    for (const auto& language : spokenLanguages()) {
+        const auto list = voiceList(language);
+        std::size_t pictures = 0;
+        ASSERT_FALSE(list.empty()) << "no voices.txt in " << (builtVoices / language);
+        for (const auto& entry : fs::directory_iterator(shippedCategories)) {
+            std::ifstream in(entry.path());
+            const Json category = Json::parse(in);
+            for (const Json& picture : category["pictures"]) {
+                const std::string name = picture["name"];
+                ++pictures;
+                const fs::path voice = builtVoices / language / (name + ".opus");
+                ASSERT_TRUE(isOggOpus(voice)) << voice << " is missing or not Ogg Opus";
+                EXPECT_GT(fs::file_size(voice), 500u) << voice << " is too short to hold a word";
+                EXPECT_EQ(list.count(name), 1u) << name << " in " << language;
+                EXPECT_EQ(list.at(name), spokenText(picture, language).value_or("?"))
+                    << name << " in " << language;
+            }
+        }
+        // Every voice listed is of a shipped picture: none is left of a picture since removed.
+        EXPECT_EQ(list.size(), pictures) << language;
+        EXPECT_GE(pictures, 5u * 50u) << language;
+    }
+}
+
+#endif // PEEKAPAIR_VOICES
+
+} // namespace
+} // namespace pap::test
