@@ -17,7 +17,8 @@ ZoomInZoomOut::PanBounds parseBounds(const std::string& text) {
     if (std::sscanf(text.c_str(), "%f %f %f %f %c", &b.minX, &b.maxX, &b.minY, &b.maxY, &rest) != 4 ||
         !(b.minX <= b.maxX) || !(b.minY <= b.maxY))
         throw std::invalid_argument("pan bounds are written \"MINX MAXX MINY MAXY\" in world units, each "
-                                    "least no more than its most, not \"" + text + "\"");
+                                    "least no more than its most, not \"" +
+                                    text + "\"");
     return b;
 }
 

@@ -54,8 +54,9 @@ void ZoomInZoomOut::Update() {
 void ZoomInZoomOut::zoom(float increment) {
     Camera& camera = mainCamera(*this);
     const bool tall = portraitCanvas();
-    camera.orthographicSize = Clamp(camera.orthographicSize - increment, tall ? portraitZoomOutMin : zoomOutMin,
-                                    tall ? portraitZoomOutMax : zoomOutMax);
+    camera.orthographicSize =
+        Clamp(camera.orthographicSize - increment, tall ? portraitZoomOutMin : zoomOutMin,
+              tall ? portraitZoomOutMax : zoomOutMax);
 }
 
 bool ZoomInZoomOut::portraitCanvas() const {

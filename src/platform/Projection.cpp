@@ -21,8 +21,9 @@ std::optional<ScreenRect> Projection::rectOf(const SceneObject& object) const {
     if (object.space() == Space::Screen) return ScreenRect{{p.x, p.y}, object.size};
     if (!hasCamera) return std::nullopt;
     const float upp = unitsPerPixel;
-    return ScreenRect{{canvas.x / 2 + (p.x - cameraPosition.x) / upp, canvas.y / 2 - (p.y - cameraPosition.y) / upp},
-                      {object.size.x / upp, object.size.y / upp}};
+    return ScreenRect{
+        {canvas.x / 2 + (p.x - cameraPosition.x) / upp, canvas.y / 2 - (p.y - cameraPosition.y) / upp},
+        {object.size.x / upp, object.size.y / upp}};
 }
 
 bool Projection::reaches(Space space, Vec2 canvasPoint) const {

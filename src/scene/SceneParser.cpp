@@ -346,8 +346,8 @@ int SceneParser::addObject(std::string name, const std::string& place, int paren
 
 int SceneParser::readObject(const Json& json, const std::string& place, int parent, const std::string& note) {
     if (!json.is_object()) fail(place, "an object is a JSON object with a \"name\"", note);
-    static const Keys keys{"comment",  "name", "active", "space", "position", "size",     "portrait",
-                           "components", "children", "row", "grid",  "board",    "onlyWith"};
+    static const Keys keys{"comment",    "name",     "active", "space", "position", "size",    "portrait",
+                           "components", "children", "row",    "grid",  "board",    "onlyWith"};
     checkKeys(json, place, keys, note);
     const auto name = json.find("name");
     if (name == json.end()) fail(place, "an object needs a \"name\"", note);
@@ -445,9 +445,8 @@ void SceneParser::readRow(const Json& json, const std::string& place, int owner,
         const std::string where = jsonPlace(place, "portrait");
         if (!it->is_object()) fail(where, "a row's portrait layout is {\"step\": [x, y]}", note);
         checkKeys(*it, where, {"step"}, note);
-        portraitStep =
-            readPair(require(*it, "step", where, "a row's portrait layout", note), "step", false,
-                     jsonPlace(where, "step"), note);
+        portraitStep = readPair(require(*it, "step", where, "a row's portrait layout", note), "step", false,
+                                jsonPlace(where, "step"), note);
     }
     const std::vector<int> children = readChildList(require(json, "children", place, "a row", note),
                                                     jsonPlace(place, "children"), owner, note);
@@ -675,8 +674,8 @@ SceneParser::CellLayout SceneParser::portraitGrid(const Json& json, const GridPl
 
 void SceneParser::readGrid(const Json& json, const std::string& place, int owner, const std::string& note) {
     if (!json.is_object()) fail(place, "a grid is a JSON object", note);
-    static const Keys keys{"count", "columns", "cellSize", "spacing", "first",
-                           "perPage", "page",  "template", "portrait"};
+    static const Keys keys{"count",   "columns", "cellSize", "spacing", "first",
+                           "perPage", "page",    "template", "portrait"};
     checkKeys(json, place, keys, note);
     const GridPlan plan = gridPlan(json, place, owner, note);
     const long made =

@@ -371,8 +371,9 @@ void runOrientation(const Call& c) {
     const std::string_view name = trim(c.rest);
     if (!name.empty()) {
         const auto shape = shapeNamed(name);
-        if (!shape) throw Refusal("orientation: write orientation portrait or orientation landscape, not " +
-                                  inQuotes(c.rest));
+        if (!shape)
+            throw Refusal("orientation: write orientation portrait or orientation landscape, not " +
+                          inQuotes(c.rest));
         c.engine().setCanvasShape(*shape);
     }
     const Vec2 canvas = c.engine().canvasSize();

@@ -72,8 +72,7 @@ class RandomSession {
 public:
     RandomSession(std::uint32_t seed, const fs::path& dataDir, PlatformServices& platform)
         : seed_(seed), dataDir_(dataDir), log_(quietLog()), session_(options(seed, dataDir), platform, log_),
-          host_(session_), runner_(host_, answers_),
-          random_(seed) {
+          host_(session_), runner_(host_, answers_), random_(seed) {
         run("frames 1"); // the scene's components start
         const Engine& engine = session_.engine();
         hint_ = buttonsCalling(engine, "Hint");

@@ -13,10 +13,10 @@ TEST(Viewport, FitsTheCanvasIntoAnyWindowKeepingItsProportions) {
         CanvasShape shape = CanvasShape::Landscape;
     };
     const Case cases[] = {
-        {1280, 800, 1280, 800, 1, {0, 0}},      // the canvas's own size
-        {800, 600, 800, 600, 0.625f, {0, 50}},  // wider canvas than window: bars above and below
-        {1600, 800, 1600, 800, 1, {160, 0}},    // a wide window: bars at the sides
-        {1280, 800, 2560, 1600, 2, {0, 0}},     // a high-density screen: twice the pixels
+        {1280, 800, 1280, 800, 1, {0, 0}},     // the canvas's own size
+        {800, 600, 800, 600, 0.625f, {0, 50}}, // wider canvas than window: bars above and below
+        {1600, 800, 1600, 800, 1, {160, 0}},   // a wide window: bars at the sides
+        {1280, 800, 2560, 1600, 2, {0, 0}},    // a high-density screen: twice the pixels
         // A window taller than wide (a phone held upright) gets the portrait canvas.
         {640, 1000, 640, 1000, 0.78125f, {38.75f, 0}, CanvasShape::Portrait},
         {720, 1280, 1440, 2560, 2, {0, 0}, CanvasShape::Portrait},

@@ -159,6 +159,11 @@ std::string WebGame::command(const std::string& line) {
     return answer;
 }
 
+void WebGame::setCanvasShape(CanvasShape shape) {
+    session_.engine().setCanvasShape(shape);
+    pack();
+}
+
 std::optional<ScreenRect> WebGame::rectOf(const std::string& path) const {
     const SceneObject* object = session_.engine().findPath(path);
     if (!object || !object->activeInHierarchy()) return std::nullopt; // not on screen

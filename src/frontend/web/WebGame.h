@@ -52,6 +52,10 @@ public:
 
     // Runs one console command as peekapair --headless does; returns its JSON line.
     std::string command(const std::string& line);
+    // The canvas takes the page's shape (portrait when the window is taller than
+    // wide); the draw list is made again at once.
+    void setCanvasShape(CanvasShape shape);
+    Vec2 canvasSize() const { return session_.engine().canvasSize(); }
     // The canvas rectangle of the active object at path (centre and size).
     std::optional<ScreenRect> rectOf(const std::string& path) const;
 
