@@ -165,8 +165,7 @@ void Engine::performSceneLoad(int sceneIndex) {
     factory_(*this, sceneIndex);
     ++scenesLoaded_;
     // The scene is written in landscape; on a portrait canvas it is laid out anew.
-    if (shape_ != CanvasShape::Landscape)
-        for (const auto& root : roots_) layOut(*root);
+    if (shape_ != CanvasShape::Landscape) layOut();
 }
 
 void Engine::setCanvasShape(CanvasShape shape) {
@@ -175,15 +174,22 @@ void Engine::setCanvasShape(CanvasShape shape) {
     ads().setCanvasSize(canvasSize());
     press_.reset();
     pressedObject_ = 0;
-    event("canvas shape", [&] {
-        for (const auto& root : roots_) layOut(*root);
-    });
+    event("canvas shape", [&] { layOut(); });
 }
 
-void Engine::layOut(SceneObject& object) {
-    object.takeShape(shape_);
-    for (const auto& component : object.components()) component->CanvasShapeChanged();
-    for (const auto& child : object.children()) layOut(*child);
+// Every object moves first, so that a component told of the new shape finds
+// the whole scene in it.
+void Engine::layOut() {
+    const auto place = [this](SceneObject& o, auto&& self) -> void {
+        o.takeShape(shape_);
+        for (const auto& child : o.children()) self(*child, self);
+    };
+    const auto tell = [](SceneObject& o, auto&& self) -> void {
+        for (const auto& component : o.components()) component->CanvasShapeChanged();
+        for (const auto& child : o.children()) self(*child, self);
+    };
+    for (const auto& root : roots_) place(*root, place);
+    for (const auto& root : roots_) tell(*root, tell);
 }
 
 std::optional<Engine::Rect> Engine::screenRect(const SceneObject& object) const {

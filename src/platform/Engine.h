@@ -194,7 +194,7 @@ private:
     void runDue();
     void handlePointer();
     void endOfEvent();
-    void layOut(SceneObject& object);
+    void layOut();
     void performSceneLoad(int sceneIndex);
     bool componentAlive(ObjectId object, const Component* component) const;
     std::unique_ptr<SceneObject> copyTree(const SceneObject& original, SceneObject* parent);

@@ -271,6 +271,19 @@ TEST(Portrait, TurningTheDeviceMidLevelKeepsEveryCardAsItWas) {
     EXPECT_EQ(turned["shown"], turned["face"]);
 }
 
+TEST(Portrait, TheLevelToPlayNextPulsesAtItsPortraitSizeAfterATurn) {
+    // The pointing hand's level pulses; turned mid-pulse, it pulses about its new
+    // cell (150 x 120), not about the landscape one (170 x 120) it was swelling from.
+    const ProcessResult result = play("click Menu/MainMenu/Play\nframes 7\norientation portrait\n"
+                                      "frames 20\nobjects Menu/LevelSelect/Pages/Page1/Level1Button\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const auto listings = answers(result, "objects");
+    ASSERT_EQ(listings.size(), 1u);
+    const Json& screen = listings[0]["objects"][0]["screen"];
+    EXPECT_FLOAT_EQ(screen["width"].get<float>() / screen["height"].get<float>(), 150.f / 120.f);
+    EXPECT_GT(screen["width"].get<float>(), 150.f) << "still pulsing";
+}
+
 TEST(Portrait, TheCameraStartsAfreshOnATurnAndKeepsItsLimits) {
     const ProcessResult result =
         play("start Level60\nframes 1\nwheel 2\nmouse down 640 400\nframes 1\nmouse move 640 300\nframes 1\n"
