@@ -1,6 +1,5 @@
 #pragma once
 
-#include "frontend/console/ConsoleHost.h"
 #include "frontend/web/PictureCells.h"
 #include "platform/DrawList.h"
 #include "platform/DrawListBuilder.h"
@@ -8,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Sound.h"
 #include "platform/web/WebPlatform.h"
+#include "script/ConsoleHost.h"
 #include "session/GameSession.h"
 
 #include <cstdint>
