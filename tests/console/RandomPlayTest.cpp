@@ -10,7 +10,6 @@
 // PEEKAPAIR_RANDOM_SEED the seed of the whole run.
 
 #include "collections/PrefKeys.h"
-#include "frontend/console/ConsoleHost.h"
 #include "game/CustomButton.h"
 #include "game/MainScript.h"
 #include "platform/Engine.h"
@@ -18,6 +17,7 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/PrefsStore.h"
 #include "script/CommandRunner.h"
+#include "script/ConsoleHost.h"
 #include "session/GameSession.h"
 #include "support/TestWorld.h"
 

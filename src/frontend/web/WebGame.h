@@ -1,13 +1,13 @@
 #pragma once
 
-#include "frontend/console/ConsoleHost.h"
 #include "frontend/web/PictureCells.h"
-#include "frontend/web/PointerInput.h"
 #include "platform/DrawList.h"
 #include "platform/DrawListBuilder.h"
+#include "platform/FrameInputCollector.h"
 #include "platform/Log.h"
 #include "platform/Sound.h"
 #include "platform/web/WebPlatform.h"
+#include "script/ConsoleHost.h"
 #include "session/GameSession.h"
 
 #include <cstdint>
@@ -42,7 +42,7 @@ public:
 
     explicit WebGame(const WebGameOptions& options);
 
-    PointerInput& input() { return input_; }
+    FrameInputCollector& input() { return input_; }
     // Runs n logic frames with the input gathered since the last ones. Returns
     // whether the picture changed (or moves by itself) and needs drawing.
     bool step(int frames);
@@ -72,7 +72,7 @@ private:
     GameSession session_;
     PictureCells cells_;
     ConsoleHost commands_;
-    PointerInput input_;
+    FrameInputCollector input_;
     DrawListBuilder builder_;
     DrawList list_;
     std::vector<float> packed_;

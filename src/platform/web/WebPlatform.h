@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/EmojiFont.h"
 #include "platform/PlatformServices.h"
-#include "platform/linux/EmojiFont.h"
 
 #include <memory>
 
