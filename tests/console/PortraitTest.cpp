@@ -138,7 +138,7 @@ TEST(Portrait, EveryScreenLiesOnTheCanvasWithLargeControlsApart) {
             const std::string path = pathOf(item);
             sawBanner = sawBanner || (path.empty() && item["kind"] == "text" &&
                                       item["text"] == "Your advertisement could be here");
-            sawInterstitial = sawInterstitial || (path.empty() && item["text"] == "Advertisement");
+            sawInterstitial = sawInterstitial || (path.empty() && item.value("text", "") == "Advertisement");
             if (item.contains("clip")) {
                 EXPECT_TRUE(clipOf(item).within(canvas)) << path;
                 continue; // the world is seen through the camera's clip
