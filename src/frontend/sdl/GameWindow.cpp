@@ -57,9 +57,13 @@ GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool se
         setup_.soundOn = session_.settings().sound;
         setup_.voices = session_.voiceFolder();
         if (setup_.fullscreen) window_.setFullscreen(true);
+        if (const auto folder = session_.platform().folders().cacheFolder(); !folder.empty())
+            usePictureCache(folder / "first-frame.pictures");
     }
     viewportChanged();
-    RgbaImage icon = session_.platform().pictures().render(iconEmoji);
+    const auto renderIcon = [this] { return session_.platform().pictures().render(iconEmoji); };
+    RgbaImage icon =
+        pictureCache_ ? pictureCache_->take(std::string("icon|") + iconEmoji, renderIcon) : renderIcon();
     if (!icon.empty()) {
         SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height,
                                                                  32, icon.width * 4, SDL_PIXELFORMAT_RGBA32));
@@ -70,6 +74,35 @@ GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool se
 
 GameWindow::~GameWindow() {
     if (audio_) session_.setAudioOutput(nullptr);
+    keepPictures(); // a game that quit before it came to rest
+}
+
+void GameWindow::usePictureCache(const std::filesystem::path& file) {
+    keepPictures();
+    // Kept pictures are only as good as what made them: a source that cannot
+    // tell what decides its pixels has none kept.
+    const std::string pictures = session_.platform().pictures().identity();
+    if (pictures.empty()) return;
+    pictureCache_ =
+        std::make_unique<PictureCache>(file,
+                                       "program " + PictureCache::programIdentity() + "; pictures " +
+                                           pictures + "; text " + text_.identity(),
+                                       session_.log());
+    renderer_.setPictureCache(pictureCache_.get());
+    text_.setPictureCache(pictureCache_.get());
+}
+
+void GameWindow::keepPictures() {
+    if (!pictureCache_) return;
+    renderer_.setPictureCache(nullptr);
+    text_.setPictureCache(nullptr);
+    try {
+        pictureCache_->save();
+    } catch (const std::exception& e) {
+        session_.log().write("picture cache " + pictureCache_->file().string() +
+                             " cannot be written: " + e.what());
+    }
+    pictureCache_.reset();
 }
 
 void GameWindow::startSound() {
@@ -203,6 +236,8 @@ void GameWindow::drawNow() {
     drawnSignature_ = drawList_.signature;
     windowChanged_ = false;
     ++framesDrawn_;
+    // What later frames make is not what the next start needs first.
+    if (pictureCache_ && framesDrawn_ == 1) pictureCache_->stopRecording();
 }
 
 std::optional<std::string> GameWindow::screenshot(const std::filesystem::path& file) {
@@ -247,7 +282,10 @@ void GameWindow::run() {
         const auto wakeAt = resting ? due + (framesPerNap - 1) * logicFrame : due;
         if (clock_.now() < wakeAt) {
             if (resting && audio_) audio_->rest();
-            if (resting && !memoryReturned_) returnMemory();
+            if (resting && !memoryReturned_) {
+                keepPictures();
+                returnMemory();
+            }
             memoryReturned_ = resting;
             // Sleep until the frame is due or the player does something.
             clock_.waitUntil(wakeAt);

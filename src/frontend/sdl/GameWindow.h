@@ -3,6 +3,7 @@
 #include "frontend/sdl/FrameTimer.h"
 #include "frontend/sdl/GameControllers.h"
 #include "frontend/sdl/InputTranslator.h"
+#include "frontend/sdl/PictureCache.h"
 #include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/Renderer.h"
 #include "frontend/sdl/SdlAudio.h"
@@ -77,6 +78,16 @@ public:
     // Draws the current frame and gives its pixels (drawable size).
     RgbaImage readFrame();
 
+    // Opens the file that keeps the first frame's pictures for the next start,
+    // before that frame is drawn. The window of a session source opens the one
+    // in the platform's cache folder itself.
+    void usePictureCache(const std::filesystem::path& file);
+    // Writes the pictures the first frame was drawn from to the picture cache,
+    // when it lacked some, and closes it (done once the game first comes to rest).
+    void keepPictures();
+    const PictureCache* pictureCache() const { return pictureCache_.get(); }
+    const PictureImages& pictures() const { return pictures_; }
+
     // The first frame: what the game shows now (a level started before it
     // included), drawn at once; then the sound device is opened.
     void showFirstFrame();
@@ -115,6 +126,7 @@ private:
     GameSession& session_; // asked for once the window is open
     PictureImages pictures_;
     Renderer renderer_;
+    std::unique_ptr<PictureCache> pictureCache_; // until the game first comes to rest
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<GameControllers> controllers_;
     InputTranslator input_;
