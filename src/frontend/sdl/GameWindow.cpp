@@ -42,13 +42,19 @@ void returnMemory() {
 } // namespace
 
 GameWindow::GameWindow(GameSession& session, const Setup& setup)
-    : GameWindow([&session]() -> GameSession& { return session; }, setup, false) {}
+    : GameWindow([&session]() -> GameSession& { return session; }, setup, false, {}) {}
 
-GameWindow::GameWindow(const SessionSource& session, int width, int height)
-    : GameWindow(session, Setup{width, height, false, false, {}}, true) {}
+GameWindow::GameWindow(const SessionSource& session, int width, int height,
+                       std::filesystem::path pictureCache)
+    : GameWindow(session, Setup{width, height, false, false, {}}, true, std::move(pictureCache)) {}
 
-GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool settingsFromSession)
-    : setup_(setup), window_({setup.width, setup.height, setup.fullscreen, "Peek-a-Pair", true}),
+GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool settingsFromSession,
+                       std::filesystem::path pictureCache)
+    : setup_(setup), pictureCacheFile_(std::move(pictureCache)),
+      keptPictures_(pictureCacheFile_.empty()
+                        ? std::future<PictureCache::Contents>{}
+                        : std::async(std::launch::async, PictureCache::read, pictureCacheFile_)),
+      window_({setup.width, setup.height, setup.fullscreen, "Peek-a-Pair", true}),
       text_(window_.renderer(), TextRenderer::defaultFontFile()), session_(session()),
       pictures_(session_.platform().pictures(), session_.log()),
       renderer_(window_.renderer(), pictures_, text_) {
@@ -57,9 +63,8 @@ GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool se
         setup_.soundOn = session_.settings().sound;
         setup_.voices = session_.voiceFolder();
         if (setup_.fullscreen) window_.setFullscreen(true);
-        if (const auto folder = session_.platform().folders().cacheFolder(); !folder.empty())
-            usePictureCache(folder / "first-frame.pictures");
     }
+    if (keptPictures_.valid()) openPictureCache(pictureCacheFile_, keptPictures_.get());
     viewportChanged();
     const auto renderIcon = [this] { return session_.platform().pictures().render(iconEmoji); };
     RgbaImage icon =
@@ -78,13 +83,17 @@ GameWindow::~GameWindow() {
 }
 
 void GameWindow::usePictureCache(const std::filesystem::path& file) {
+    openPictureCache(file, PictureCache::read(file));
+}
+
+void GameWindow::openPictureCache(const std::filesystem::path& file, PictureCache::Contents kept) {
     keepPictures();
     // Kept pictures are only as good as what made them: a source that cannot
     // tell what decides its pixels has none kept.
     const std::string pictures = session_.platform().pictures().identity();
     if (pictures.empty()) return;
     pictureCache_ =
-        std::make_unique<PictureCache>(file,
+        std::make_unique<PictureCache>(file, std::move(kept),
                                        "program " + PictureCache::programIdentity() + "; pictures " +
                                            pictures + "; text " + text_.identity(),
                                        session_.log());

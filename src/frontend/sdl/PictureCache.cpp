@@ -78,10 +78,22 @@ void putText(std::vector<std::uint8_t>& out, const std::string& s) {
 
 } // namespace
 
-PictureCache::PictureCache(std::filesystem::path file, std::string identity, Log& log)
+PictureCache::PictureCache(std::filesystem::path file, Contents contents, std::string identity, Log& log)
     : file_(std::move(file)), identity_(std::move(identity)), log_(log) {
-    read();
+    if (!contents.problem.empty()) {
+        log_.write("picture cache " + file_.string() + ": " + contents.problem +
+                   "; it is ignored and made again");
+        return;
+    }
+    if (contents.identity != identity_) return; // made by another program or fonts: an update, not a fault
+    for (auto& [key, image] : contents.pictures) {
+        entries_.emplace(key, Entry{std::move(image), 0});
+        fileOrder_.push_back(std::move(key));
+    }
 }
+
+PictureCache::PictureCache(std::filesystem::path file, std::string identity, Log& log)
+    : PictureCache(file, read(file), std::move(identity), log) {}
 
 std::string PictureCache::fileIdentity(const std::filesystem::path& file) {
     struct stat st {};
@@ -96,28 +108,12 @@ std::string PictureCache::programIdentity() {
     return fileIdentity(ec ? std::filesystem::path("/proc/self/exe") : self);
 }
 
-void PictureCache::read() {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return; // none yet: the first start, or the cache was cleared
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0);
-    std::string problem;
-    std::vector<std::uint8_t> bytes;
-    if (size < 0 || static_cast<std::uint64_t>(size) > mostFileBytes) {
-        problem = "larger than a picture cache can be";
-    } else {
-        bytes.resize(static_cast<std::size_t>(size));
-        if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) problem = "cannot be read to its end";
-    }
-    if (problem.empty() && parse(bytes, problem)) return;
-    entries_.clear();
-    fileOrder_.clear();
-    if (problem.empty()) return; // made under another identity: an update, not a fault
-    log_.write("picture cache " + file_.string() + ": " + problem + "; it is ignored and made again");
-}
+namespace {
 
-bool PictureCache::parse(const std::vector<std::uint8_t>& bytes, std::string& problem) {
+// The file's pictures in contents, or a problem; contents may hold some
+// pictures either way.
+bool parse(const std::vector<std::uint8_t>& bytes, PictureCache::Contents& contents) {
+    std::string& problem = contents.problem;
     if (bytes.size() < sizeof magic + 4 + 8 || std::memcmp(bytes.data(), magic, sizeof magic) != 0) {
         problem = "not a picture cache of this game";
         return false;
@@ -131,16 +127,15 @@ bool PictureCache::parse(const std::vector<std::uint8_t>& bytes, std::string& pr
     }
     Reader r(bytes.data() + sizeof magic, body - sizeof magic);
     std::uint32_t order = 0, count = 0;
-    std::string identity;
     if (!r.word(order) || order != byteOrder) {
         problem = "written with another byte order";
         return false;
     }
-    if (!r.text(identity, mostKeyBytes * 4) || !r.word(count)) {
+    if (!r.text(contents.identity, mostKeyBytes * 4) || !r.word(count)) {
         problem = "its header is cut short";
         return false;
     }
-    if (identity != identity_) return false;
+    std::unordered_map<std::string, int> keys;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string key;
         std::uint32_t width = 0, height = 0;
@@ -149,27 +144,50 @@ bool PictureCache::parse(const std::vector<std::uint8_t>& bytes, std::string& pr
             problem = "picture " + std::to_string(i) + " has no usable key or size";
             return false;
         }
-        Entry entry;
-        entry.image.width = static_cast<int>(width);
-        entry.image.height = static_cast<int>(height);
+        RgbaImage image;
+        image.width = static_cast<int>(width);
+        image.height = static_cast<int>(height);
         const std::size_t n = std::size_t{width} * height * 4;
         if (n > r.left()) {
             problem = "picture " + std::to_string(i) + " is cut short";
             return false;
         }
-        entry.image.pixels.resize(n);
-        r.bytes(entry.image.pixels.data(), n);
-        if (!entries_.emplace(key, std::move(entry)).second) {
+        image.pixels.resize(n);
+        r.bytes(image.pixels.data(), n);
+        if (!keys.emplace(key, 0).second) {
             problem = "the key of picture " + std::to_string(i) + " is there twice";
             return false;
         }
-        fileOrder_.push_back(std::move(key));
+        contents.pictures.emplace_back(std::move(key), std::move(image));
     }
     if (r.left() != 0) {
         problem = "more bytes than its pictures";
         return false;
     }
     return true;
+}
+
+} // namespace
+
+PictureCache::Contents PictureCache::read(const std::filesystem::path& file) {
+    Contents contents;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return contents; // none yet: the first start, or the cache was cleared
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    std::vector<std::uint8_t> bytes;
+    if (size < 0 || static_cast<std::uint64_t>(size) > mostFileBytes) {
+        contents.problem = "larger than a picture cache can be";
+    } else {
+        bytes.resize(static_cast<std::size_t>(size));
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+            contents.problem = "cannot be read to its end";
+    }
+    if (contents.problem.empty() && parse(bytes, contents)) return contents;
+    contents.pictures.clear();
+    contents.identity.clear();
+    return contents;
 }
 
 RgbaImage PictureCache::take(const std::string& key, const std::function<RgbaImage()>& make) {

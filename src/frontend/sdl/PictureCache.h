@@ -21,7 +21,19 @@ class Log;
 // damaged or cut short; it is never trusted without its checksum.
 class PictureCache {
 public:
-    // Reads the file now; a missing or foreign file leaves the cache empty.
+    // What a cache file holds, read on any thread; its pictures are used only
+    // by a cache of the same identity.
+    struct Contents {
+        std::string identity;
+        std::vector<std::pair<std::string, RgbaImage>> pictures;
+        std::string problem; // why the file cannot be used; empty when it can, or there is none
+    };
+    static Contents read(const std::filesystem::path& file);
+
+    // The cache of what was read from file; a missing or foreign file leaves
+    // it empty, a damaged one too, with a line in the log.
+    PictureCache(std::filesystem::path file, Contents contents, std::string identity, Log& log);
+    // Reads the file now.
     PictureCache(std::filesystem::path file, std::string identity, Log& log);
 
     // The pixels kept under key, or else what make gives, which is kept for the
@@ -54,8 +66,6 @@ private:
         RgbaImage image;
         std::uint64_t usedAt = 0; // the order of first use in this start, from 1; 0: unused
     };
-    void read();
-    bool parse(const std::vector<std::uint8_t>& bytes, std::string& problem);
 
     std::filesystem::path file_;
     std::string identity_;
