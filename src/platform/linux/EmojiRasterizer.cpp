@@ -8,6 +8,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <stdexcept>
 #include <string>
@@ -158,9 +159,10 @@ std::string EmojiRasterizer::identity() const {
     FT_Int major = 0, minor = 0, patch = 0;
     FT_Library_Version(impl_->library, &major, &minor, &patch);
     return impl_->file.string() + " " + std::to_string(bytes) + " " +
-           std::to_string(changed.time_since_epoch().count()) + " " + std::to_string(pixelSize()) +
-           "px freetype " + std::to_string(major) + "." + std::to_string(minor) + "." +
-           std::to_string(patch) + " harfbuzz " + hb_version_string();
+           std::to_string(static_cast<long long>(
+               std::chrono::duration_cast<std::chrono::nanoseconds>(changed.time_since_epoch()).count())) +
+           " " + std::to_string(pixelSize()) + "px freetype " + std::to_string(major) + "." +
+           std::to_string(minor) + "." + std::to_string(patch) + " harfbuzz " + hb_version_string();
 }
 
 std::filesystem::path EmojiRasterizer::defaultFontFile() {
