@@ -75,7 +75,7 @@ GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log
       ads_(std::make_unique<SimulatedAdClient>(settings_, seed_)), voices_(std::move(options.voices)) {
     sounds_.setHeard([this] { return soundHeard(); });
     engine_ = std::make_unique<Engine>(
-        registry_, EngineServices{log_, *prefs_, random_, sounds_, links_, *ads_, settings_});
+        registry_, EngineServices{log_, *prefs_, random_, sounds_, links_, *ads_, settings_, platform.photoPicker()});
     engine_->setTickClock(tickClockFor(options.seed, *engine_));
     engine_->setSceneFactory(sceneFactory_);
     engine_->loadSceneNow(0);
