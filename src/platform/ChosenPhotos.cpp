@@ -29,7 +29,8 @@ void ChosenPhotos::add(std::vector<Photo> chosen, Log& log) {
         added.push_back(std::move(photo));
     }
     std::erase_if(photos_, [&](const Photo& kept) { return names.count(kept.name) > 0; });
-    photos_.insert(photos_.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    photos_.insert(photos_.end(), std::make_move_iterator(added.begin()),
+                   std::make_move_iterator(added.end()));
     sortByFile(photos_);
 }
 

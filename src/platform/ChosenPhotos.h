@@ -2,6 +2,7 @@
 
 #include "platform/Photos.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ public:
     // first by file name is kept and the other left out with a line on log.
     void add(std::vector<Photo> chosen, Log& log);
     void clear() { photos_.clear(); }
+    // Forgets every photo but those keep says to keep.
+    void keepOnly(const std::function<bool(const Photo&)>& keep) {
+        std::erase_if(photos_, [&](const Photo& photo) { return !keep(photo); });
+    }
 
     // Every photo kept, by file name.
     const std::vector<Photo>& all() const { return photos_; }

@@ -64,7 +64,8 @@ void readOrientation(PhotoHeader& header, Bytes tiff, std::size_t tiffAt) {
     const std::optional<OrientationEntry> entry = orientationEntry(tiff);
     header.orientation = entry ? entry->value : 1;
     header.orientationTag.reset();
-    if (entry) header.orientationTag = PhotoHeader::OrientationTag{tiffAt + entry->valueAt, entry->littleEndian};
+    if (entry)
+        header.orientationTag = PhotoHeader::OrientationTag{tiffAt + entry->valueAt, entry->littleEndian};
 }
 
 // The checksum of a PNG chunk (CRC-32 of its type and data).

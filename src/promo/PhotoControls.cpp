@@ -12,7 +12,8 @@ void PhotoControls::Start() {
 
 PhotoPicker& PhotoControls::picker() const {
     PhotoPicker* picker = engine().photoPicker();
-    if (!picker) throw std::runtime_error("PhotoControls on " + object().path() + ": this platform picks no photos");
+    if (!picker)
+        throw std::runtime_error("PhotoControls on " + object().path() + ": this platform picks no photos");
     return *picker;
 }
 

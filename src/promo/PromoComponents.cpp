@@ -23,7 +23,9 @@ void registerPromoComponents(ComponentRegistry& registry) {
         .field("promoPanel", &ParentalGate::promoPanel)
         .field("questionText", &ParentalGate::questionText)
         .field("progressText", &ParentalGate::progressText);
-    registry.add<PhotoControls>("PhotoControls").method("Pick", &PhotoControls::Pick).method("Clear", &PhotoControls::Clear);
+    registry.add<PhotoControls>("PhotoControls")
+        .method("Pick", &PhotoControls::Pick)
+        .method("Clear", &PhotoControls::Clear);
 }
 
 } // namespace pap

@@ -210,7 +210,8 @@ TEST(PhotoHeader, AFileMarkedUprightReadsUprightAndOtherwiseTheSame) {
             // The eXIf chunk's checksum is right again, or a decoder would drop the chunk or the file.
             const auto& tag = *after.orientationTag;
             const std::size_t crcAt = tag.chunkAt + 8 + tag.chunkLength;
-            const std::uint32_t crc = std::uint32_t{file[crcAt]} << 24 | std::uint32_t{file[crcAt + 1]} << 16 |
+            const std::uint32_t crc = std::uint32_t{file[crcAt]} << 24 |
+                                      std::uint32_t{file[crcAt + 1]} << 16 |
                                       std::uint32_t{file[crcAt + 2]} << 8 | file[crcAt + 3];
             EXPECT_EQ(crc, chunkCrc(file, tag.chunkAt, tag.chunkLength));
         }
@@ -234,9 +235,11 @@ TEST(PhotoHeader, TheHeadOfAFileRefusesWhatItAlreadyCan) {
         {"a photo", photo, 50'000, ""},
         {"not a photo", text, text.size(), "not a JPEG or PNG picture"},
         {"48 megapixels", huge, 9'000'000, "48.0 megapixels (8000 x 6000), more than the 40.0"},
-        {"a file too large", photo, PhotoHeader::mostFileBytes + 1, "the file is 200 MB, more than the 200 MB"},
+        {"a file too large", photo, PhotoHeader::mostFileBytes + 1,
+         "the file is 200 MB, more than the 200 MB"},
         {"a head cut short in a longer file", Bytes(photo.begin(), photo.begin() + 12), 50'000, ""},
-        {"a whole file cut short", Bytes(photo.begin(), photo.begin() + 12), 12, "the JPEG header is cut short"},
+        {"a whole file cut short", Bytes(photo.begin(), photo.begin() + 12), 12,
+         "the JPEG header is cut short"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -28,8 +28,8 @@ PhotoControls& controlsIn(Engine& engine) {
 TEST(PhotoControls, WhereThePlatformPicksPhotosTheyOpenItsPickerAndClearIt) {
     test::PromoWorld world;
     RecordingPicker picker;
-    Engine engine{world.registry, EngineServices{world.log, world.prefs, world.random, world.audio, world.links,
-                                                 world.ads, world.settings, &picker}};
+    Engine engine{world.registry, EngineServices{world.log, world.prefs, world.random, world.audio,
+                                                 world.links, world.ads, world.settings, &picker}};
     PhotoControls& controls = controlsIn(engine);
     EXPECT_TRUE(controls.object().activeInHierarchy());
     engine.callMethod(controls, "Pick", "");

@@ -182,6 +182,8 @@ test('photos picked past the gate make a category that plays, fills its gallery 
     await page.reload();
     await page.evaluate(() => window.peekapair.ready);
     assert.ok(await photoButton(page), 'the category is still there after a reload');
+    assert.deepEqual((await command(page, 'log')).log.filter((l) => l.startsWith('photo ')), [],
+      'only the photos shown were kept');
     await tapObject(page, 'Menu/MainMenu/Gallery');
     await tapObject(page, 'Menu/Galleries/Choices/Photos');
     await command(page, 'frames 2');

@@ -15,8 +15,8 @@ using namespace pap;
 namespace {
 
 std::unique_ptr<WebGame> game;
-std::string answer;         // the last text handed to the page; valid until the next call
-std::vector<float> samples; // the last sound handed to the page
+std::string answer;                    // the last text handed to the page; valid until the next call
+std::vector<float> samples;            // the last sound handed to the page
 std::vector<std::uint8_t> photoBytes;  // where the page puts a photo's file or pixels for the next call
 std::vector<StoredPhoto> storedPhotos; // the photos the page kept, until the game starts with them
 

@@ -8,6 +8,7 @@
 #include <emscripten.h>
 
 #include <exception>
+#include <set>
 #include <sstream>
 
 namespace pap {
@@ -110,12 +111,22 @@ void WebGame::startSession() {
     if (session_->settings().sound) session_->setAudioOutput(&audio_);
     session_->setLinkOutput(links_.get());
     commands_ = std::make_unique<ConsoleHost>(*session_);
+    keepOnlyPhotosShown();
     photoIndex_.clear();
     for (std::size_t i = 0; i < photos().size(); ++i)
         photoIndex_[photos()[i].square.get()] = static_cast<int>(i);
     input_ = PointerInput();
     drawnOnce_ = false;
     pack();
+}
+
+// The photos the scene left out (a name no picture may carry, past a level's
+// worth) are told in the log as the scene was read; they are not kept either.
+void WebGame::keepOnlyPhotosShown() {
+    std::set<const RgbaImage*> shown;
+    for (const PictureRef& picture : session_->photoPictures()) shown.insert(picture->look().photo.get());
+    platform_.chosenPhotos().keepOnly(
+        [&](const Photo& photo) { return shown.count(photo.square.get()) > 0; });
 }
 
 // The game begins again with the photos as they are now: the scene reads its

@@ -78,7 +78,8 @@ public:
     const std::vector<Photo>& photos() const { return platform_.chosenPhotos().all(); }
     // Whether the first bytes (head) of a chosen file of fileBytes bytes may be a
     // photo; a file they refuse is named in the log.
-    bool acceptsPhotoHead(const std::string& file, std::span<const std::uint8_t> head, std::uintmax_t fileBytes);
+    bool acceptsPhotoHead(const std::string& file, std::span<const std::uint8_t> head,
+                          std::uintmax_t fileBytes);
     // The header of a whole chosen file, its orientation tag set to "upright as
     // stored" in place for the browser's decoder; none (named in the log) when
     // the file is no photo the game shows.
@@ -94,6 +95,7 @@ public:
 
 private:
     void startSession();
+    void keepOnlyPhotosShown();
     void restart();
     void pack();
     void packItem(const DrawItem& item, float* out);
