@@ -45,7 +45,7 @@ EMSCRIPTEN_KEEPALIVE const char* pap_start(unsigned seed) {
         options.seed = seed;
         options.photos = std::move(storedPhotos);
         storedPhotos.clear();
-        game = std::make_unique<WebGame>(options);
+        game = std::make_unique<WebGame>(std::move(options));
         answer.clear();
     } catch (const std::exception& e) {
         answer = e.what();

@@ -91,9 +91,9 @@ void PageAudio::play(const Sound& sound) {
     pageSound(sound.name.c_str());
 }
 
-WebGame::WebGame(const WebGameOptions& options)
-    : options_(options), log_(echoing()), links_(platform_.openLinks(log_)),
-      cells_(options.atlasIndex, options.sceneFile.parent_path()) {
+WebGame::WebGame(WebGameOptions options)
+    : options_(std::move(options)), log_(echoing()), links_(platform_.openLinks(log_)),
+      cells_(options_.atlasIndex, options_.sceneFile.parent_path()) {
     std::vector<Photo> stored;
     for (StoredPhoto& photo : options_.photos) {
         if (isSquareOfSide(photo.square, PhotoLibrary::squareSide))

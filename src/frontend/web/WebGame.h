@@ -54,7 +54,7 @@ public:
     // A photo's "page" in a packed item: photoPage - its index in photos().
     static constexpr int photoPage = -3;
 
-    explicit WebGame(const WebGameOptions& options);
+    explicit WebGame(WebGameOptions options);
 
     PointerInput& input() { return input_; }
     // Runs n logic frames with the input gathered since the last ones. Returns
