@@ -5,7 +5,7 @@
 // across a reload, shown upright as their EXIF orientation says, and cleared.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {command, openGame, startBrowser, startSite, tablet} from './browser.mjs';
+import {command, screenshotColours, tablet, withGame} from './browser.mjs';
 
 const DIGITS = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
 const RED = [255, 0, 0], BLUE = [0, 0, 255], GREEN = [0, 160, 0];
@@ -94,20 +94,6 @@ async function photoButton(page) {
     .find((o) => o.path === 'Menu/MainMenu/Categories/Photos');
 }
 
-// The colours at points of the page, in 0-255 RGB, from a real screenshot.
-async function screenshotColours(page, points) {
-  const png = (await page.screenshot()).toString('base64');
-  return page.evaluate(async ({png, points, scale}) => {
-    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const ctx = canvas.getContext('2d');
-    ctx.drawImage(bitmap, 0, 0);
-    return points.map((p) => Array.from(ctx.getImageData(Math.round(p.x * scale), Math.round(p.y * scale), 1, 1).data)
-      .slice(0, 3));
-  }, {png, points, scale: await page.evaluate(() => devicePixelRatio)});
-}
-
 function assertColour(actual, expected, what) {
   const off = Math.max(...actual.map((v, i) => Math.abs(v - expected[i])));
   assert.ok(off <= 40, `${what}: ${actual} is not ${expected}`);
@@ -120,21 +106,8 @@ async function topAndBottom(page, path) {
   return screenshotColours(page, [{x, y: r.y + r.height * 0.3}, {x, y: r.y + r.height * 0.7}]);
 }
 
-async function withTablet(prepare, body) {
-  const site = await startSite();
-  const browser = await startBrowser(tablet);
-  try {
-    await prepare(browser.context);
-    const {page, messages} = await openGame(browser.context, site.url);
-    await body(page, messages);
-  } finally {
-    await browser.close();
-    await site.close();
-  }
-}
-
 test('photos picked past the gate make a category that plays, fills its gallery and stays after a reload', async () => {
-  await withTablet(() => {}, async (page, messages) => {
+  await withGame(() => {}, async (page, messages) => {
     assert.equal(await photoButton(page), undefined, 'no photos yet: no category');
     await pickPhotos(page, await makeFiles(page));
 
@@ -207,11 +180,11 @@ test('photos picked past the gate make a category that plays, fills its gallery 
     await page.evaluate(() => window.peekapair.ready);
     assert.equal(await photoButton(page), undefined, 'still none after a reload');
     assert.deepEqual(await command(page, 'prefs Grandma'), {key: 'Grandma', value: 1}, 'the progress stays');
-  });
+  }, tablet);
 });
 
 test('without the browser\'s storage the photos picked play for this visit, and the log says so', async () => {
-  await withTablet((context) => context.addInitScript(() => {
+  await withGame((context) => context.addInitScript(() => {
     Object.defineProperty(window, 'indexedDB', {get() { throw new DOMException('storage is off', 'SecurityError'); }});
   }), async (page) => {
     const files = (await makeFiles(page)).filter((f) => f.name === 'Grandma.jpg' || f.name === 'Dog.png');
@@ -219,5 +192,5 @@ test('without the browser\'s storage the photos picked play for this visit, and 
     const log = (await command(page, 'log')).log.join('\n');
     assert.match(log, /photos: the browser's storage cannot be used \(.*storage is off\); photos chosen now last for this visit/);
     assert.ok(await photoButton(page));
-  });
+  }, tablet);
 });
