@@ -109,17 +109,23 @@ async function topAndBottom(page, path) {
 test('photos picked past the gate make a category that plays, fills its gallery and stays after a reload', async () => {
   await withGame(() => {}, async (page, messages) => {
     assert.equal(await photoButton(page), undefined, 'no photos yet: no category');
-    await pickPhotos(page, await makeFiles(page));
+    const files = await makeFiles(page);
+    // Nothing that can be shown: the grown-up stays on the panel, and the log says why.
+    await pickPhotos(page, files.filter((f) => f.name === 'Notes.txt'));
+    assert.ok((await command(page, 'log')).log.includes('photos: none of the 1 files chosen can be shown'));
+    assert.ok(await page.evaluate(() => window.peekapair.pageRect('Menu/Promotion/Photos/Add')));
+    await pickPhotos(page, files);
 
-    // Each file that cannot be shown has its one line naming it.
+    // Each file that cannot be shown has its one line naming it (the log tells what is new since it was last read).
     const log = (await command(page, 'log')).log;
     const skipped = (file) => log.filter((l) => l.startsWith(`photo ${file} skipped: `));
-    for (const file of ['Level7Button.png', 'Broken.jpg', 'Cut.jpg', 'Notes.txt'])
-      assert.equal(skipped(file).length, 1, `${file}:\n${log.join('\n')}`);
+    for (const [file, times] of [['Level7Button.png', 1], ['Broken.jpg', 1], ['Cut.jpg', 1], ['Notes.txt', 1]])
+      assert.equal(skipped(file).length, times, `${file}:\n${log.join('\n')}`);
     assert.match(skipped('Notes.txt')[0], /not a JPEG or PNG picture/);
     assert.match(skipped('Cut.jpg')[0], /the JPEG header is cut short/);
     assert.match(skipped('Broken.jpg')[0], /the browser cannot read or decode it/);
     assert.equal(skipped('Grandma.jpg').length + skipped('Dog.png').length, 0, log.join('\n'));
+    assert.ok(log.includes('photos: 3 of the 6 files chosen read; 2 photos kept'), log.join('\n'));
 
     // The category is there at once, at the main menu; level 1 deals its two photos.
     assert.equal((await command(page, 'state')).menuActive, true);

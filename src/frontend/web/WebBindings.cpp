@@ -179,9 +179,10 @@ EMSCRIPTEN_KEEPALIVE void pap_photo_skip(const char* file, const char* problem) 
     game->skipPhoto(file, problem);
 }
 
-// The photos picked join those kept; the game starts again with them.
-EMSCRIPTEN_KEEPALIVE void pap_photos_keep() {
-    game->keepPickedPhotos();
+// The photos picked of the files chosen join those kept; 1 when the game
+// started again with them, 0 when none could be read.
+EMSCRIPTEN_KEEPALIVE int pap_photos_keep(int filesChosen) {
+    return game->keepPickedPhotos(static_cast<std::size_t>(std::max(filesChosen, 0))) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void pap_photos_clear() {

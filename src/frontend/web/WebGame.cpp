@@ -168,12 +168,18 @@ void WebGame::addPickedPhoto(const std::string& file, RgbaImage square, int orie
     picked_.push_back(photoOf(file, orientSquare(square, orientation)));
 }
 
-void WebGame::keepPickedPhotos() {
+bool WebGame::keepPickedPhotos(std::size_t filesChosen) {
+    if (picked_.empty()) {
+        log_.write("photos: none of the " + std::to_string(filesChosen) + " files chosen can be shown");
+        return false;
+    }
     const std::size_t count = picked_.size();
     platform_.chosenPhotos().add(std::move(picked_), log_);
     picked_.clear();
-    log_.write("photos: " + std::to_string(count) + " chosen, " + std::to_string(photos().size()) + " kept");
     restart();
+    log_.write("photos: " + std::to_string(count) + " of the " + std::to_string(filesChosen) +
+               " files chosen read; " + std::to_string(photos().size()) + " photos kept");
+    return true;
 }
 
 void WebGame::clearPhotos() {

@@ -88,9 +88,10 @@ public:
     // The centred square the browser decoded from a prepared file, as stored,
     // turned upright here as its header said; it joins the others at keepPickedPhotos.
     void addPickedPhoto(const std::string& file, RgbaImage square, int orientation);
-    // The photos picked join those kept (a name already kept is replaced) and
-    // the game starts again with them, at the main menu.
-    void keepPickedPhotos();
+    // The photos picked of the files chosen join those kept (a name already
+    // kept is replaced) and the game starts again with them, at the main menu;
+    // false, and the game goes on as it was, when none of them could be read.
+    bool keepPickedPhotos(std::size_t filesChosen);
     void clearPhotos();
 
 private:

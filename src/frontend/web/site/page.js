@@ -389,7 +389,7 @@
 
   async function keepChosenPhotos(files) {
     for (const file of files) await readPhoto(file);
-    core._pap_photos_keep();
+    if (!core._pap_photos_keep(files.length)) return;
     photosChanged();
     await storePhotos();
   }
