@@ -200,3 +200,37 @@ test('without the browser\'s storage the photos picked play for this visit, and 
     assert.ok(await photoButton(page));
   }, tablet);
 });
+
+test('a storage that never answers does not hold up the game, and a damaged entry of it is named and passed over', async () => {
+  await withGame((context) => context.addInitScript(() => {
+    if (location.hash !== '#silent') return;
+    indexedDB.open = () => ({}); // a request whose answer never comes
+  }), async (page) => {
+    // A damaged entry beside a good one, written as the page keeps its photos.
+    await pickPhotos(page, (await makeFiles(page)).filter((f) => f.name === 'Grandma.jpg' || f.name === 'Dog.png'));
+    await page.evaluate(() => new Promise((done, fail) => {
+      const open = indexedDB.open('peekapair', 1);
+      open.onsuccess = () => {
+        const transaction = open.result.transaction('photos', 'readwrite');
+        transaction.objectStore('photos').put({file: 'Cat.jpg', pixels: 'not pixels'});
+        transaction.oncomplete = () => { open.result.close(); done(); };
+        transaction.onerror = () => fail(transaction.error);
+      };
+      open.onerror = () => fail(open.error);
+    }));
+    await page.reload();
+    await page.evaluate(() => window.peekapair.ready);
+    const log = (await command(page, 'log')).log;
+    assert.ok(log.includes('photos: a damaged entry of the browser\'s storage is passed over ("Cat.jpg")'), log.join('\n'));
+    assert.ok(await photoButton(page), 'the good entries still make the category');
+
+    const started = Date.now();
+    await page.goto(page.url() + '#silent');
+    await page.reload();
+    await page.evaluate(() => window.peekapair.ready);
+    assert.ok(Date.now() - started < 10000);
+    assert.ok((await command(page, 'log')).log.some((l) =>
+      /^photos: the browser's storage cannot be used \(no answer within 3 s\)/.test(l)));
+    assert.equal(await photoButton(page), undefined);
+  }, tablet);
+});

@@ -261,9 +261,10 @@
   const PHOTO_PAGE = -3;            // a packed item's page for photo i is PHOTO_PAGE - i (WebGame::photoPage)
   const PHOTO_HEAD_BYTES = 1 << 20; // what tells whether a file may be a photo, before all of it is read
   const PHOTO_DB = {name: 'peekapair', version: 1, store: 'photos'};
+  const PHOTO_DB_WAIT_MS = 3000;    // a storage that has not answered by then does not hold up the game
   const photoImages = new Map();    // photo index -> a canvas of its square, made when first drawn
   let photoDb = null;               // null where the browser's storage cannot be used
-  let photoStoreProblem = null;     // why, for the game's log once it runs
+  const photoStoreNotes = [];       // what went wrong with it, for the game's log once it runs
   let photoInput = null;
   let photoWork = Promise.resolve(); // picks and clears, one after the other
 
@@ -281,22 +282,34 @@
     return request(open);
   }
 
-  // The photos kept from earlier visits: [{file, pixels}]; none where storage cannot be used.
+  // The photos kept from earlier visits: [{file, pixels}]; none where storage
+  // cannot be used. Then nothing is written to it either, so that photos kept
+  // but not read this time are not replaced by those chosen now.
   async function loadStoredPhotos() {
+    let timer;
+    const late = new Promise((_, fail) => {
+      timer = setTimeout(() => fail(new Error(`no answer within ${PHOTO_DB_WAIT_MS / 1000} s`)), PHOTO_DB_WAIT_MS);
+    });
     try {
-      photoDb = await openPhotoDb();
-      return await request(photoDb.transaction(PHOTO_DB.store).objectStore(PHOTO_DB.store).getAll());
+      const db = await Promise.race([openPhotoDb(), late]);
+      const photos = await Promise.race([request(db.transaction(PHOTO_DB.store).objectStore(PHOTO_DB.store).getAll()), late]);
+      photoDb = db;
+      return photos;
     } catch (e) {
-      photoDb = null;
-      photoStoreProblem = `photos: the browser's storage cannot be used (${e.message}); ` +
-        'photos chosen now last for this visit';
+      photoStoreNotes.push(`photos: the browser's storage cannot be used (${e.message}); ` +
+        'photos chosen now last for this visit');
       return [];
+    } finally {
+      clearTimeout(timer);
     }
   }
 
   function handStoredPhotos(photos) {
     for (const photo of photos) {
-      if (!photo || typeof photo.file !== 'string' || !(photo.pixels instanceof Uint8Array)) continue;
+      if (!photo || typeof photo.file !== 'string' || !(photo.pixels instanceof Uint8Array)) {
+        photoStoreNotes.push(`photos: a damaged entry of the browser's storage is passed over (${JSON.stringify(photo?.file ?? null)})`);
+        continue;
+      }
       const at = core._pap_photo_buffer(photo.pixels.length);
       core.HEAPU8.set(photo.pixels, at);
       core.ccall('pap_photo_stored', null, ['string'], [photo.file]);
@@ -756,7 +769,7 @@
       showProblem('The game could not start: ' + problem);
       return;
     }
-    if (photoStoreProblem) gameLog(photoStoreProblem);
+    photoStoreNotes.forEach(gameLog);
     makePhotoInput();
     listen();
     draw();
