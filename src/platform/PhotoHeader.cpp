@@ -103,6 +103,7 @@ PhotoHeaderResult readJpeg(Bytes b) {
     PhotoHeader header;
     header.kind = PhotoHeader::Kind::Jpeg;
     std::size_t at = 2;
+    bool sawExif = false;
     while (true) {
         if (at >= b.size()) return refuse("the JPEG header is cut short");
         if (b[at] != 0xFF) return refuse("the JPEG header is damaged");
@@ -116,8 +117,11 @@ PhotoHeaderResult readJpeg(Bytes b) {
         if (length < 2) return refuse("the JPEG header is damaged");
         if (at + length > b.size()) return refuse("the JPEG header is cut short");
         const Bytes segment = b.subspan(at + 2, length - 2);
-        if (marker == 0xE1 && startsWith(segment, exifPrefix))
+        // The first EXIF block is the one decoders honour (a file has but one).
+        if (marker == 0xE1 && startsWith(segment, exifPrefix) && !sawExif) {
             readOrientation(header, segment.subspan(exifPrefix.size()), at + 2 + exifPrefix.size());
+            sawExif = true;
+        }
         if (isFrameMarker(marker)) {
             if (segment.size() < 5) return refuse("the JPEG header is damaged");
             header.height = bigEndian16(segment, 1);

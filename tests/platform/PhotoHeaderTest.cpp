@@ -83,6 +83,18 @@ Bytes withChunk(Bytes png, const char* type, const Bytes& data) {
     return png;
 }
 
+// A JPEG header with a second EXIF block after the first.
+Bytes withSecondExif(Bytes jpeg, const Bytes& tiff) {
+    const std::size_t firstExif = 2 + 2 + 16;
+    const std::size_t after = firstExif + 2 + (std::size_t{jpeg[firstExif + 2]} << 8 | jpeg[firstExif + 3]);
+    Bytes segment = {0xFF, 0xE1};
+    put16(segment, static_cast<unsigned>(tiff.size() + 8));
+    segment.insert(segment.end(), {'E', 'x', 'i', 'f', 0, 0});
+    segment.insert(segment.end(), tiff.begin(), tiff.end());
+    jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(after), segment.begin(), segment.end());
+    return jpeg;
+}
+
 TEST(PhotoHeader, ReadsSizeAndOrientationOfJpegAndPng) {
     struct Case {
         const char* what;
@@ -99,6 +111,9 @@ TEST(PhotoHeader, ReadsSizeAndOrientationOfJpegAndPng) {
          PhotoHeader::Kind::Jpeg, 300, 200, 8},
         {"JPEG, orientation out of range", jpegHeader(300, 200, tiffWithOrientation(9, true)),
          PhotoHeader::Kind::Jpeg, 300, 200, 1},
+        {"JPEG, two EXIF blocks: the first, as decoders read it",
+         withSecondExif(jpegHeader(300, 200, tiffWithOrientation(6, true)), tiffWithOrientation(3, false)),
+         PhotoHeader::Kind::Jpeg, 300, 200, 6},
         {"PNG", pngHeader(7, 5), PhotoHeader::Kind::Png, 7, 5, 1},
         {"PNG with eXIf", withChunk(pngHeader(7, 5), "eXIf", tiffWithOrientation(3, false)),
          PhotoHeader::Kind::Png, 7, 5, 3},
@@ -162,6 +177,10 @@ TEST(PhotoHeader, AnyCutOrChangeOfAHeaderIsSafe) {
                 const PhotoHeaderResult read = readPhotoHeader(changed);
                 if (read.header) {
                     EXPECT_GE(read.header->orientation, 1);
+                    markStoredUpright(changed, *read.header); // writes only inside the file
+                    const PhotoHeaderResult again = readPhotoHeader(changed);
+                    ASSERT_TRUE(again.header);
+                    EXPECT_EQ(again.header->orientation, 1);
                 }
             }
     }
