@@ -7,7 +7,6 @@
 
 #include <emscripten.h>
 
-#include <exception>
 #include <set>
 #include <sstream>
 

@@ -418,7 +418,7 @@
     setTimeout(() => {
       const count = core._pap_photo_count();
       if (!count || !window.confirm(`Remove the ${count} photos from Peek-a-Pair on this device?`)) return;
-      photoWork = photoWork.then(async () => {
+      queuePhotoWork(async () => {
         core._pap_photos_clear();
         photosChanged();
         await storePhotos();
@@ -426,10 +426,19 @@
     }, 0);
   }
 
+  // Each file's own trouble is caught on the way; what is left is the core's
+  // failing to start again, and the game cannot go on without it.
+  function queuePhotoWork(job) {
+    photoWork = photoWork.then(job).catch((e) => {
+      console.error(e);
+      showProblem('The game stopped: ' + e.message);
+    });
+  }
+
   function onPhotosChosen() {
     const files = Array.from(photoInput.files || []);
     photoInput.value = '';
-    if (files.length) photoWork = photoWork.then(() => keepChosenPhotos(files));
+    if (files.length) queuePhotoWork(() => keepChosenPhotos(files));
   }
 
   function makePhotoInput() {
