@@ -1,6 +1,6 @@
 // The functions the page's JS calls. The page holds one game; these are the
 // only way in, so the one game lives here.
-#include "frontend/sdl/SoundSynth.h"
+#include "frontend/sound/SoundSynth.h"
 #include "frontend/web/WebGame.h"
 
 #include <emscripten.h>
@@ -28,8 +28,8 @@ RgbaImage squareOfPhotoBytes() {
     return square;
 }
 
-PointerInput::Device device(int isFinger) {
-    return isFinger ? PointerInput::Device::Finger : PointerInput::Device::Mouse;
+PointerKind kind(int isFinger) {
+    return isFinger ? PointerKind::Finger : PointerKind::Mouse;
 }
 
 } // namespace
@@ -75,26 +75,34 @@ EMSCRIPTEN_KEEPALIVE const char* pap_draw_text(int index) {
 }
 
 EMSCRIPTEN_KEEPALIVE void pap_pointer_down(int isFinger, int id, float x, float y) {
-    game->input().down(device(isFinger), id, {x, y});
+    game->input().pointerDown(kind(isFinger), id, {x, y});
 }
 EMSCRIPTEN_KEEPALIVE void pap_pointer_move(int isFinger, int id, float x, float y) {
-    game->input().move(device(isFinger), id, {x, y});
+    game->input().pointerMove(kind(isFinger), id, {x, y});
 }
 EMSCRIPTEN_KEEPALIVE void pap_pointer_up(int isFinger, int id, float x, float y) {
-    game->input().up(device(isFinger), id, {x, y});
+    game->input().pointerUp(kind(isFinger), id, {x, y});
 }
 EMSCRIPTEN_KEEPALIVE void pap_pointer_cancel(int id) {
-    game->input().cancel(id);
+    game->input().pointerCancel(id);
 }
 EMSCRIPTEN_KEEPALIVE void pap_wheel(float notches) {
     game->input().wheel(notches);
 }
-EMSCRIPTEN_KEEPALIVE void pap_key(int key, int down) {
+// One of the game's keys (Key) went down (a held key's repeat too) or up on the keyboard.
+EMSCRIPTEN_KEEPALIVE void pap_key(int key, int down, int repeat) {
     if (key < 0 || key > static_cast<int>(Key::Back)) return;
-    game->input().key(static_cast<Key>(key), down != 0);
+    if (down)
+        game->input().keyDown(static_cast<Key>(key), KeySource::Keyboard, repeat != 0);
+    else
+        game->input().keyUp(static_cast<Key>(key), KeySource::Keyboard);
 }
+// The system's back key (a phone's).
 EMSCRIPTEN_KEEPALIVE void pap_back(int held) {
-    game->input().back(held != 0);
+    if (held)
+        game->input().keyDown(Key::Back, KeySource::System);
+    else
+        game->input().keyUp(Key::Back, KeySource::System);
 }
 
 // One console command; its JSON line.

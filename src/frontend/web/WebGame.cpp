@@ -114,7 +114,7 @@ void WebGame::startSession() {
     photoIndex_.clear();
     for (std::size_t i = 0; i < photos().size(); ++i)
         photoIndex_[photos()[i].square.get()] = static_cast<int>(i);
-    input_ = PointerInput();
+    input_ = FrameInputCollector();
     drawnOnce_ = false;
     pack();
 }

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "frontend/console/ConsoleHost.h"
 #include "frontend/web/PictureCells.h"
-#include "frontend/web/PointerInput.h"
 #include "platform/DrawList.h"
 #include "platform/DrawListBuilder.h"
+#include "platform/FrameInputCollector.h"
 #include "platform/Log.h"
 #include "platform/PhotoHeader.h"
 #include "platform/RgbaImage.h"
 #include "platform/Sound.h"
 #include "platform/web/WebPlatform.h"
+#include "script/ConsoleHost.h"
 #include "session/GameSession.h"
 
 #include <cstdint>
@@ -56,7 +56,7 @@ public:
 
     explicit WebGame(WebGameOptions options);
 
-    PointerInput& input() { return input_; }
+    FrameInputCollector& input() { return input_; }
     // Runs n logic frames with the input gathered since the last ones. Returns
     // whether the picture changed (or moves by itself) and needs drawing.
     bool step(int frames);
@@ -109,7 +109,7 @@ private:
     std::unique_ptr<GameSession> session_;
     PictureCells cells_;
     std::unique_ptr<ConsoleHost> commands_;
-    PointerInput input_;
+    FrameInputCollector input_;
     std::vector<Photo> picked_;
     std::unordered_map<const RgbaImage*, int> photoIndex_;
     DrawListBuilder builder_;

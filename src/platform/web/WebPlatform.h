@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/ChosenPhotos.h"
+#include "platform/EmojiFont.h"
 #include "platform/PlatformServices.h"
-#include "platform/linux/EmojiFont.h"
 
 #include <memory>
 

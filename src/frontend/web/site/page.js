@@ -140,14 +140,12 @@
 
   // The game's keys (Key in platform/Input.h), by the page's names of them.
   const KEYS = {ArrowUp: 0, ArrowDown: 1, ArrowLeft: 2, ArrowRight: 3, Enter: 4, ' ': 5, Tab: 6, Escape: 7};
-  const REPEATING = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Tab']);
 
   function onKey(event) {
     const key = KEYS[event.key];
     if (key === undefined) return;
     event.preventDefault();
-    if (event.repeat && !REPEATING.has(event.key)) return;
-    core._pap_key(key, event.type === 'keydown' ? 1 : 0);
+    core._pap_key(key, event.type === 'keydown' ? 1 : 0, event.repeat ? 1 : 0);
   }
 
   function listen() {
