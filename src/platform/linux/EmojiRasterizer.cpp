@@ -1,6 +1,6 @@
 #include "platform/linux/EmojiRasterizer.h"
 
-#include "platform/linux/EmojiFont.h"
+#include "platform/EmojiFont.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
