@@ -31,6 +31,8 @@ public:
     virtual std::unique_ptr<LinkOpener> openLinks(Log& log) = 0;
     // Reads the family's photos for their category.
     virtual const PhotoLibrary& photos() const = 0;
+    // Where the grown-ups choose photos inside the game; null where they lie in a folder instead.
+    virtual PhotoPicker* photoPicker() { return nullptr; }
 };
 
 } // namespace pap

@@ -69,15 +69,15 @@ SceneContext sessionSceneContext(const ComponentRegistry& registry, PlatformServ
 GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log& log)
     : log_(log), platform_(platform), registry_(gameRegistry()),
       sceneFile_(sceneOrDefault(options.sceneFile)),
-      sceneFactory_(makeSceneFactory(sceneFile_, sessionSceneContext(registry_, platform, options, log))),
+      scene_(sceneFile_, sessionSceneContext(registry_, platform, options, log)),
       settings_(std::move(options.settings)), prefs_(platform.openProgressStore(options.dataDir, log_)),
       seed_(options.seed.value_or(seedFromClock())), random_(seed_),
       ads_(std::make_unique<SimulatedAdClient>(settings_, seed_)), voices_(std::move(options.voices)) {
     sounds_.setHeard([this] { return soundHeard(); });
-    engine_ = std::make_unique<Engine>(
-        registry_, EngineServices{log_, *prefs_, random_, sounds_, links_, *ads_, settings_});
+    engine_ = std::make_unique<Engine>(registry_, EngineServices{log_, *prefs_, random_, sounds_, links_,
+                                                                 *ads_, settings_, platform.photoPicker()});
     engine_->setTickClock(tickClockFor(options.seed, *engine_));
-    engine_->setSceneFactory(sceneFactory_);
+    engine_->setSceneFactory(scene_.factory());
     engine_->loadSceneNow(0);
     engine_->step(); // the scene's start frame: every component of the loaded
                      // scene starts
@@ -87,6 +87,14 @@ GameSession::~GameSession() {
     // The engine's objects hold advertisements of the client and use the store:
     // they go first.
     engine_.reset();
+}
+
+std::vector<PictureRef> GameSession::photoPictures() const {
+    std::vector<PictureRef> photos;
+    for (const Category& category : scene().categories)
+        for (const PictureRef& picture : category.pictures)
+            if (picture->look().photo) photos.push_back(picture);
+    return photos;
 }
 
 bool GameSession::soundHeard() const {
