@@ -788,12 +788,9 @@
       showProblem('The game could not start: ' + problem);
       return;
     }
-<<<<<<< HEAD
     applyLayout();
-=======
     photoStoreNotes.forEach(gameLog);
     makePhotoInput();
->>>>>>> main
     listen();
     draw();
     performance.mark('peekapair-first-frame');
