@@ -66,6 +66,48 @@ SMALL_AREA = {"width": 14.4, "height": 7.3, "centre": (0.0, -0.35), "largest": 2
 # the banner.
 LARGE_AREA = {"width": 19.2, "height": 12.0, "centre": (0.0, -0.5), "largest": 2.0}
 
+# The portrait canvas (a phone held upright) is 720 x 1280 pixels, with the same
+# bar on top and the banner below. Its camera starts at a size of 8, the same 80
+# pixels a unit, so a card looks as large as in landscape; the boards are laid
+# out anew, taller than wide.
+PORTRAIT_CANVAS = (720, 1280)
+PORTRAIT_SIZE = 8
+# Levels 1 to 50: x within +-4.3, y from -6.9 to 6.3 (canvas pixels 136 to 1192).
+SMALL_PORTRAIT = {"width": 8.6, "height": 13.2, "centre": (0.0, -0.3), "largest": 2.6}
+# Levels 51 to 100 at the largest size, 12.8 (50 pixels a unit): x within +-7,
+# y from -11.2 to 10.2, below the bar and above the banner. The cards may grow a
+# little larger than in landscape, so that the tall board is filled.
+LARGE_PORTRAIT = {"width": 14.0, "height": 21.4, "centre": (0.0, -0.48), "largest": 2.3}
+# The camera zooms from 1.6 to 12.8 (as 1 to 8 in landscape) and pans its centre
+# within x -2.5..2.5, y -5..4.5, so the whole board is reached at any size.
+PORTRAIT_ZOOM = {"portraitZoomOutMin": 1.6, "portraitZoomOutMax": 12.8, "portraitPan": "-2.5 2.5 -5 4.5"}
+
+
+def portrait(obj, position=None, size=None):
+    """The object's place on a portrait canvas: written after its own place."""
+    tall = {}
+    if position is not None:
+        tall["position"] = position
+    if size is not None:
+        tall["size"] = [size, size] if isinstance(size, (int, float)) else size
+    out = {}
+    for key, value in obj.items():
+        out[key] = value
+        if key == "size" or (key == "position" and "size" not in obj):
+            out["portrait"] = tall
+    if "portrait" not in out:
+        out["portrait"] = tall
+    return out
+
+
+def fitted(area):
+    return {"area": [area["width"], area["height"]], "largestCard": area["largest"], "gap": SPACING}
+
+
+def tall_screen(obj):
+    """A whole-canvas panel, as tall as the portrait canvas."""
+    return portrait(obj, size=list(PORTRAIT_CANVAS))
+
 
 def pairs_of_level(level):
     """The number of pairs of a level's board, growing with a child's skill.
@@ -84,14 +126,14 @@ def pairs_of_level(level):
 
 def board(level):
     cards = 2 * pairs_of_level(level)
-    area = SMALL_AREA if level <= 50 else LARGE_AREA
+    area, tall = (SMALL_AREA, SMALL_PORTRAIT) if level <= 50 else (LARGE_AREA, LARGE_PORTRAIT)
     # The scene reader lays the cards out: the largest that fit the area.
-    fit = {"area": [area["width"], area["height"]], "largestCard": area["largest"], "gap": SPACING}
     return {
         "name": f"Level{level}Mode",
         "active": False,
         "position": list(area["centre"]),
-        "board": {"cards": cards, "fit": fit},
+        "portrait": {"position": list(tall["centre"])},
+        "board": {"cards": cards, "fit": fitted(area), "portrait": {"fit": fitted(tall)}},
     }
 
 
@@ -190,12 +232,13 @@ def text(name, position, size, words, font_size, colour="#3A3A3A"):
 
 def home_button(screen):
     """The top-left house of every menu screen: back to the main menu."""
-    return button("Home", [-570, -330], 100, icon("HomeIcon"), [hide(screen), show(f"{MENU}/MainMenu")])
+    return portrait(button("Home", [-570, -330], 100, icon("HomeIcon"), [hide(screen), show(f"{MENU}/MainMenu")]),
+                    [-290, -570])
 
 
 def screen(name, active, components, children):
-    return {"name": name, "active": active, "size": [1280, 800],
-            "components": {"ShowHide": {}, **components}, "children": children}
+    return tall_screen({"name": name, "active": active, "size": [1280, 800],
+                        "components": {"ShowHide": {}, **components}, "children": children})
 
 
 # ---- categories ----------------------------------------------------------------------
@@ -239,12 +282,19 @@ def only_with(cid, value):
     return value | {"onlyWith": cid} if cid == PHOTOS else value
 
 
-def photo_badge(cid, size):
+def photo_badge(cid, size, tall_size):
     """The family's photos share a card back with a shipped category: a camera in
     the corner tells their button apart."""
     if cid != PHOTOS:
         return []
-    return [image("Badge", [-size * 0.4, size * 0.4], [size * 0.5, size * 0.5], icon("PhotosIcon"))]
+    return [portrait(image("Badge", [-size * 0.4, size * 0.4], [size * 0.5, size * 0.5], icon("PhotosIcon")),
+                     [-tall_size * 0.4, tall_size * 0.4], tall_size * 0.5)]
+
+
+# On a portrait canvas the categories' buttons are smaller, so that a row of six
+# fits its width: still larger than any other small control.
+TALL_CHOICE = 105
+TALL_CHOICE_STEP = 115
 
 
 def choose(ids, cid):
@@ -261,25 +311,29 @@ def category_buttons(ids):
     centred on the buttons the scene has."""
     choices = []
     for cid in ids:
-        choices.append(only_with(cid, button(
+        chosen = image("Chosen", [62, -62], [84, 84], icon("ChosenIcon"), extra={"ShowHide": {}})
+        choices.append(only_with(cid, portrait(button(
             object_name(cid), [0, 0], 150, {"category": cid, "cardBack": True}, choose(ids, cid),
             extra={"CatCollection": category_fields(cid)},
-            children=[image("Chosen", [62, -62], [84, 84], icon("ChosenIcon"),
-                            extra={"ShowHide": {}}) | {"active": cid == ids[0]}, *photo_badge(cid, 150)])))
-    return {"name": "Categories", "position": [0, 200], "row": {"step": [190, 0], "children": choices}}
+            children=[portrait(chosen, [42, -42], 56) | {"active": cid == ids[0]},
+                      *photo_badge(cid, 150, TALL_CHOICE)]), size=TALL_CHOICE)))
+    return {"name": "Categories", "position": [0, 200], "portrait": {"position": [0, 310]},
+            "row": {"step": [190, 0], "portrait": {"step": [TALL_CHOICE_STEP, 0]}, "children": choices}}
 
 
 def galleries_screen(ids):
     path = f"{MENU}/Galleries"
     choices = []
     for cid in ids:
-        choices.append(only_with(cid, button(object_name(cid), [0, 0], 190, {"category": cid, "cardBack": True},
-                                             [*choose(ids, cid), hide(path), show(gallery_path(cid))],
-                                             children=photo_badge(cid, 190))))
+        choices.append(only_with(cid, portrait(
+            button(object_name(cid), [0, 0], 190, {"category": cid, "cardBack": True},
+                   [*choose(ids, cid), hide(path), show(gallery_path(cid))],
+                   children=photo_badge(cid, 190, TALL_CHOICE)), size=TALL_CHOICE)))
     return screen("Galleries", False, {}, [
         home_button(path),
-        image("Gallery", [0, -230], [160, 160], icon("GalleryIcon")),
-        {"name": "Choices", "position": [0, 60], "row": {"step": [210, 0], "children": choices}},
+        portrait(image("Gallery", [0, -230], [160, 160], icon("GalleryIcon")), [0, -250]),
+        {"name": "Choices", "position": [0, 60], "portrait": {"position": [0, 0]},
+         "row": {"step": [210, 0], "portrait": {"step": [TALL_CHOICE_STEP, 0]}, "children": choices}},
     ])
 
 
@@ -291,16 +345,19 @@ def gallery(cid):
         "CollectionMenuController": {"pages": pages, "pages1": pages},
     }, [
         home_button(path),
-        image("Category", [0, -330], [100, 100], {"category": cid, "cardBack": True}),
-        {"name": "Pages", "position": [0, 40], "grid": {
+        portrait(image("Category", [0, -330], [100, 100], {"category": cid, "cardBack": True}), [0, -570]),
+        # Upright: five pictures a row, seven rows, the page turners below them.
+        {"name": "Pages", "position": [0, 40], "portrait": {"position": [0, -36]}, "grid": {
             "count": {"picturesOf": cid}, "columns": 8, "perPage": 32, "cellSize": [116, 116], "spacing": [18, 18],
+            "portrait": {"columns": 5, "spacing": [16, 16]},
             "page": {"name": "Page{p}"},
             "template": {"name": "Picture{n}", "components": {"UiButton": {}}},
         }},
-        button("PreviousPage", [-585, 40], 90, icon("PreviousPageIcon"),
-               [call(path, "CollectionMenuController", "PreviousPage")]),
-        button("NextPage", [585, 40], 90, icon("NextPageIcon"), [call(path, "CollectionMenuController", "NextPage")]),
-        {"name": "Popup", "active": False, "size": [1280, 800],
+        portrait(button("PreviousPage", [-585, 40], 90, icon("PreviousPageIcon"),
+                        [call(path, "CollectionMenuController", "PreviousPage")]), [-200, 495], 100),
+        portrait(button("NextPage", [585, 40], 90, icon("NextPageIcon"),
+                        [call(path, "CollectionMenuController", "NextPage")]), [200, 495], 100),
+        {"name": "Popup", "active": False, "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
          "components": {"UiButton": {"picture": icon("DimBackdrop"),
                                      "onClick": [call(path, "ImageEnable", "closePopup")]}},
          "children": [
@@ -315,25 +372,31 @@ def gallery(cid):
 
 def main_menu(ids):
     path = f"{MENU}/MainMenu"
+    # Upright, top to bottom: the speaker and the grown-ups' door, the title, a
+    # larger play button, the gallery and the categories.
     return screen("MainMenu", True, {}, [
-        image("Eyes", [-250, -290], [110, 110], icon("EyesIcon")),
-        text("Title", [60, -290], [560, 110], "Peek-a-Pair", 84),
-        button("Play", [0, -50], 240, icon("PlayIcon"), [hide(path), show(f"{MENU}/LevelSelect")]),
-        button("Gallery", [400, -50], 150, icon("GalleryIcon"), [hide(path), show(f"{MENU}/Galleries")]),
+        portrait(image("Eyes", [-250, -290], [110, 110], icon("EyesIcon")), [-285, -430]),
+        portrait(text("Title", [60, -290], [560, 110], "Peek-a-Pair", 84), [50, -430], [540, 110]),
+        portrait(button("Play", [0, -50], 240, icon("PlayIcon"), [hide(path), show(f"{MENU}/LevelSelect")]),
+                 [0, -170], 260),
+        portrait(button("Gallery", [400, -50], 150, icon("GalleryIcon"), [hide(path), show(f"{MENU}/Galleries")]),
+                 [0, 80], 160),
         category_buttons(ids),
-        button("GrownUps", [570, -330], 100, icon("GrownUpsIcon"), [call(f"{MENU}/ParentalGate", "ParentalGate", "Open")]),
+        portrait(button("GrownUps", [570, -330], 100, icon("GrownUpsIcon"),
+                        [call(f"{MENU}/ParentalGate", "ParentalGate", "Open")]), [290, -570]),
         # The speaker: every sound off and on, kept across runs.
-        button("Sound", [-570, -330], 100, icon("SoundOnIcon"), [call(f"{path}/Sound", "SoundSwitch", "Toggle")],
-               extra={"SoundSwitch": {"soundOnPicture": icon("SoundOnIcon"), "soundOffPicture": icon("SoundOffIcon")}}),
+        portrait(button("Sound", [-570, -330], 100, icon("SoundOnIcon"), [call(f"{path}/Sound", "SoundSwitch", "Toggle")],
+                        extra={"SoundSwitch": {"soundOnPicture": icon("SoundOnIcon"),
+                                               "soundOffPicture": icon("SoundOffIcon")}}), [-290, -570]),
     ])
 
 
 def level_badges():
     """Below each level button: a padlock while it is locked, a star once won, and a
     pointing hand on the level to play next (LevelBadges shows them)."""
-    return [image("Lock", [70, 38], [56, 56], icon("LockedIcon")) | {"active": False},
-            image("Star", [70, -40], [56, 56], icon("WonIcon")) | {"active": False},
-            image("Next", [70, 36], [64, 64], icon("TapIcon")) | {"active": False}]
+    return [portrait(image("Lock", [70, 38], [56, 56], icon("LockedIcon")), [56, 38]) | {"active": False},
+            portrait(image("Star", [70, -40], [56, 56], icon("WonIcon")), [56, -40]) | {"active": False},
+            portrait(image("Next", [70, 36], [64, 64], icon("TapIcon")), [56, 36]) | {"active": False}]
 
 
 def level_select():
@@ -346,37 +409,43 @@ def level_select():
         "CollectionMenuController": {"pages": pages, "pages1": pages},
     }, [
         home_button(path),
-        {"name": "Pages", "position": [0, 40], "grid": {
+        # Upright: four levels a row, five rows, the page turners below them.
+        {"name": "Pages", "position": [0, 40], "portrait": {"position": [0, -10]}, "grid": {
             "count": 100, "columns": 5, "perPage": 20, "cellSize": [170, 120], "spacing": [30, 24], "first": 1,
+            "portrait": {"columns": 4, "cellSize": [150, 120], "spacing": [22, 40]},
             "page": {"name": "Page{p}"},
             "template": {"name": "Level{n}Button", "components": {"UiButton": {
                 "picture": {"icon": "LevelTile{p}"}, "disabledTint": "#FFFFFF59",
                 "onClick": [call(MAIN, "MainScript", "StartGame", "Level{n}")]}},
                 "children": [text("Number", [0, 0], [150, 100], "{n}", 60), *level_badges()]},
         }},
-        button("PreviousPage", [-585, 40], 100, icon("PreviousPageIcon"),
-               [call(path, "CollectionMenuController", "PreviousPage")]),
-        button("NextPage", [585, 40], 100, icon("NextPageIcon"), [call(path, "CollectionMenuController", "NextPage")]),
+        portrait(button("PreviousPage", [-585, 40], 100, icon("PreviousPageIcon"),
+                        [call(path, "CollectionMenuController", "PreviousPage")]), [-200, 470]),
+        portrait(button("NextPage", [585, 40], 100, icon("NextPageIcon"),
+                        [call(path, "CollectionMenuController", "NextPage")]), [200, 470]),
     ])
 
 
 def parental_gate():
     path = f"{MENU}/ParentalGate"
-    return {"name": "ParentalGate", "active": False, "size": [1280, 800], "components": {
+    return {"name": "ParentalGate", "active": False, "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "components": {
         "UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True},
         "ParentalGate": {"gateWindow": ".", "promoPanel": f"{MENU}/Promotion", "questionText": "./Question",
                          "progressText": "./Progress"},
     }, "children": [
-        image("Panel", [0, 0], [900, 620], icon("PanelBackdrop"), blocks=True),
-        text("Question", [0, -220], [820, 90], "", 40),
-        text("Progress", [0, -135], [400, 60], "", 44),
-        {"name": "Digits", "position": [0, 40], "grid": {
+        portrait(image("Panel", [0, 0], [900, 620], icon("PanelBackdrop"), blocks=True), size=[680, 900]),
+        portrait(text("Question", [0, -220], [820, 90], "", 40), [0, -250], [600, 120]),
+        portrait(text("Progress", [0, -135], [400, 60], "", 44), [0, -150]),
+        {"name": "Digits", "position": [0, 40], "portrait": {"position": [0, 60]}, "grid": {
             "count": 10, "columns": 5, "cellSize": [130, 110], "spacing": [26, 26], "first": 0,
+            "portrait": {"cellSize": [110, 110], "spacing": [14, 26]},
             "template": {"name": "Digit{n}", "components": {"UiButton": {
                 "picture": icon("DigitTile"), "onClick": [call(path, "ParentalGate", "Press", "{n}")]}},
                 "children": [text("Label", [0, 0], [110, 90], "{n}", 56)]},
         }},
-        button("Close", [400, -260], 90, icon("CloseIcon"), [call(path, "ParentalGate", "Close")]),
+        portrait(button("Close", [400, -260], 90, icon("CloseIcon"), [call(path, "ParentalGate", "Close")]),
+                 [270, -380], 100),
     ]}
 
 
@@ -397,23 +466,27 @@ def promotion():
     path = f"{MENU}/Promotion"
     games = [("Tamboril", "goToTamboril"), ("Quenlow", "goToQuenlow"), ("Brisvane", "goToBrisvane"),
              ("Ombrical", "goToOmbrical")]
-    return {"name": "Promotion", "active": False, "size": [1280, 800], "components": {
+    # Upright, the four games stand two by two below the envelope.
+    tall_games = [[-110, 80], [110, 80], [-110, 290], [110, 290]]
+    return {"name": "Promotion", "active": False, "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "components": {
         "UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True},
         "ShowHide": {},
         "LinkScript": {"envelopeButton": "./Envelope"},
     }, "children": [
-        image("Panel", [0, 0], [1000, 620], icon("PanelBackdrop"), blocks=True),
-        button("Envelope", [0, -150], 200, icon("EnvelopeIcon"), [call(path, "LinkScript", "continueAnim")],
-               extra={"Animator": {}}),
-        *[button(name, pos, 170, icon(f"{name}Icon"), [call(path, "LinkScript", method)])
-          for (name, method), pos in zip(games, row_positions(4, 220, 130))],
-        photo_controls(),
-        button("Close", [450, -260], 90, icon("CloseIcon"), [hide(path)]),
+        portrait(image("Panel", [0, 0], [1000, 620], icon("PanelBackdrop"), blocks=True), size=[680, 900]),
+        portrait(button("Envelope", [0, -150], 200, icon("EnvelopeIcon"), [call(path, "LinkScript", "continueAnim")],
+                        extra={"Animator": {}}), [0, -200]),
+        *[portrait(button(name, pos, 170, icon(f"{name}Icon"), [call(path, "LinkScript", method)]), tall)
+          for (name, method), pos, tall in zip(games, row_positions(4, 220, 130), tall_games)],
+        portrait(photo_controls(), [-200, -380]),
+        portrait(button("Close", [450, -260], 90, icon("CloseIcon"), [hide(path)]), [270, -380], 100),
     ]}
 
 
 def menu(ids):
     return {"name": MENU, "space": "screen", "position": [640, 400], "size": [1280, 800],
+            "portrait": {"position": [360, 640], "size": list(PORTRAIT_CANVAS)},
             "comment": "menuUImaster: every screen before a level; the deal hides it all",
             "components": {"UiImage": {"picture": icon("MenuBackdrop"), "blocksInput": True}},
             "children": [main_menu(ids), level_select(), galleries_screen(ids),
@@ -425,53 +498,66 @@ def hud():
     # (the main camera's clip), and a press on it never reaches a card.
     return {"name": "HUD", "space": "screen", "comment": "during play: home, the level label and the hint",
             "children": [
-                image("Bar", [640, BAR_HEIGHT // 2], [1280, BAR_HEIGHT], icon("BarBackdrop"), blocks=True),
+                portrait(image("Bar", [640, BAR_HEIGHT // 2], [1280, BAR_HEIGHT], icon("BarBackdrop"), blocks=True),
+                         [360, BAR_HEIGHT // 2], [720, BAR_HEIGHT]),
                 button("Home", [70, 62], 100, icon("HomeIcon"), [call(MAIN, "MainScript", "RestartGame")]),
-                text("LevelLabel", [640, 62], [440, 90], "", 52),
-                button("Hint", [1210, 62], 100, icon("HintIcon"), [call(MAIN, "MainScript", "Hint")]),
+                portrait(text("LevelLabel", [640, 62], [440, 90], "", 52), [360, 62], [400, 90]),
+                portrait(button("Hint", [1210, 62], 100, icon("HintIcon"), [call(MAIN, "MainScript", "Hint")]),
+                         [650, 62]),
                 {"name": "PinchHint", "active": False, "position": [640, 430], "size": [300, 300],
+                 "portrait": {"position": [360, 700]},
                  "components": {"UiImage": {"picture": icon("PinchIcon"), "blocksInput": False}}},
             ]}
 
 
+# A whole-canvas overlay on a portrait canvas: centred on it, as large.
+TALL_CENTRE = {"position": [PORTRAIT_CANVAS[0] // 2, PORTRAIT_CANVAS[1] // 2], "size": list(PORTRAIT_CANVAS)}
+
+
 def win_splash():
     return {"name": "WinSplash", "space": "screen", "active": False, "position": [640, 400], "size": [1280, 800],
+            "portrait": TALL_CENTRE,
             "comment": "winSplash1: a tap anywhere goes on (passCongrats)",
             "components": {"UiButton": {"picture": icon("DimBackdrop"),
                                         "onClick": [call(MAIN, "MainScript", "passCongrats")]}},
             "children": [
-                {"name": "Confetti", "size": [1280, 800],
+                {"name": "Confetti", "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
                  "components": {"ParticleEffect": {"kind": "confetti", "duration": 3.0, "loop": True}}},
                 image("Trophy", [0, -40], [360, 360], icon("TrophyIcon")),
-                image("Party", [-300, -160], [160, 160], icon("PartyIcon")),
-                image("Stars", [300, -160], [160, 160], icon("StarsIcon")),
-                image("Tap", [0, 270], [120, 120], icon("TapIcon")),
+                portrait(image("Party", [-300, -160], [160, 160], icon("PartyIcon")), [-200, -340]),
+                portrait(image("Stars", [300, -160], [160, 160], icon("StarsIcon")), [200, -340]),
+                portrait(image("Tap", [0, 270], [120, 120], icon("TapIcon")), [0, 330]),
             ]}
 
 
 def win_panel():
     return {"name": "WinPanel", "space": "screen", "active": False, "position": [640, 400], "size": [1280, 800],
+            "portrait": TALL_CENTRE,
             "comment": "winGameEffect: comes up when the advertisement closes",
             "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}},
             "children": [
-                image("Panel", [0, 20], [940, 520], icon("PanelBackdrop"), blocks=True),
-                image("Stars", [0, -160], [160, 160], icon("StarsIcon")),
-                button("Home", [-300, 80], 170, icon("HomeIcon"), [call(MAIN, "MainScript", "RestartGame")]),
-                button("PlayAgain", [0, 80], 170, icon("ReplayIcon"), [call(MAIN, "MainScript", "RestartLevel")]),
-                button("Next", [300, 80], 210, icon("NextIcon"),
-                       [call(MAIN, "MainScript", "RestartLevelNextCategory")]),
+                # Upright: the next level large in the middle, home and again below it.
+                portrait(image("Panel", [0, 20], [940, 520], icon("PanelBackdrop"), blocks=True), size=[680, 760]),
+                portrait(image("Stars", [0, -160], [160, 160], icon("StarsIcon")), [0, -220]),
+                portrait(button("Home", [-300, 80], 170, icon("HomeIcon"), [call(MAIN, "MainScript", "RestartGame")]),
+                         [-130, 250]),
+                portrait(button("PlayAgain", [0, 80], 170, icon("ReplayIcon"),
+                                [call(MAIN, "MainScript", "RestartLevel")]), [130, 250]),
+                portrait(button("Next", [300, 80], 210, icon("NextIcon"),
+                                [call(MAIN, "MainScript", "RestartLevelNextCategory")]), [0, 40]),
             ]}
 
 
 def game_over():
     return {"name": "GameOver", "space": "screen", "active": False, "position": [640, 400], "size": [1280, 800],
+            "portrait": TALL_CENTRE,
             "comment": "gameOver: every level won; play the last again or go home",
             "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}},
             "children": [
-                image("Panel", [0, 20], [940, 600], icon("PanelBackdrop"), blocks=True),
-                image("Trophy", [0, -120], [280, 280], icon("TrophyIcon")),
-                image("Party", [-280, -150], [150, 150], icon("PartyIcon")),
-                image("Stars", [280, -150], [150, 150], icon("StarsIcon")),
+                portrait(image("Panel", [0, 20], [940, 600], icon("PanelBackdrop"), blocks=True), size=[680, 800]),
+                portrait(image("Trophy", [0, -120], [280, 280], icon("TrophyIcon")), [0, -150]),
+                portrait(image("Party", [-280, -150], [150, 150], icon("PartyIcon")), [-230, -300]),
+                portrait(image("Stars", [280, -150], [150, 150], icon("StarsIcon")), [230, -300]),
                 button("Home", [-150, 180], 170, icon("HomeIcon"), [call(MAIN, "MainScript", "RestartGame")]),
                 button("PlayAgain", [150, 180], 170, icon("ReplayIcon"), [call(MAIN, "MainScript", "RestartLevel")]),
             ]}
@@ -480,6 +566,7 @@ def game_over():
 def reward_panel(name, picture):
     path = name
     return {"name": name, "space": "screen", "active": False, "position": [640, 400], "size": [1280, 800],
+            "portrait": TALL_CENTRE,
             "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}, "ShowHide": {}},
             "children": [
                 image("Panel", [0, 0], [600, 420], icon("PanelBackdrop"), blocks=True),
@@ -524,14 +611,17 @@ def main_script(ids):
 
 
 def main_camera(ids):
-    return {"name": MAIN, "space": "world", "position": [0, 0, -10],
+    # A turn of the device brings the camera home, at its starting size.
+    return {"name": MAIN, "space": "world", "position": [0, 0, -10], "portrait": {"position": [0, 0, -10]},
             "comment": "the game controller, the advertisements and the default category",
             "components": {
-                "Camera": {"orthographicSize": 5, "isMain": True, "clip": f"0 {BAR_HEIGHT} 1280 {800 - BAR_HEIGHT}"},
+                "Camera": {"orthographicSize": 5, "isMain": True, "clip": f"0 {BAR_HEIGHT} 1280 {800 - BAR_HEIGHT}",
+                           "portraitOrthographicSize": PORTRAIT_SIZE,
+                           "portraitClip": f"0 {BAR_HEIGHT} {PORTRAIT_CANVAS[0]} {PORTRAIT_CANVAS[1] - BAR_HEIGHT}"},
                 "ScriptForADS": {"noRewardedPanel": "NoRewardPanel", "RewardedPanel": "RewardPanel"},
                 "MainScript": main_script(ids),
                 "CatCollection": category_fields(ids[0]),
-                "ZoomInZoomOut": {"enabled": False, "zoomOutMin": 1, "zoomOutMax": 8},
+                "ZoomInZoomOut": {"enabled": False, "zoomOutMin": 1, "zoomOutMax": 8, **PORTRAIT_ZOOM},
             }}
 
 

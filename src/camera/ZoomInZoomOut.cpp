@@ -10,8 +10,6 @@ namespace {
 constexpr float sizePerPinchUnit = 0.01f;
 constexpr Vec3 home{0, 0, -10};
 constexpr float cameraZ = -10;
-constexpr float minX = -2, maxX = 2;
-constexpr float minY = -3.5f, maxY = 3;
 
 // The main camera is looked up at every use, as the scene may change it.
 Camera& mainCamera(const Component& component) {
@@ -44,7 +42,8 @@ void ZoomInZoomOut::Update() {
         camera.object().setPosition(camera.object().position() + offset);
         SceneObject& moved = mainCamera(*this).object();
         const Vec3 p = moved.position();
-        moved.setPosition({Clamp(p.x, minX, maxX), Clamp(p.y, minY, maxY), cameraZ});
+        const PanBounds& b = portraitCanvas() ? portraitPan : pan;
+        moved.setPosition({Clamp(p.x, b.minX, b.maxX), Clamp(p.y, b.minY, b.maxY), cameraZ});
     }
 
     // Also with the wheel still: this holds the size within its bounds every frame.
@@ -54,7 +53,14 @@ void ZoomInZoomOut::Update() {
 
 void ZoomInZoomOut::zoom(float increment) {
     Camera& camera = mainCamera(*this);
-    camera.orthographicSize = Clamp(camera.orthographicSize - increment, zoomOutMin, zoomOutMax);
+    const bool tall = portraitCanvas();
+    camera.orthographicSize =
+        Clamp(camera.orthographicSize - increment, tall ? portraitZoomOutMin : zoomOutMin,
+              tall ? portraitZoomOutMax : zoomOutMax);
+}
+
+bool ZoomInZoomOut::portraitCanvas() const {
+    return engine().canvasShape() == CanvasShape::Portrait;
 }
 
 } // namespace pap

@@ -94,6 +94,13 @@ void LevelBadges::animate() {
     }
 }
 
+// The buttons have moved to their places in the new shape: a shake or a pulse
+// goes on from there, not from where they rested before.
+void LevelBadges::CanvasShapeChanged() {
+    shakes_.clear();
+    if (pulsing_) nextRestSize_ = pulsing_->size;
+}
+
 void LevelBadges::pressedWhileLocked(int index) {
     // A second tap during a shake starts it again from where the button rests.
     const Vec3 rest = shakes_.count(index) ? shakes_[index].rest

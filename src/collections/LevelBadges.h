@@ -32,6 +32,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void CanvasShapeChanged() override;
 
     // The index in buttons of the level to play next: the first open level not
     // yet won; -1 when every open level is won.

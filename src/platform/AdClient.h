@@ -75,6 +75,8 @@ public:
     // Advances loading and delivers due events; nowSeconds is the engine clock.
     virtual void Update(double nowSeconds) = 0;
 
+    // The canvas the overlay is drawn on, in its pixels; the engine tells it when it changes.
+    virtual void setCanvasSize(Vec2) {}
     // The overlay above the game, which the engine keeps the game's input off.
     // A network that puts nothing on screen keeps these defaults.
     virtual AdOverlayState overlay() const { return {}; }

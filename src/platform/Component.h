@@ -36,6 +36,10 @@ public:
     virtual void Start() {}
     // Runs every frame while both hold, after Start.
     virtual void Update() {}
+    // Runs when the canvas takes another shape (the device turned), after every
+    // object has moved to its place in it; also after a scene loads onto a
+    // portrait canvas.
+    virtual void CanvasShapeChanged() {}
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);

@@ -15,7 +15,8 @@ namespace pap {
 namespace {
 
 constexpr float degrees = 3.14159265358979f / 180;
-// World text is sized in canvas pixels at the scene's usual zoom, and grows and
+// World text is sized in canvas pixels at the scene's usual zoom (this size on
+// the landscape canvas, as many pixels a world unit on any other), and grows and
 // shrinks with the camera like everything else in the world.
 constexpr float usualOrthographicSize = 5;
 // An effect smaller than this covers the whole canvas (the win splash's confetti).
@@ -40,8 +41,8 @@ float buttonCorner(Vec2 size) {
 float panelCorner(Vec2 size) {
     return std::min(28.f, 0.08f * std::min(size.x, size.y));
 }
-bool spansCanvas(Vec2 size) {
-    return size.x >= Engine::canvasSize.x - 1 || size.y >= Engine::canvasSize.y - 1;
+bool spansCanvas(Vec2 size, Vec2 canvas) {
+    return size.x >= canvas.x - 1 || size.y >= canvas.y - 1;
 }
 
 void setPicture(DrawItem& item, const PictureRef& picture) {
@@ -129,8 +130,8 @@ void DrawListBuilder::add(const SceneObject& object) {
     base.turn = object.rotation.y;
     base.scaleX = std::abs(std::cos(object.rotation.y * degrees));
     base.angle = 0.f - object.rotation.z; // counter-clockwise in the scene, y up (and never -0)
-    const float textScale =
-        object.space() == Space::World ? usualOrthographicSize / canvas_.orthographicSize : 1;
+    const float usualSize = usualOrthographicSize * canvas_.canvas.y / landscapeCanvas.y;
+    const float textScale = object.space() == Space::World ? usualSize / canvas_.orthographicSize : 1;
     // An animation controller told to "Play" (the promotion's envelope) rocks its object gently.
     if (const auto* animator = object.getComponent<Animator>(); animator && animator->GetBool("Play")) {
         base.angle +=
@@ -144,13 +145,13 @@ void DrawListBuilder::add(const SceneObject& object) {
             DrawItem& item = out_->items.emplace_back(base);
             setPicture(item, button->image.picture);
             item.tint = button->shownTint();
-            item.cornerRadius = spansCanvas(item.size) ? 0 : buttonCorner(item.size);
+            item.cornerRadius = spansCanvas(item.size, canvas_.canvas) ? 0 : buttonCorner(item.size);
         } else if (const auto* image = dynamic_cast<const UiImage*>(component.get())) {
             if (!image->enabled()) continue;
             DrawItem& item = out_->items.emplace_back(base);
             setPicture(item, image->image.picture);
             item.tint = image->image.tint;
-            item.cornerRadius = spansCanvas(item.size) ? 0 : panelCorner(item.size);
+            item.cornerRadius = spansCanvas(item.size, canvas_.canvas) ? 0 : panelCorner(item.size);
         } else if (const auto* text = dynamic_cast<const UiText*>(component.get())) {
             if (!text->enabled() || text->text.empty()) continue;
             DrawItem& item = out_->items.emplace_back(base);
@@ -166,8 +167,8 @@ void DrawListBuilder::add(const SceneObject& object) {
             e.centre = base.centre;
             e.area = base.size;
             if (effect->kind == "confetti" && std::max(e.area.x, e.area.y) < smallestEffectArea) {
-                e.centre = Engine::canvasSize * 0.5f;
-                e.area = Engine::canvasSize;
+                e.centre = canvas_.canvas * 0.5f;
+                e.area = canvas_.canvas;
             }
             e.age = effect->age();
             e.duration = effect->duration;
@@ -191,8 +192,8 @@ void DrawListBuilder::addFocusRing() {
     // fills the canvas (the win splash) gets its ring just inside them.
     const Vec2 low{std::max(0.f, rect->centre.x - rect->size.x / 2 - focusMargin),
                    std::max(0.f, rect->centre.y - rect->size.y / 2 - focusMargin)};
-    const Vec2 high{std::min(Engine::canvasSize.x, rect->centre.x + rect->size.x / 2 + focusMargin),
-                    std::min(Engine::canvasSize.y, rect->centre.y + rect->size.y / 2 + focusMargin)};
+    const Vec2 high{std::min(canvas_.canvas.x, rect->centre.x + rect->size.x / 2 + focusMargin),
+                    std::min(canvas_.canvas.y, rect->centre.y + rect->size.y / 2 + focusMargin)};
     DrawItem& ring = out_->add(DrawItem::Kind::Ring);
     ring.object = focused->id();
     ring.centre = (low + high) * 0.5f;

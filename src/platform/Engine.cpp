@@ -48,6 +48,7 @@ FrameInput withBackPress(const FrameInput& input) {
 Engine::Engine(ComponentRegistry& registry, EngineServices services)
     : registry_(registry), services_(std::move(services)), adFilter_(services_.ads) {
     setTickCountSource(this);
+    ads().setCanvasSize(canvasSize());
 }
 
 Engine::~Engine() {
@@ -116,6 +117,7 @@ std::unique_ptr<SceneObject> Engine::copyTree(const SceneObject& original, Scene
     copy->localPosition = original.localPosition;
     copy->size = original.size;
     copy->rotation = original.rotation;
+    copy->placements_ = original.placements_;
     for (const auto& c : original.components()) {
         const ClassInfo* info = registry_.find(*c);
         if (!info)
@@ -162,6 +164,32 @@ void Engine::performSceneLoad(int sceneIndex) {
     startPending_ = true;
     factory_(*this, sceneIndex);
     ++scenesLoaded_;
+    // The scene is written in landscape; on a portrait canvas it is laid out anew.
+    if (shape_ != CanvasShape::Landscape) layOut();
+}
+
+void Engine::setCanvasShape(CanvasShape shape) {
+    if (shape == shape_) return;
+    shape_ = shape;
+    ads().setCanvasSize(canvasSize());
+    press_.reset();
+    pressedObject_ = 0;
+    event("canvas shape", [&] { layOut(); });
+}
+
+// Every object moves first, so that a component told of the new shape finds
+// the whole scene in it.
+void Engine::layOut() {
+    const auto place = [this](SceneObject& o, auto&& self) -> void {
+        o.takeShape(shape_);
+        for (const auto& child : o.children()) self(*child, self);
+    };
+    const auto tell = [](SceneObject& o, auto&& self) -> void {
+        for (const auto& component : o.components()) component->CanvasShapeChanged();
+        for (const auto& child : o.children()) self(*child, self);
+    };
+    for (const auto& root : roots_) place(*root, place);
+    for (const auto& root : roots_) tell(*root, tell);
 }
 
 std::optional<Engine::Rect> Engine::screenRect(const SceneObject& object) const {

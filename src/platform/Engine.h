@@ -2,6 +2,7 @@
 
 #include "platform/AdClient.h"
 #include "platform/AdInputFilter.h"
+#include "platform/CanvasShape.h"
 #include "platform/Component.h"
 #include "platform/Input.h"
 #include "platform/KeyFocus.h"
@@ -57,7 +58,6 @@ using SceneFactory = std::function<void(Engine& engine, int sceneIndex)>;
 class Engine {
 public:
     static constexpr int framesPerSecond = 60;
-    static constexpr Vec2 canvasSize{1280, 800}; // the reference resolution of screen space
 
     Engine(ComponentRegistry& registry, EngineServices services);
     ~Engine();
@@ -84,6 +84,14 @@ public:
     // frontend sets it from its screen's density.
     void setDragDistance(float canvasPixels) { press_.setDistance(canvasPixels); }
     float dragDistance() const { return press_.distance(); }
+    // The canvas: its shape, which the frontend sets from its screen's, and its
+    // size, the reference resolution of screen space. A new shape re-lays every
+    // object the scene places anew in it and tells every component; the game
+    // goes on where it was.
+    CanvasShape canvasShape() const { return shape_; }
+    Vec2 canvasSize() const { return canvasSizeOf(shape_); }
+    void setCanvasShape(CanvasShape shape);
+
     // The button the keys' focus is on, while it is on screen; null when none.
     SceneObject* focusedObject() const { return focus_.focused(*this); }
 
@@ -143,7 +151,7 @@ public:
     using Rect = ScreenRect;
     std::optional<Rect> screenRect(const SceneObject& object) const;
     // The canvas as it lies in this frame, for whoever places many objects on it.
-    Projection projection() const { return Projection::through(mainCamera()); }
+    Projection projection() const { return Projection::through(canvasSize(), mainCamera()); }
 
     // Delayed calls and sequences.
     void invoke(Component& component, std::string methodName, double seconds);
@@ -190,6 +198,7 @@ private:
     void runDue();
     void handlePointer();
     void endOfEvent();
+    void layOut();
     void performSceneLoad(int sceneIndex);
     bool componentAlive(ObjectId object, const Component* component) const;
     std::unique_ptr<SceneObject> copyTree(const SceneObject& original, SceneObject* parent);
@@ -200,6 +209,7 @@ private:
     FrameInput input_;
     PointerPress press_;
     KeyFocus focus_;
+    CanvasShape shape_ = CanvasShape::Landscape;
     long long frame_ = 0;
     TickClock tickClock_;
     std::vector<std::unique_ptr<SceneObject>> roots_;

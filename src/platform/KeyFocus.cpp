@@ -12,8 +12,8 @@ namespace {
 
 constexpr Key moves[] = {Key::Up, Key::Down, Key::Left, Key::Right, Key::Tab};
 
-bool onCanvas(Vec2 p) {
-    return p.x >= 0 && p.y >= 0 && p.x <= Engine::canvasSize.x && p.y <= Engine::canvasSize.y;
+bool onCanvas(Vec2 p, Vec2 canvas) {
+    return p.x >= 0 && p.y >= 0 && p.x <= canvas.x && p.y <= canvas.y;
 }
 
 // Places whose centres lie within half the smaller height of the row's first
@@ -48,7 +48,8 @@ std::vector<KeyFocus::Place> KeyFocus::places(const Engine& engine) const {
         if (button && button->enabled()) {
             const auto rect = canvas.rectOf(o);
             // What a tap at its centre would reach, as a tap would.
-            const bool reachable = rect && onCanvas(rect->centre) && engine.hitTest(rect->centre) == &o;
+            const bool reachable =
+                rect && onCanvas(rect->centre, canvas.canvas) && engine.hitTest(rect->centre) == &o;
             // A locked button that answers a press (a level not yet open shakes) takes it too.
             const bool answers =
                 button->canReceiveClick() || (button->locked() && !button->onLockedPress.empty());
@@ -66,7 +67,8 @@ SceneObject* KeyFocus::focused(const Engine& engine) const {
     if (!o || !o->activeInHierarchy()) return nullptr;
     // A panel that came over it takes the focus away, as it takes the taps.
     const auto rect = engine.screenRect(*o);
-    return rect && onCanvas(rect->centre) && engine.hitTest(rect->centre) == o ? o : nullptr;
+    return rect && onCanvas(rect->centre, engine.canvasSize()) && engine.hitTest(rect->centre) == o ? o
+                                                                                                    : nullptr;
 }
 
 void KeyFocus::update(Engine& engine, const FrameInput& input) {

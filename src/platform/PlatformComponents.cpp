@@ -36,6 +36,12 @@ ScreenRect parseRect(const FieldValue& value) {
     return {{left + width / 2, top + height / 2}, {width, height}};
 }
 
+// The camera's portrait view, made from its landscape one the first time the scene sets a part of it.
+Camera::View& portraitOf(Camera& camera) {
+    if (!camera.portraitView) camera.portraitView = camera.landscapeView;
+    return *camera.portraitView;
+}
+
 } // namespace
 
 void registerPlatformComponents(ComponentRegistry& registry) {
@@ -58,9 +64,17 @@ void registerPlatformComponents(ComponentRegistry& registry) {
         .field("fontSize", &UiText::fontSize)
         .field("color", FieldKind::Text, [](UiText& t, const FieldValue& v) { t.color = parseColor(v); });
     registry.add<Camera>("Camera")
-        .field("orthographicSize", &Camera::orthographicSize)
+        .field("orthographicSize", FieldKind::Float,
+               [](Camera& c, const FieldValue& v) {
+                   c.orthographicSize = c.landscapeView.orthographicSize = std::get<float>(v);
+               })
         .field("isMain", &Camera::isMain)
-        .field("clip", FieldKind::Text, [](Camera& c, const FieldValue& v) { c.clip = parseRect(v); });
+        .field("clip", FieldKind::Text,
+               [](Camera& c, const FieldValue& v) { c.clip = c.landscapeView.clip = parseRect(v); })
+        .field("portraitOrthographicSize", FieldKind::Float,
+               [](Camera& c, const FieldValue& v) { portraitOf(c).orthographicSize = std::get<float>(v); })
+        .field("portraitClip", FieldKind::Text,
+               [](Camera& c, const FieldValue& v) { portraitOf(c).clip = parseRect(v); });
     registry.add<ParticleEffect>("ParticleEffect")
         .method("Play", &ParticleEffect::Play)
         .method("Stop", &ParticleEffect::Stop)

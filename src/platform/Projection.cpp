@@ -1,12 +1,12 @@
 #include "platform/Projection.h"
 
 #include "platform/Camera.h"
-#include "platform/Engine.h"
 
 namespace pap {
 
-Projection Projection::through(const Camera* camera) {
+Projection Projection::through(Vec2 canvas, const Camera* camera) {
     Projection p;
+    p.canvas = canvas;
     if (!camera) return p;
     p.hasCamera = true;
     p.cameraPosition = camera->object().position();
@@ -21,9 +21,9 @@ std::optional<ScreenRect> Projection::rectOf(const SceneObject& object) const {
     if (object.space() == Space::Screen) return ScreenRect{{p.x, p.y}, object.size};
     if (!hasCamera) return std::nullopt;
     const float upp = unitsPerPixel;
-    return ScreenRect{{Engine::canvasSize.x / 2 + (p.x - cameraPosition.x) / upp,
-                       Engine::canvasSize.y / 2 - (p.y - cameraPosition.y) / upp},
-                      {object.size.x / upp, object.size.y / upp}};
+    return ScreenRect{
+        {canvas.x / 2 + (p.x - cameraPosition.x) / upp, canvas.y / 2 - (p.y - cameraPosition.y) / upp},
+        {object.size.x / upp, object.size.y / upp}};
 }
 
 bool Projection::reaches(Space space, Vec2 canvasPoint) const {

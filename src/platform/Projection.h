@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CanvasShape.h"
 #include "platform/Math.h"
 #include "platform/SceneObject.h"
 
@@ -14,6 +15,7 @@ class SceneObject;
 // world objects through the main camera. Hit testing and the draw list both go
 // through it, so what is drawn and what is clicked cannot disagree.
 struct Projection {
+    Vec2 canvas = landscapeCanvas; // the canvas's size in its pixels
     bool hasCamera = false;
     Vec3 cameraPosition;
     float unitsPerPixel = 1;
@@ -21,7 +23,7 @@ struct Projection {
     // Where world objects may show and be hit; none: the whole canvas.
     std::optional<ScreenRect> worldClip;
 
-    static Projection through(const Camera* camera);
+    static Projection through(Vec2 canvas, const Camera* camera);
     // The object's rectangle on the canvas; none for a world object without a camera.
     std::optional<ScreenRect> rectOf(const SceneObject& object) const;
     // Whether a canvas point can touch an object of this space.

@@ -76,6 +76,18 @@ Vec3 SceneObject::position() const {
     return parent_ ? parent_->position() + localPosition : localPosition;
 }
 
+std::optional<Placement> SceneObject::placementIn(CanvasShape shape) const {
+    if (!placements_) return std::nullopt;
+    return shape == CanvasShape::Portrait ? placements_->portrait : placements_->landscape;
+}
+
+void SceneObject::takeShape(CanvasShape shape) {
+    const auto placement = placementIn(shape);
+    if (!placement) return;
+    localPosition = placement->position;
+    size = placement->size;
+}
+
 void SceneObject::setPosition(Vec3 scenePosition) {
     localPosition = parent_ ? scenePosition - parent_->position() : scenePosition;
 }

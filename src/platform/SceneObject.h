@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/CanvasShape.h"
 #include "platform/Math.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -63,6 +65,14 @@ public:
     // Euler angles in degrees; cards turn about y, the vertical axis.
     Vec3 rotation{};
 
+    // The object's places in the two shapes of the canvas, when the scene lays it
+    // out anew in portrait; an object without them stays where it is.
+    void setPlacements(Placement landscape, Placement portrait) { placements_ = {landscape, portrait}; }
+    bool hasPortraitPlacement() const { return placements_.has_value(); }
+    std::optional<Placement> placementIn(CanvasShape shape) const;
+    // Moves and sizes the object to its place in that shape; its own moves since are dropped.
+    void takeShape(CanvasShape shape);
+
     template <class T> T* getComponent() const {
         for (const auto& c : components_)
             if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
@@ -95,6 +105,11 @@ private:
     Space space_ = Space::World;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct Placements {
+        Placement landscape;
+        Placement portrait;
+    };
+    std::optional<Placements> placements_;
 };
 
 } // namespace pap

@@ -73,8 +73,8 @@ PictureRef overlayPicture(std::string name, std::string emoji) {
 
 SimulatedAdClient::SimulatedAdClient(const Settings& settings, std::uint32_t seed)
     : fillRate_(settings.adFillRate), loadSeconds_(settings.adLoadSeconds), generator_(seed),
-      bannerPicture_(overlayPicture("AdTeddy", "🧸")),
-      interstitialPicture_(overlayPicture("AdGift", "🎁")) {}
+      bannerPicture_(overlayPicture("AdTeddy", "🧸")), interstitialPicture_(overlayPicture("AdGift", "🎁")) {
+}
 
 void SimulatedAdClient::Initialize(const std::string& appId) {
     initialized_ = true;
@@ -155,24 +155,23 @@ bool SimulatedAdClient::bannerLoaded() const {
     return banner_ && banner_->loaded;
 }
 
-ScreenRect SimulatedAdClient::bannerRect() {
-    const Vec2 canvas = Engine::canvasSize;
+ScreenRect SimulatedAdClient::bannerRect(Vec2 canvas) {
     return {{canvas.x / 2, canvas.y - bannerHeight / 2}, {canvas.x, bannerHeight}};
 }
 
-Vec2 SimulatedAdClient::closeCentre() {
-    return {Engine::canvasSize.x - 80, 80};
+Vec2 SimulatedAdClient::closeCentre(Vec2 canvas) {
+    return {canvas.x - 80, 80};
 }
 
 AdOverlayState SimulatedAdClient::overlay() const {
     AdOverlayState state;
     state.covering = showing();
-    if (bannerLoaded() && !state.covering) state.banner = bannerRect();
+    if (bannerLoaded() && !state.covering) state.banner = bannerRect(canvas_);
     return state;
 }
 
 bool SimulatedAdClient::onCloseControl(Vec2 p) const {
-    return showing() && (p - closeCentre()).length() <= closeRadius() + closeSlack;
+    return showing() && (p - closeCentre(canvas_)).length() <= closeRadius() + closeSlack;
 }
 
 namespace {
@@ -207,6 +206,20 @@ void picture(DrawList& list, const Picture& picture, Vec2 centre, float side) {
     item.tint = Color::white();
 }
 
+// The interstitial's card and what is on it, from the canvas's centre: a wide
+// card on a landscape canvas, a tall one on a portrait canvas.
+struct InterstitialLayout {
+    Vec2 panelOffset, panelSize;
+    float pictureY, titleY, textY, textWrap;
+};
+constexpr InterstitialLayout wideInterstitial{{0, 20}, {880, 560}, -80, 110, 200, 760};
+constexpr InterstitialLayout tallInterstitial{{0, 20}, {640, 760}, -150, 90, 220, 540};
+
+// The banner's words are smaller where the canvas is narrow, so that they stay on it.
+float bannerFontSize(Vec2 canvas) {
+    return canvas.x < landscapeCanvas.x ? 24 : 30;
+}
+
 } // namespace
 
 void SimulatedAdClient::drawOverlay(DrawList& list) const {
@@ -219,18 +232,23 @@ void SimulatedAdClient::drawOverlay(DrawList& list) const {
         rect(list, {60, mid}, {56, 32}, bytes(255, 193, 7), 8);
         label(list, "Ad", {60, mid}, 24, bytes(40, 40, 40));
         picture(list, *bannerPicture_, {130, mid}, 52);
-        label(list, "Your advertisement could be here", {r.centre.x + 40, mid}, 30, bytes(60, 66, 90));
+        label(list, "Your advertisement could be here", {r.centre.x + 40, mid}, bannerFontSize(canvas_),
+              bytes(60, 66, 90));
     }
-    if (!state.covering) return;
+    if (state.covering) drawInterstitial(list);
+}
 
-    rect(list, Engine::canvasSize * 0.5f, Engine::canvasSize, bytes(38, 44, 66, 252)).coversWindow = true;
-    rect(list, {640, 420}, {880, 560}, Color::white(), 40);
-    picture(list, *interstitialPicture_, {640, 320}, 210);
-    label(list, "Advertisement", {640, 510}, 60, bytes(46, 52, 74));
-    label(list, "A make-believe advertisement. Close it with the big cross to go on.", {640, 600}, 32,
-          bytes(90, 98, 124), 760);
+void SimulatedAdClient::drawInterstitial(DrawList& list) const {
+    const Vec2 centre = canvas_ * 0.5f;
+    const InterstitialLayout& at = canvas_.y > canvas_.x ? tallInterstitial : wideInterstitial;
+    rect(list, centre, canvas_, bytes(38, 44, 66, 252)).coversWindow = true;
+    rect(list, centre + at.panelOffset, at.panelSize, Color::white(), 40);
+    picture(list, *interstitialPicture_, {centre.x, centre.y + at.pictureY}, 210);
+    label(list, "Advertisement", {centre.x, centre.y + at.titleY}, 60, bytes(46, 52, 74));
+    label(list, "A make-believe advertisement. Close it with the big cross to go on.",
+          {centre.x, centre.y + at.textY}, 32, bytes(90, 98, 124), at.textWrap);
     // The close control: large, round and high up, easy for a small finger.
-    const Vec2 close = closeCentre();
+    const Vec2 close = closeCentre(canvas_);
     const float radius = closeRadius();
     rect(list, close, {2 * radius + 6, 2 * radius + 6}, bytes(38, 44, 66), radius + 3);
     rect(list, close, {2 * radius, 2 * radius}, Color::white(), radius);

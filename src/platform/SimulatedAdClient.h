@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AdClient.h"
+#include "platform/CanvasShape.h"
 #include "platform/Picture.h"
 #include "platform/Settings.h"
 
@@ -31,15 +32,16 @@ public:
     std::shared_ptr<RewardBasedVideoAd> RewardBasedVideo() override;
     void Update(double nowSeconds) override;
 
+    void setCanvasSize(Vec2 canvas) override { canvas_ = canvas; }
     AdOverlayState overlay() const override;
     bool onCloseControl(Vec2 canvasPoint) const override;
     // The player dismissed the advertisement on screen. False when none shows.
     bool closeShowing() override;
     void drawOverlay(DrawList& list) const override;
 
-    // Where the overlay's parts lie, in canvas pixels.
-    static ScreenRect bannerRect();
-    static Vec2 closeCentre();
+    // Where the overlay's parts lie on a canvas of that size, in its pixels.
+    static ScreenRect bannerRect(Vec2 canvas = landscapeCanvas);
+    static Vec2 closeCentre(Vec2 canvas = landscapeCanvas);
     static float closeRadius() { return 52; }
 
     // Inspection, for the frontend and tests.
@@ -70,6 +72,9 @@ public:
     void show(const std::shared_ptr<Ad>& ad);
 
 private:
+    void drawInterstitial(DrawList& list) const;
+
+    Vec2 canvas_ = landscapeCanvas;
     double fillRate_;
     double loadSeconds_;
     std::mt19937 generator_;

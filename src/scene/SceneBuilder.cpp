@@ -42,6 +42,7 @@ private:
             if (!desc.active) o.SetActive(false);
             o.localPosition = desc.position;
             o.size = desc.size;
+            if (desc.portrait) o.setPlacements({desc.position, desc.size}, *desc.portrait);
             objects_.push_back(&o);
         }
     }

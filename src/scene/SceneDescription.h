@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CanvasShape.h"
 #include "platform/Math.h"
 #include "platform/Registry.h"
 #include "platform/SceneObject.h"
@@ -7,6 +8,7 @@
 #include "scene/Category.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,8 @@ struct SceneDescription {
         Space space = Space::World;
         Vec3 position{};
         Vec2 size{1, 1};
+        // Where it goes on a portrait canvas, when the scene lays it out anew there.
+        std::optional<Placement> portrait;
         std::vector<ComponentDesc> components;
         std::vector<int> children;
     };

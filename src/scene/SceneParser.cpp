@@ -351,7 +351,7 @@ int SceneParser::addObject(std::string name, const std::string& place, int paren
 
 int SceneParser::readObject(const Json& json, const std::string& place, int parent, const std::string& note) {
     if (!json.is_object()) fail(place, "an object is a JSON object with a \"name\"", note);
-    static const Keys keys{"comment",    "name",     "active", "space", "position", "size",
+    static const Keys keys{"comment",    "name",     "active", "space", "position", "size",    "portrait",
                            "components", "children", "row",    "grid",  "board",    "onlyWith"};
     checkKeys(json, place, keys, note);
     const auto name = json.find("name");
@@ -384,6 +384,33 @@ void SceneParser::readPlacement(const Json& json, const std::string& place, int 
         desc.position = readPosition(*it, jsonPlace(place, "position"), note);
     if (const auto it = json.find("size"); it != json.end())
         desc.size = readPair(*it, "size", false, jsonPlace(place, "size"), note);
+    if (const auto it = json.find("portrait"); it != json.end())
+        desc.portrait = readPortrait(*it, {desc.position, desc.size}, jsonPlace(place, "portrait"), note);
+}
+
+Placement SceneParser::readPortrait(const Json& json, Placement landscape, const std::string& place,
+                                    const std::string& note) const {
+    if (!json.is_object()) fail(place, "a portrait place is {\"position\": [x, y], \"size\": [w, h]}", note);
+    checkKeys(json, place, {"position", "size"}, note);
+    Placement out = landscape;
+    if (const auto it = json.find("position"); it != json.end())
+        out.position = readPosition(*it, jsonPlace(place, "position"), note);
+    if (const auto it = json.find("size"); it != json.end())
+        out.size = readPair(*it, "size", false, jsonPlace(place, "size"), note);
+    return out;
+}
+
+// Moves a child of a row, a grid or a board by its offset in each shape: in
+// portrait by the owner's portrait offset, from where the child itself goes in
+// portrait. A child that neither it nor its owner places in portrait stays put there.
+void SceneParser::offsetChild(int child, Vec3 offset, const std::optional<Vec3>& portraitOffset) {
+    auto& desc = scene_.objects[static_cast<std::size_t>(child)];
+    if (portraitOffset || desc.portrait) {
+        Placement tall = desc.portrait.value_or(Placement{desc.position, desc.size});
+        tall.position = tall.position + portraitOffset.value_or(offset);
+        desc.portrait = tall;
+    }
+    desc.position = desc.position + offset;
 }
 
 void SceneParser::readChildren(const Json& json, const std::string& place, int index,
@@ -415,17 +442,26 @@ std::vector<int> SceneParser::readChildList(const Json& json, const std::string&
 
 void SceneParser::readRow(const Json& json, const std::string& place, int owner, const std::string& note) {
     if (!json.is_object()) fail(place, "a row is {\"step\": [x, y], \"children\": [objects]}", note);
-    checkKeys(json, place, {"step", "children"}, note);
+    checkKeys(json, place, {"step", "children", "portrait"}, note);
     const Vec2 step =
         readPair(require(json, "step", place, "a row", note), "step", false, jsonPlace(place, "step"), note);
+    std::optional<Vec2> portraitStep;
+    if (const auto it = json.find("portrait"); it != json.end()) {
+        const std::string where = jsonPlace(place, "portrait");
+        if (!it->is_object()) fail(where, "a row's portrait layout is {\"step\": [x, y]}", note);
+        checkKeys(*it, where, {"step"}, note);
+        portraitStep = readPair(require(*it, "step", where, "a row's portrait layout", note), "step", false,
+                                jsonPlace(where, "step"), note);
+    }
     const std::vector<int> children = readChildList(require(json, "children", place, "a row", note),
                                                     jsonPlace(place, "children"), owner, note);
     // Centred on the children the scene has: an object left out leaves no gap.
     const float middle = (static_cast<float>(children.size()) - 1) / 2;
     for (std::size_t i = 0; i < children.size(); ++i) {
-        Vec3& position = scene_.objects[static_cast<std::size_t>(children[i])].position;
-        position.x += (static_cast<float>(i) - middle) * step.x;
-        position.y += (static_cast<float>(i) - middle) * step.y;
+        const float along = static_cast<float>(i) - middle;
+        std::optional<Vec3> tall;
+        if (portraitStep) tall = Vec3{along * portraitStep->x, along * portraitStep->y, 0};
+        offsetChild(children[i], {along * step.x, along * step.y, 0}, tall);
     }
 }
 
@@ -596,6 +632,7 @@ struct SceneParser::GridPlan {
     const Json* cellTemplate = nullptr;
     const Json* page = nullptr; // with pages: the page template
     int perPage = 0;
+    std::optional<CellLayout> portrait; // the cells on a portrait canvas, on the same pages
 };
 
 SceneParser::GridPlan SceneParser::gridPlan(const Json& json, const std::string& place, int owner,
@@ -616,12 +653,34 @@ SceneParser::GridPlan SceneParser::gridPlan(const Json& json, const std::string&
     plan.page = pageTemplate(json, place, note);
     plan.perPage = plan.page ? readCount(json["perPage"], 1, jsonPlace(place, "perPage"), note) : plan.count;
     layout.rows = std::max(1, (std::max(plan.perPage, 1) + layout.columns - 1) / layout.columns);
+    if (const auto it = json.find("portrait"); it != json.end())
+        plan.portrait = portraitGrid(*it, plan, jsonPlace(place, "portrait"), note);
     return plan;
+}
+
+// A grid's layout on a portrait canvas: its own columns, cell size and spacing,
+// each the landscape one where not given; the pages hold as many cells as before.
+SceneParser::CellLayout SceneParser::portraitGrid(const Json& json, const GridPlan& plan,
+                                                  const std::string& place, const std::string& note) const {
+    if (!json.is_object())
+        fail(place, "a grid's portrait layout is {\"columns\": n, \"cellSize\": [w, h], \"spacing\": [x, y]}",
+             note);
+    checkKeys(json, place, {"columns", "cellSize", "spacing"}, note);
+    CellLayout layout = plan.layout;
+    if (const auto it = json.find("columns"); it != json.end())
+        layout.columns = readCount(*it, 1, jsonPlace(place, "columns"), note);
+    if (const auto it = json.find("cellSize"); it != json.end())
+        layout.cell = readPair(*it, "cell size", true, jsonPlace(place, "cellSize"), note);
+    if (const auto it = json.find("spacing"); it != json.end())
+        layout.spacing = readPair(*it, "spacing", false, jsonPlace(place, "spacing"), note);
+    layout.rows = std::max(1, (std::max(plan.perPage, 1) + layout.columns - 1) / layout.columns);
+    return layout;
 }
 
 void SceneParser::readGrid(const Json& json, const std::string& place, int owner, const std::string& note) {
     if (!json.is_object()) fail(place, "a grid is a JSON object", note);
-    static const Keys keys{"count", "columns", "cellSize", "spacing", "first", "perPage", "page", "template"};
+    static const Keys keys{"count",   "columns", "cellSize", "spacing", "first",
+                           "perPage", "page",    "template", "portrait"};
     checkKeys(json, place, keys, note);
     const GridPlan plan = gridPlan(json, place, owner, note);
     const long made =
@@ -652,12 +711,18 @@ void SceneParser::fillGrid(const GridPlan& plan, const std::string& place, int o
         const Json& cellJson = keep(substitute(
             *plan.cellTemplate,
             {{"{i}", std::to_string(i)}, {"{n}", std::to_string(n)}, {"{p}", std::to_string(page)}}));
-        auto& desc = scene_.objects[static_cast<std::size_t>(
-            readObject(cellJson, jsonPlace(place, "template"), container, cellNote))];
+        const int cell = readObject(cellJson, jsonPlace(place, "template"), container, cellNote);
         const int inBlock =
             plan.page ? std::min(plan.perPage, plan.count - (page - 1) * plan.perPage) : plan.count;
-        desc.position = desc.position + plan.layout.centre(k, inBlock);
-        if (!cellJson.contains("size")) desc.size = plan.layout.cell;
+        std::optional<Vec3> tall;
+        if (plan.portrait) tall = plan.portrait->centre(k, inBlock);
+        offsetChild(cell, plan.layout.centre(k, inBlock), tall);
+        auto& desc = scene_.objects[static_cast<std::size_t>(cell)];
+        if (cellJson.contains("size")) continue;
+        desc.size = plan.layout.cell;
+        const auto written = cellJson.find("portrait");
+        const bool tallSizeWritten = written != cellJson.end() && written->contains("size");
+        if (desc.portrait && !tallSizeWritten) desc.portrait->size = plan.portrait.value_or(plan.layout).cell;
     }
 }
 
@@ -737,28 +802,41 @@ void SceneParser::checkCardClass(const std::string& place, const std::string& no
 
 void SceneParser::readBoard(const Json& json, const std::string& place, int owner, const std::string& note) {
     if (!json.is_object()) fail(place, "a board is a JSON object", note);
-    static const Keys keys{"cards", "columns", "rows", "cardSize", "spacing", "fit"};
+    static const Keys keys{"cards", "columns", "rows", "cardSize", "spacing", "fit", "portrait"};
     checkKeys(json, place, keys, note);
     const int cards =
         readCount(require(json, "cards", place, "a board", note), 2, jsonPlace(place, "cards"), note);
     if (cards % 2 != 0)
         fail(jsonPlace(place, "cards"),
              "a board holds its cards in pairs: " + std::to_string(cards) + " is odd", note);
-    CellLayout layout = boardLayout(json, cards, place, note);
-    layout.rows = (cards + layout.columns - 1) / layout.columns;
-    layout.centreLastRow = true;
-    layout.yDown = scene_.objects[static_cast<std::size_t>(owner)].space == Space::Screen;
+    const bool yDown = scene_.objects[static_cast<std::size_t>(owner)].space == Space::Screen;
+    const auto finish = [&](CellLayout layout) {
+        layout.rows = (cards + layout.columns - 1) / layout.columns;
+        layout.centreLastRow = true;
+        layout.yDown = yDown;
+        return layout;
+    };
+    const CellLayout layout = finish(boardLayout(json, cards, place, note));
+    std::optional<CellLayout> tall;
+    if (const auto it = json.find("portrait"); it != json.end()) {
+        const std::string where = jsonPlace(place, "portrait");
+        if (!it->is_object()) fail(where, "a board's portrait layout is an object, as a board is", note);
+        checkKeys(*it, where, {"columns", "rows", "cardSize", "spacing", "fit"}, note);
+        tall = finish(boardLayout(*it, cards, where, note));
+    }
     checkCardClass(place, note);
-    addCards(layout, cards, owner, note);
+    addCards(layout, tall, cards, owner, note);
 }
 
-void SceneParser::addCards(const CellLayout& layout, int cards, int owner, const std::string& note) {
+void SceneParser::addCards(const CellLayout& layout, const std::optional<CellLayout>& portrait, int cards,
+                           int owner, const std::string& note) {
     // Thousands of cards: their places are left empty and stand for the board's.
     for (int i = 0; i < cards; ++i) {
         const int index = addObject("Card" + std::to_string(i), "", owner, note);
         auto& desc = scene_.objects[static_cast<std::size_t>(index)];
         desc.size = layout.cell;
         desc.position = layout.centre(i, cards);
+        if (portrait) desc.portrait = Placement{portrait->centre(i, cards), portrait->cell};
         desc.components.resize(2);
         desc.components[0].className = buttonClass;
         auto& binding = desc.components[0].onClick.emplace_back();

@@ -41,14 +41,17 @@ struct MethodInfo;
 //
 // An object: "name" (no '/'; unique among its siblings), "active" (true), "space"
 // ("world" or "screen", roots only; children share it), "position" ([x, y] or
-// [x, y, z], from the parent), "size" ([w, h]), "components", "comment",
+// [x, y, z], from the parent), "size" ([w, h]), "portrait" ({"position", "size"}:
+// where it goes on a portrait canvas, each part as in landscape where not given;
+// an object with none stays as it is there), "components", "comment",
 // "onlyWith" (a category id: a root object, or one in "children" or a row, is in
 // the scene only when that category is; a click binding takes it too), and its
 // children from one of:
 //   "children": [ objects ]
 //   "row": {"step": [x, y], "children": [ objects ]}
 //       the children that are in the scene, centred on the owner step apart,
-//       each from its own position
+//       each from its own position; "portrait": {"step": [x, y]} their step on a
+//       portrait canvas
 //   "board": {"cards": 12, "columns": 4 or "rows": 3, "cardSize": [w, h], "spacing": [x, y]}
 //   "board": {"cards": 12, "fit": {"area": [w, h], "largestCard": 2.6, "gap": 0.2}}
 //       a level's cards Card0..Card11 in rows from the top, the last row centred;
@@ -56,14 +59,17 @@ struct MethodInfo;
 //       "gap" times a card's size apart, in the columns that leave the fewest
 //       empty places and make a block shaped most like the area;
 //       each with a UiButton bound to its own card component's click method (the
-//       context's card class and method);
+//       context's card class and method); "portrait": { the same layout keys }
+//       lays the same cards out anew on a portrait canvas;
 //   "grid": {"count": 100 or {"picturesOf": id}, "columns": 5, "cellSize": [w, h],
 //            "spacing": [x, y], "first": 1, "perPage": 20, "page": { object },
 //            "template": { object }}
 //       the template once a cell, in rows around the owner (y down on the screen),
 //       with "{i}" (0, 1, ...), "{n}" (first + i) and "{p}" (the page, from 1)
 //       filled in its texts; the template's position adds to its cell's; with
-//       "perPage" the cells go onto copies of the page template.
+//       "perPage" the cells go onto copies of the page template; "portrait":
+//       {"columns", "cellSize", "spacing"} lays the same pages out on a portrait
+//       canvas (each part as in landscape where not given).
 //
 // Components: {"ClassName": {field: value, ..., "enabled": false}}, in the order
 // written. A UiButton also takes "onClick": [{"target": path, "component": class,
@@ -130,16 +136,21 @@ private:
     int readObject(const Json& json, const std::string& place, int parent, const std::string& note);
     int addObject(std::string name, const std::string& place, int parent, const std::string& note);
     void readPlacement(const Json& json, const std::string& place, int index, const std::string& note);
+    Placement readPortrait(const Json& json, Placement landscape, const std::string& place,
+                           const std::string& note) const;
+    void offsetChild(int child, Vec3 offset, const std::optional<Vec3>& portraitOffset);
     void readChildren(const Json& json, const std::string& place, int index, const std::string& note);
     void readComponents(const Json& json, const std::string& place, int object, const std::string& note);
+    struct CellLayout;
     struct GridPlan;
     void readGrid(const Json& json, const std::string& place, int owner, const std::string& note);
     GridPlan gridPlan(const Json& json, const std::string& place, int owner, const std::string& note) const;
+    CellLayout portraitGrid(const Json& json, const GridPlan& plan, const std::string& place,
+                            const std::string& note) const;
     void fillGrid(const GridPlan& plan, const std::string& place, int owner, const std::string& note);
     int gridCount(const Json& json, const std::string& place, const std::string& note) const;
     const Json* pageTemplate(const Json& json, const std::string& place, const std::string& note) const;
     void readBoard(const Json& json, const std::string& place, int owner, const std::string& note);
-    struct CellLayout;
     CellLayout boardLayout(const Json& json, int cards, const std::string& place,
                            const std::string& note) const;
     CellLayout fittedLayout(const Json& json, int cards, const std::string& place,
@@ -147,7 +158,8 @@ private:
     double readNumber(const Json& json, bool positive, const std::string& place,
                       const std::string& note) const;
     int boardColumns(const Json& json, int cards, const std::string& place, const std::string& note) const;
-    void addCards(const CellLayout& layout, int cards, int owner, const std::string& note);
+    void addCards(const CellLayout& layout, const std::optional<CellLayout>& portrait, int cards, int owner,
+                  const std::string& note);
     void checkCardClass(const std::string& place, const std::string& note) const;
     const Json& keep(Json json);
 

@@ -240,7 +240,8 @@ void runTap(const Call& c) {
     if (!rect)
         throw Refusal("tap: " + object.path() + " has no place on screen (the scene has no main camera)");
     const Vec2 p = rect->centre;
-    if (p.x < 0 || p.y < 0 || p.x > Engine::canvasSize.x || p.y > Engine::canvasSize.y)
+    const Vec2 canvas = c.engine().canvasSize();
+    if (p.x < 0 || p.y < 0 || p.x > canvas.x || p.y > canvas.y)
         throw Refusal("tap: the centre of " + object.path() + " lies off the screen, at " +
                       std::to_string(p.x) + ", " + std::to_string(p.y));
     c.queue({InputCommand::Kind::Tap, p});
@@ -365,6 +366,21 @@ void runReload(const Call& c) {
     c.host.advanceFrames(1); // the new scene's start frame, as at the program's start
 }
 
+// The canvas's shape, as a turned phone or a resized window sets it.
+void runOrientation(const Call& c) {
+    const std::string_view name = trim(c.rest);
+    if (!name.empty()) {
+        const auto shape = shapeNamed(name);
+        if (!shape)
+            throw Refusal("orientation: write orientation portrait or orientation landscape, not " +
+                          inQuotes(c.rest));
+        c.engine().setCanvasShape(*shape);
+    }
+    const Vec2 canvas = c.engine().canvasSize();
+    c.print(json{{"orientation", std::string(shapeName(c.engine().canvasShape()))},
+                 {"canvas", {canvas.x, canvas.y}}});
+}
+
 struct CommandEntry {
     std::string_view name;
     void (*run)(const Call&);
@@ -394,6 +410,7 @@ constexpr CommandEntry commands[] = {
      }},
     {"screenshot", runScreenshot},
     {"reload", runReload},
+    {"orientation", runOrientation},
 };
 
 } // namespace

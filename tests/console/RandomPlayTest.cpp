@@ -143,7 +143,7 @@ private:
         text << std::uniform_real_distribution<float>(low, high)(random_);
         return text.str();
     }
-    std::string point() { return number(0, Engine::canvasSize.x) + " " + number(0, Engine::canvasSize.y); }
+    std::string point() { return number(0, landscapeCanvas.x) + " " + number(0, landscapeCanvas.y); }
     const std::string& any(const std::vector<std::string>& paths) {
         return paths[static_cast<std::size_t>(pick(static_cast<int>(paths.size())))];
     }

@@ -217,7 +217,7 @@ TEST(DrawList, ConfettiOnASmallObjectRainsOverTheWholeCanvas) {
     s.world.frames(1);
     effect.Play();
     s.world.seconds(0.5); // half way through its play, papers everywhere
-    float left = Engine::canvasSize.x, right = 0, lowest = 0;
+    float left = landscapeCanvas.x, right = 0, lowest = 0;
     int papers = 0;
     for (const DrawItem& item : s.take().items)
         if (item.kind == DrawItem::Kind::Particle) {

@@ -29,7 +29,7 @@ namespace {
 
 // What covers the canvas during play: the top bar and the advertising banner.
 constexpr float topBar = 120;
-constexpr float bannerTop = Engine::canvasSize.y - 72;
+constexpr float bannerTop = landscapeCanvas.y - 72;
 constexpr float leastCardPixels = 48;
 
 class DefaultScene : public ::testing::Test {
@@ -52,7 +52,7 @@ protected:
     }
 
     static bool insideUncovered(const Engine::Rect& r) {
-        return r.centre.x - r.size.x / 2 >= 0 && r.centre.x + r.size.x / 2 <= Engine::canvasSize.x &&
+        return r.centre.x - r.size.x / 2 >= 0 && r.centre.x + r.size.x / 2 <= landscapeCanvas.x &&
                r.centre.y - r.size.y / 2 >= topBar && r.centre.y + r.size.y / 2 <= bannerTop;
     }
 
@@ -271,7 +271,7 @@ TEST_F(DefaultScene, TheControlsSitOnABarThatAZoomedBoardNeverPassesUnder) {
     ASSERT_TRUE(bar && camera().clip);
     EXPECT_FLOAT_EQ(bar->centre.y + bar->size.y / 2, topBar);
     EXPECT_FLOAT_EQ(camera().clip->centre.y - camera().clip->size.y / 2, topBar);
-    EXPECT_FLOAT_EQ(bar->size.x, Engine::canvasSize.x);
+    EXPECT_FLOAT_EQ(bar->size.x, landscapeCanvas.x);
     for (const char* control : {"HUD/Home", "HUD/LevelLabel", "HUD/Hint"}) {
         const auto r = world.engine.screenRect(world.at(control));
         EXPECT_LE(r->centre.y + r->size.y / 2, topBar) << control;
@@ -288,7 +288,7 @@ TEST_F(DefaultScene, TheControlsSitOnABarThatAZoomedBoardNeverPassesUnder) {
             world.engine.screenRect(*card)->centre.y - world.engine.screenRect(*card)->size.y / 2 < topBar;
     ASSERT_GT(cardsUnderBar, 0);
     for (float y = 2; y < topBar; y += 13)
-        for (float x = 2; x < Engine::canvasSize.x; x += 37) {
+        for (float x = 2; x < landscapeCanvas.x; x += 37) {
             const SceneObject* hit = world.engine.hitTest({x, y});
             ASSERT_NE(hit, nullptr);
             EXPECT_EQ(hit->parent(), &world.at("HUD"))

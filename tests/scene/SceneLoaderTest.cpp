@@ -240,6 +240,56 @@ TEST_F(SmallScene, TheSceneHasOneIndexAndReloadsAfreshFromWhatWasRead) {
     EXPECT_THROW(world.engine.loadSceneNow(1), std::out_of_range);
 }
 
+TEST(SceneLoader, ObjectsPlacedAnewInPortraitMoveThereAndBack) {
+    GameWorld world;
+    loadScene(world.engine, testScenes() / "portrait-places.json");
+    const auto place = [&](const std::string& path) {
+        const SceneObject& o = world.at(path);
+        return Placement{o.localPosition, o.size};
+    };
+    const std::vector<std::string> paths = {"Screen",
+                                            "Screen/Stays",
+                                            "Screen/Moves",
+                                            "Screen/Row/A",
+                                            "Screen/Row/B",
+                                            "Screen/PlainRow/A",
+                                            "Screen/PlainRow/B",
+                                            "Screen/Grid/Cell1",
+                                            "Screen/Grid/Cell4",
+                                            "Board/Card5"};
+    std::vector<Placement> wide;
+    for (const auto& p : paths) wide.push_back(place(p));
+
+    world.engine.setCanvasShape(CanvasShape::Portrait);
+    EXPECT_EQ(world.engine.canvasSize(), portraitCanvas);
+    EXPECT_EQ(place("Screen"), (Placement{{360, 640, 0}, {720, 1280}}));
+    EXPECT_EQ(place("Screen/Stays"), wide[1]) << "an object with no portrait place stays where it is";
+    EXPECT_EQ(place("Screen/Moves"), (Placement{{-290, -570, 0}, {100, 100}}));
+    // A row steps by its portrait step; a child's own portrait size goes with it.
+    EXPECT_EQ(place("Screen/Row/A"), (Placement{{-57.5f, 0, 0}, {105, 105}}));
+    EXPECT_EQ(place("Screen/Row/B"), (Placement{{57.5f, 0, 0}, {150, 150}}));
+    // Without a portrait step the row keeps its step; a child placed anew adds it to its own place.
+    EXPECT_EQ(place("Screen/PlainRow/A"), wide[5]);
+    EXPECT_EQ(place("Screen/PlainRow/B"), (Placement{{50, 50, 0}, {1, 1}}));
+    // The grid in two columns of its portrait cells, three rows: cell 1 top left, cell 4 on the middle row's
+    // right.
+    EXPECT_EQ(place("Screen/Grid/Cell1"), (Placement{{-65, -100, 0}, {120, 90}}));
+    EXPECT_EQ(place("Screen/Grid/Cell4"), (Placement{{65, 0, 0}, {120, 90}}));
+    // The board's six cards in two columns of three, as large as the tall area lets them be.
+    const Placement card = place("Board/Card5");
+    EXPECT_EQ(card.size, (Vec2{2.6f, 2.6f}));
+    EXPECT_FLOAT_EQ(card.position.x, 1.56f);
+    EXPECT_LT(card.position.y, wide[9].position.y);
+    const Camera& camera = world.component<Camera>("Camera");
+    EXPECT_FLOAT_EQ(camera.orthographicSize, 8);
+    EXPECT_EQ(camera.clip, (ScreenRect{{360, 700}, {720, 1160}}));
+
+    world.engine.setCanvasShape(CanvasShape::Landscape);
+    for (std::size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(place(paths[i]), wide[i]) << paths[i];
+    EXPECT_FLOAT_EQ(camera.orthographicSize, 5);
+    EXPECT_EQ(camera.clip, (ScreenRect{{640, 460}, {1280, 680}}));
+}
+
 TEST(SceneLoader, ChecksAFileWithoutAnEngineAndReadsItOnceForTheGame) {
     EXPECT_NO_THROW(validateSceneFile(smallScene()));
     EXPECT_NO_THROW(makeSceneFactory(smallScene()));

@@ -10,13 +10,17 @@ TEST(Viewport, FitsTheCanvasIntoAnyWindowKeepingItsProportions) {
         int ww, wh, dw, dh;
         float scale;
         Vec2 origin;
+        CanvasShape shape = CanvasShape::Landscape;
     };
     const Case cases[] = {
-        {1280, 800, 1280, 800, 1, {0, 0}},      // the canvas's own size
-        {800, 600, 800, 600, 0.625f, {0, 50}},  // wider canvas than window: bars above and below
-        {1600, 800, 1600, 800, 1, {160, 0}},    // a wide window: bars at the sides
-        {1280, 800, 2560, 1600, 2, {0, 0}},     // a high-density screen: twice the pixels
-        {640, 1000, 640, 1000, 0.5f, {0, 300}}, // a phone held upright
+        {1280, 800, 1280, 800, 1, {0, 0}},     // the canvas's own size
+        {800, 600, 800, 600, 0.625f, {0, 50}}, // wider canvas than window: bars above and below
+        {1600, 800, 1600, 800, 1, {160, 0}},   // a wide window: bars at the sides
+        {1280, 800, 2560, 1600, 2, {0, 0}},    // a high-density screen: twice the pixels
+        // A window taller than wide (a phone held upright) gets the portrait canvas.
+        {640, 1000, 640, 1000, 0.78125f, {38.75f, 0}, CanvasShape::Portrait},
+        {720, 1280, 1440, 2560, 2, {0, 0}, CanvasShape::Portrait},
+        {800, 800, 800, 800, 0.625f, {0, 150}}, // square: landscape
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.ww) + "x" + std::to_string(c.wh));
@@ -24,8 +28,9 @@ TEST(Viewport, FitsTheCanvasIntoAnyWindowKeepingItsProportions) {
         EXPECT_FLOAT_EQ(v.scale(), c.scale);
         EXPECT_FLOAT_EQ(v.origin().x, c.origin.x);
         EXPECT_FLOAT_EQ(v.origin().y, c.origin.y);
+        EXPECT_EQ(v.shape(), c.shape);
         // The canvas's far corner lands inside the drawable area.
-        const Vec2 corner = v.canvasToDrawable({1280, 800});
+        const Vec2 corner = v.canvasToDrawable(v.canvasSize());
         EXPECT_LE(corner.x, c.dw + 0.01f);
         EXPECT_LE(corner.y, c.dh + 0.01f);
     }

@@ -438,5 +438,29 @@ TEST(WindowGame, AResizedWindowFitsTheCanvasWithBars) {
     EXPECT_TRUE(w.object("Menu/LevelSelect").activeInHierarchy());
 }
 
+TEST(WindowGame, AWindowMadeTallerThanWideGetsThePortraitLayout) {
+    WindowSession w;
+    SDL_Window* window = SDL_GetWindowFromID(w.window->windowId());
+    SDL_SetWindowSize(window, 450, 800);
+    w.run("frames 2");
+    EXPECT_EQ(w.session->engine().canvasShape(), CanvasShape::Portrait);
+    EXPECT_EQ(w.window->viewport().canvasSize(), portraitCanvas);
+    EXPECT_FLOAT_EQ(w.window->viewport().scale(), 0.625f); // 720 x 1280 into 450 x 800
+    const RgbaImage frame = w.window->readFrame();
+    ASSERT_EQ(frame.width, 450);
+    // The play button stands in its portrait place, drawn there and reached by a tap.
+    const Engine::Rect play = w.rect("Menu/MainMenu/Play");
+    EXPECT_FLOAT_EQ(play.centre.x, portraitCanvas.x / 2);
+    EXPECT_TRUE(
+        showsColourAround(w, frame, play, rgbOf(pictureOn(w, "Menu/MainMenu/Play").look().background)));
+    w.tapAt(play.centre);
+    EXPECT_TRUE(w.object("Menu/LevelSelect").activeInHierarchy());
+    // Wide again, the landscape layout comes back.
+    SDL_SetWindowSize(window, 1280, 800);
+    w.run("frames 2");
+    EXPECT_EQ(w.session->engine().canvasShape(), CanvasShape::Landscape);
+    EXPECT_FLOAT_EQ(w.rect("Menu/LevelSelect/NextPage").centre.x, 1225);
+}
+
 } // namespace
 } // namespace pap::test

@@ -1,8 +1,8 @@
 // The browser build in Debian's headless Chromium, as a phone held upright
-// (touch, 390x844, three device pixels to a CSS pixel) and as a tablet: played
-// by touch on the cards' page rectangles, its progress kept across a reload,
-// the large boards pinched and dragged, its picture checked, and played again
-// with the server gone, from the service worker's cache.
+// (touch, 390x844, three device pixels to a CSS pixel), turned sideways, and as
+// a tablet: played by touch on the cards' page rectangles, its progress kept
+// across a reload, the large boards pinched and dragged, its picture checked,
+// and played again with the server gone, from the service worker's cache.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {command, openGame, screenshotColours, startBrowser, startSite, tablet} from './browser.mjs';
@@ -64,6 +64,19 @@ async function tapObject(path) {
   await animationFrames();
 }
 
+// The cards' rectangle on the page: the board as the player sees it.
+async function boardRect(boardPath, cards) {
+  const rects = await Promise.all([...Array(cards).keys()].map((i) => pageRect(`${boardPath}/Card${i}`)));
+  const left = Math.min(...rects.map((r) => r.x)), top = Math.min(...rects.map((r) => r.y));
+  const right = Math.max(...rects.map((r) => r.x + r.width)), bottom = Math.max(...rects.map((r) => r.y + r.height));
+  return {x: left, y: top, width: right - left, height: bottom - top};
+}
+
+function within(inner, outer) {
+  return inner.x >= outer.x - 0.5 && inner.y >= outer.y - 0.5 && inner.x + inner.width <= outer.x + outer.width + 0.5 &&
+    inner.y + inner.height <= outer.y + outer.height + 0.5;
+}
+
 async function objects() {
   return (await command(page, 'objects')).objects;
 }
@@ -113,17 +126,34 @@ function hex(text) {
   return [1, 3, 5].map((i) => parseInt(text.slice(i, i + 2), 16));
 }
 
-test('the page starts on the main menu, drawn in a portrait phone\'s window', async () => {
+// The canvas element: its size in device pixels and where it lies on the page.
+async function canvasBox() {
+  return page.evaluate(() => {
+    const c = document.getElementById('game');
+    const r = c.getBoundingClientRect();
+    return {width: c.width, height: c.height, page: {x: r.x, y: r.y, width: r.width, height: r.height},
+            transform: getComputedStyle(c).transform};
+  });
+}
+
+test('the page starts on the main menu, upright in a portrait phone\'s window', async () => {
   const state = await command(page, 'state');
   assert.equal(state.menuActive, true);
   assert.deepEqual(await page.evaluate(() => [innerWidth, innerHeight, devicePixelRatio]), [390, 844, 3]);
-  // Upright, the landscape canvas is turned to the long side: 390 CSS pixels
-  // across for its 800, 1280 * 390 / 800 = 624 down, a pixel for every device pixel.
-  const canvas = await page.evaluate(() => {
-    const c = document.getElementById('game');
-    return [c.width, c.height, c.getBoundingClientRect().width, c.getBoundingClientRect().height];
-  });
-  assert.deepEqual(canvas, [1170, 1872, 390, 624]);
+  // The core lays the game out on its portrait canvas, 720 x 1280, which the page
+  // shows upright and as large as fits: 390 CSS pixels across, 1280 * 390 / 720
+  // = 693.3 down, a pixel for every device pixel.
+  assert.deepEqual(await command(page, 'orientation'), {orientation: 'portrait', canvas: [720, 1280]});
+  const canvas = await canvasBox();
+  assert.equal(canvas.transform, 'none', 'the canvas is not turned');
+  assert.deepEqual([canvas.width, canvas.height], [1170, 2080]);
+  assert.equal(canvas.page.width, 390);
+  assert.ok(Math.abs(canvas.page.height - 693.33) < 0.5, `${canvas.page.height}`);
+  // Upright on the page: the title above the play button, the play button above the categories.
+  const [title, play, category] = await Promise.all(['Menu/MainMenu/Title', 'Menu/MainMenu/Play',
+    'Menu/MainMenu/Categories/Animals'].map(pageRect));
+  assert.ok(title.y + title.height <= play.y && play.y + play.height <= category.y,
+    JSON.stringify({title, play, category}));
 });
 
 test('sound starts with the first touch, and a turning card plays the synthesized turn', async () => {
@@ -142,6 +172,9 @@ test('level 1 is won by touch taps on the cards\' page rectangles', async () => 
   const {state, boardPath} = await startLevel(1);
   const pairs = pairsOf(state, boardPath);
   assert.equal(pairs.length, 2);
+  const board = await boardRect(boardPath, 4);
+  assert.ok(within(board, {x: 0, y: 0, width: 390, height: 844}), `the board ${JSON.stringify(board)} lies in the window`);
+  assert.ok(board.height >= board.width, 'the board stands upright as the phone does');
   for (const [first, second] of pairs) {
     await tapObject(first);
     await command(page, 'seconds 0.5');
@@ -171,7 +204,8 @@ test('the board\'s screenshot has its colours: card backs, the canvas, the bars 
   // Near a card's edge its back's own colour shows (the paw prints sit in the middle).
   const backs = rects.map((r) => ({x: r.x + r.width * 0.5, y: r.y + r.height * 0.06}));
   const board = await pageRect(boardPath.split('/').slice(0, 1).join('/'));
-  const canvasCorner = {x: 195, y: 844 / 2 - 1280 * 0.4875 / 2 + 4};
+  const box = (await canvasBox()).page;
+  const canvasCorner = {x: box.x + 3, y: box.y + box.height / 2}; // the canvas's left margin, beside the board
   const bar = {x: 195, y: 4};
   const colours = await screenshotColours(page, [...backs, canvasCorner, bar]);
   assert.ok(board === null || board.width >= 0);
@@ -206,7 +240,9 @@ test('on level 51 two fingers pinch the camera\'s size and one finger drags it',
 });
 
 test('the controls are at least 48 CSS pixels and the board lies whole in the window', async () => {
-  for (const viewport of [{width: 390, height: 844}, tablet.viewport, {width: 768, height: 1024}]) {
+  // The phone upright and sideways, the tablet sideways and upright.
+  for (const viewport of [{width: 390, height: 844}, {width: 844, height: 390}, tablet.viewport,
+    {width: 768, height: 1024}]) {
     await page.setViewportSize(viewport);
     await animationFrames(2);
     await command(page, 'reload');
@@ -232,6 +268,40 @@ test('the controls are at least 48 CSS pixels and the board lies whole in the wi
   }
   await page.setViewportSize({width: 390, height: 844});
   await animationFrames(2);
+});
+
+test('turned sideways mid-level the page lays the game out in landscape, with the cards as they were', async () => {
+  await command(page, 'reload');
+  const {state, boardPath} = await startLevel(1);
+  const [[first, second], [third, fourth]] = pairsOf(state, boardPath);
+  await tapObject(first);
+  await command(page, 'seconds 0.5');
+  const upright = await boardRect(boardPath, 4);
+  // The phone turns: the window becomes wide, and the page takes the landscape canvas.
+  await page.setViewportSize({width: 844, height: 390});
+  await animationFrames(2);
+  assert.deepEqual(await command(page, 'orientation'), {orientation: 'landscape', canvas: [1280, 800]});
+  const canvas = await canvasBox();
+  assert.equal(canvas.transform, 'none');
+  assert.ok(Math.abs(canvas.page.width / canvas.page.height - 1.6) < 0.01, JSON.stringify(canvas.page));
+  assert.ok(Math.abs(canvas.page.height - 390) < 0.5, 'as large as the window allows');
+  const sideways = await boardRect(boardPath, 4);
+  assert.ok(within(sideways, {x: 0, y: 0, width: 844, height: 390}), JSON.stringify(sideways));
+  assert.notDeepEqual(sideways, upright);
+  const turned = (await command(page, 'state')).board.cards;
+  const index = (path) => Number(path.slice(path.lastIndexOf('Card') + 4));
+  assert.equal(turned[index(first)].shown, turned[index(first)].face, 'the open card stays open');
+  // And it still plays: the pair is made by taps on the cards where they lie now.
+  await tapObject(second);
+  await command(page, 'seconds 1');
+  await tapObject(third);
+  await command(page, 'seconds 0.5');
+  await tapObject(fourth);
+  await command(page, 'seconds 3');
+  assert.equal((await command(page, 'state')).matchsATM, 2);
+  await page.setViewportSize({width: 390, height: 844});
+  await animationFrames(2);
+  assert.equal((await command(page, 'orientation')).orientation, 'portrait');
 });
 
 const DIGITS = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];

@@ -56,7 +56,7 @@ void Renderer::draw(const DrawList& list, const Viewport& viewport) {
 
     // Nothing spills into the bars beside the canvas, but what covers the window.
     const Vec2 topLeft = toDrawable({0, 0});
-    const Vec2 bottomRight = toDrawable(Engine::canvasSize);
+    const Vec2 bottomRight = toDrawable(viewport.canvasSize());
     canvas_ = {static_cast<int>(std::floor(topLeft.x)), static_cast<int>(std::floor(topLeft.y)),
                static_cast<int>(std::ceil(bottomRight.x - std::floor(topLeft.x))),
                static_cast<int>(std::ceil(bottomRight.y - std::floor(topLeft.y)))};

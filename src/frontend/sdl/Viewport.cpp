@@ -1,7 +1,5 @@
 #include "frontend/sdl/Viewport.h"
 
-#include "platform/Engine.h"
-
 #include <algorithm>
 
 namespace pap {
@@ -18,7 +16,8 @@ float atLeastOne(int v) {
 Viewport::Viewport(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight)
     : window_{atLeastOne(windowWidth), atLeastOne(windowHeight)}, drawable_{atLeastOne(drawableWidth),
                                                                             atLeastOne(drawableHeight)} {
-    const Vec2 canvas = Engine::canvasSize;
+    shape_ = shapeOfScreen(window_.x, window_.y);
+    const Vec2 canvas = canvasSize();
     scale_ = std::min(drawable_.x / canvas.x, drawable_.y / canvas.y);
     origin_ = {(drawable_.x - canvas.x * scale_) / 2, (drawable_.y - canvas.y * scale_) / 2};
 }

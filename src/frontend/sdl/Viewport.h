@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/CanvasShape.h"
 #include "platform/Math.h"
 
 namespace pap {
 
-// Where the 1280 x 800 canvas lies in the window: scaled to fit and centred,
-// with bars on the two sides that are left over (letterbox). Knows the window's
+// Where the canvas lies in the window: the portrait canvas in a window taller
+// than wide, else the landscape one, scaled to fit and centred, with bars on the
+// two sides that are left over (letterbox). Knows the window's
 // size in points (what mouse events report) and in drawable pixels (what the
 // renderer draws into; larger on high-density screens).
 class Viewport {
@@ -13,6 +15,8 @@ public:
     Viewport() = default;
     Viewport(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
 
+    CanvasShape shape() const { return shape_; }
+    Vec2 canvasSize() const { return canvasSizeOf(shape_); }
     // Drawable pixels per canvas pixel.
     float scale() const { return scale_; }
     // The canvas's top left corner, in drawable pixels.
@@ -32,6 +36,7 @@ public:
 private:
     Vec2 window_{1280, 800};
     Vec2 drawable_{1280, 800};
+    CanvasShape shape_ = CanvasShape::Landscape;
     float scale_ = 1;
     Vec2 origin_{};
 };

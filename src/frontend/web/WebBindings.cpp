@@ -58,6 +58,19 @@ EMSCRIPTEN_KEEPALIVE int pap_step(int frames) {
     return game->step(frames) ? 1 : 0;
 }
 
+// The page's shape: portrait (1) when its window is taller than wide, else landscape (0).
+EMSCRIPTEN_KEEPALIVE void pap_set_canvas_shape(int portrait) {
+    game->setCanvasShape(portrait ? CanvasShape::Portrait : CanvasShape::Landscape);
+}
+
+// The core's canvas, in its pixels: the page lays it out from these.
+EMSCRIPTEN_KEEPALIVE float pap_canvas_width() {
+    return game->canvasSize().x;
+}
+EMSCRIPTEN_KEEPALIVE float pap_canvas_height() {
+    return game->canvasSize().y;
+}
+
 EMSCRIPTEN_KEEPALIVE const float* pap_draw_items() {
     return game->packedDrawList().data();
 }

@@ -109,6 +109,7 @@ void WebGame::startSession() {
     session_ = std::make_unique<GameSession>(sessionOptions(options_), platform_, log_);
     if (session_->settings().sound) session_->setAudioOutput(&audio_);
     session_->setLinkOutput(links_.get());
+    session_->engine().setCanvasShape(shape_);
     commands_ = std::make_unique<ConsoleHost>(*session_);
     keepOnlyPhotosShown();
     photoIndex_.clear();
@@ -264,6 +265,12 @@ std::string WebGame::command(const std::string& line) {
     std::string answer = out.str();
     while (!answer.empty() && answer.back() == '\n') answer.pop_back();
     return answer;
+}
+
+void WebGame::setCanvasShape(CanvasShape shape) {
+    shape_ = shape;
+    session_->engine().setCanvasShape(shape);
+    pack();
 }
 
 std::optional<ScreenRect> WebGame::rectOf(const std::string& path) const {

@@ -66,6 +66,10 @@ public:
 
     // Runs one console command as peekapair --headless does; returns its JSON line.
     std::string command(const std::string& line);
+    // The canvas takes the page's shape (portrait when the window is taller than
+    // wide); the draw list is made again at once.
+    void setCanvasShape(CanvasShape shape);
+    Vec2 canvasSize() const { return session_->engine().canvasSize(); }
     // The canvas rectangle of the active object at path (centre and size).
     std::optional<ScreenRect> rectOf(const std::string& path) const;
 
@@ -107,6 +111,7 @@ private:
     PageAudio audio_;
     std::unique_ptr<LinkOpener> links_;
     std::unique_ptr<GameSession> session_;
+    CanvasShape shape_ = CanvasShape::Landscape; // the page's, kept for a session begun again
     PictureCells cells_;
     std::unique_ptr<ConsoleHost> commands_;
     FrameInputCollector input_;

@@ -5,7 +5,10 @@
 'use strict';
 
 (function () {
-  const CANVAS = {width: 1280, height: 800}; // the core's canvas, in its pixels
+  // The core's canvas in its pixels: landscape, or portrait on a window taller
+  // than wide. The core says which it has; these hold until it has started.
+  const SHAPES = {landscape: {width: 1280, height: 800}, portrait: {width: 720, height: 1280}};
+  let CANVAS = SHAPES.landscape;
   const FRAME_MS = 1000 / 60;
   const MAX_FRAMES_PER_DRAW = 8; // after a pause the game goes on, it does not race to catch up
   const BAR_COLOUR = 'rgb(46,52,74)';
@@ -50,26 +53,35 @@
 
   // ---- Layout: the canvas as large as the window allows ----
 
-  // The core's canvas is landscape. On a portrait screen it is turned a quarter
-  // clockwise to use the long side, as holding the phone sideways would.
+  // The window's shape: portrait when it is taller than wide (a phone held upright).
+  function windowIsPortrait() {
+    return window.innerHeight > window.innerWidth;
+  }
+
+  // The core's canvas, as large as the window allows, centred, upright.
   function computeLayout() {
     const w = window.innerWidth, h = window.innerHeight;
     const dpr = window.devicePixelRatio || 1;
-    const turned = h > w;
-    const across = turned ? CANVAS.height : CANVAS.width;
-    const down = turned ? CANVAS.width : CANVAS.height;
-    const scale = Math.min(w / across, h / down);
-    const left = (w - across * scale) / 2, top = (h - down * scale) / 2;
+    const scale = Math.min(w / CANVAS.width, h / CANVAS.height);
+    const left = (w - CANVAS.width * scale) / 2, top = (h - CANVAS.height * scale) / 2;
     // Canvas point (x, y) to page point: a*x + c*y + e, b*x + d*y + f.
-    const m = turned
-      ? {a: 0, b: scale, c: -scale, d: 0, e: left + CANVAS.height * scale, f: top}
-      : {a: scale, b: 0, c: 0, d: scale, e: left, f: top};
-    return {w, h, dpr, turned, scale, m};
+    const m = {a: scale, b: 0, c: 0, d: scale, e: left, f: top};
+    return {w, h, dpr, scale, m};
   }
 
-  // The canvas element covers only the game's canvas, in whole device pixels;
-  // the page's own background shows as the bars beside it.
+  // The window was resized or turned: the core takes the window's shape, and the
+  // canvas is laid out again.
   function applyLayout() {
+    if (core) core._pap_set_canvas_shape(windowIsPortrait() ? 1 : 0);
+    layOutCanvas();
+  }
+
+  // The canvas in the core's shape (a console command may have set it). The
+  // canvas element covers only the game's canvas, in whole device pixels; the
+  // page's own background shows as the bars beside it.
+  function layOutCanvas() {
+    CANVAS = core ? {width: core._pap_canvas_width(), height: core._pap_canvas_height()}
+      : SHAPES[windowIsPortrait() ? 'portrait' : 'landscape'];
     layout = computeLayout();
     tiles.clear();
     const dpr = layout.dpr;
@@ -93,7 +105,6 @@
 
   function toCanvas(px, py) {
     const m = layout.m, s = layout.scale;
-    if (layout.turned) return {x: (py - m.f) / s, y: (m.e - px) / s};
     return {x: (px - m.e) / s, y: (py - m.f) / s};
   }
 
@@ -715,6 +726,7 @@
     command(line) {
       requireStarted();
       const answer = core.ccall('pap_command', 'string', ['string'], [String(line)]);
+      if (core._pap_canvas_width() !== CANVAS.width || core._pap_canvas_height() !== CANVAS.height) layOutCanvas();
       redraw = true;
       return answer;
     },
@@ -776,6 +788,7 @@
       showProblem('The game could not start: ' + problem);
       return;
     }
+    applyLayout();
     photoStoreNotes.forEach(gameLog);
     makePhotoInput();
     listen();
