@@ -6,6 +6,7 @@
 
 namespace pap {
 
+struct Category;
 class ComponentRegistry;
 class Log;
 class PictureCoverage;
@@ -30,6 +31,8 @@ struct SceneContext {
     std::filesystem::path photosFolder;
     std::string photosCardBack;
     Log* log = nullptr;
+    // Told of the photo category once it is made (the session has its names spoken).
+    std::function<void(const Category&)> photoCategoryMade;
 };
 
 } // namespace pap

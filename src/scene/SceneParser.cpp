@@ -235,6 +235,7 @@ void SceneParser::readPhotoCategory(const Json& json) {
     if (!category) return;
     category->file = context_.photosFolder;
     category->dealtAtLeast = mostDealt;
+    if (context_.photoCategoryMade) context_.photoCategoryMade(*category);
     scene_.categories.push_back(std::move(*category));
 }
 

@@ -6,7 +6,9 @@
 #include "game/SoundSwitch.h"
 #include "platform/Camera.h"
 #include "platform/SimulatedAdClient.h"
+#include "platform/Voices.h"
 #include "scene/SceneLoader.h"
+#include "scene/SpokenText.h"
 #include "session/GameRules.h"
 
 #include <chrono>
@@ -49,18 +51,24 @@ Engine::TickClock tickClockFor(const std::optional<std::uint32_t>& seed, const E
 
 // The family's photos: the folder the settings name, else photos/ in the data
 // folder the session keeps its progress in.
-std::filesystem::path photosFolderOf(const SessionOptions& options, const UserFolders& folders) {
-    if (!options.settings.photosFolder.empty()) return options.settings.photosFolder;
-    return (options.dataDir.empty() ? folders.dataFolder() : options.dataDir) / "photos";
+std::filesystem::path photosFolderOf(const Settings& settings, const std::filesystem::path& dataDir,
+                                     const UserFolders& folders) {
+    if (!settings.photosFolder.empty()) return settings.photosFolder;
+    return (dataDir.empty() ? folders.dataFolder() : dataDir) / "photos";
 }
 
 SceneContext sessionSceneContext(const ComponentRegistry& registry, PlatformServices& platform,
-                                 const SessionOptions& options, Log& log) {
+                                 const SessionOptions& options, Log& log,
+                                 std::vector<PhotoName>& photoNames) {
     SceneContext context = gameSceneContext(registry, platform.pictureCoverage());
     context.photos = &platform.photos();
-    context.photosFolder = photosFolderOf(options, platform.folders());
+    context.photosFolder = photosFolderOf(options.settings, options.dataDir, platform.folders());
     context.photosCardBack = options.settings.photosCardBack;
     context.log = &log;
+    context.photoCategoryMade = [&photoNames](const Category& category) {
+        for (const PictureRef& picture : category.pictures)
+            photoNames.push_back({picture->name(), spokenPhotoName(picture->name())});
+    };
     return context;
 }
 
@@ -69,11 +77,17 @@ SceneContext sessionSceneContext(const ComponentRegistry& registry, PlatformServ
 GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log& log)
     : log_(log), platform_(platform), registry_(gameRegistry()),
       sceneFile_(sceneOrDefault(options.sceneFile)),
-      sceneFactory_(makeSceneFactory(sceneFile_, sessionSceneContext(registry_, platform, options, log))),
+      sceneFactory_(
+          makeSceneFactory(sceneFile_, sessionSceneContext(registry_, platform, options, log, photoNames_))),
       settings_(std::move(options.settings)), prefs_(platform.openProgressStore(options.dataDir, log_)),
       seed_(options.seed.value_or(seedFromClock())), random_(seed_),
       ads_(std::make_unique<SimulatedAdClient>(settings_, seed_)), voices_(std::move(options.voices)) {
     sounds_.setHeard([this] { return soundHeard(); });
+    // Made meanwhile: neither the first frame nor the first board waits for them.
+    if (!photoNames_.empty())
+        photoVoices_ = platform.speakPhotoNames(
+            photosFolderOf(settings_, options.dataDir, platform.folders()),
+            chooseLanguage(settings_.language, nullptr), std::move(photoNames_), log_);
     engine_ = std::make_unique<Engine>(
         registry_, EngineServices{log_, *prefs_, random_, sounds_, links_, *ads_, settings_});
     engine_->setTickClock(tickClockFor(options.seed, *engine_));
@@ -85,8 +99,9 @@ GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log
 
 GameSession::~GameSession() {
     // The engine's objects hold advertisements of the client and use the store:
-    // they go first.
+    // they go first. The photos' voices stop being made, their thread joined.
     engine_.reset();
+    photoVoices_.reset();
 }
 
 bool GameSession::soundHeard() const {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace pap {
 
@@ -67,6 +68,9 @@ public:
     std::uint32_t seed() const { return seed_; }
     // Where the window's mixer finds the spoken picture names; empty for none.
     const std::filesystem::path& voiceFolder() const { return voices_; }
+    // The voices of the family's photos' names, made meanwhile in the language of
+    // the settings; null without a photo category.
+    const PhotoVoices* photoVoices() const { return photoVoices_.get(); }
 
     // Whether the game is heard: the sound setting (and --mute) and the main
     // menu's sound switch, which the progress store keeps.
@@ -93,6 +97,8 @@ private:
     PlatformServices& platform_;
     ComponentRegistry registry_; // the session's one registry: the scene is checked against it
     std::filesystem::path sceneFile_;
+    // The names of the photo category, told while the scene is read: before sceneFactory_.
+    std::vector<PhotoName> photoNames_;
     SceneFactory sceneFactory_; // the scene file read and checked, before the store is opened
     Settings settings_;
     std::unique_ptr<ProgressStore> prefs_;
@@ -102,6 +108,7 @@ private:
     LinkRecorder links_;
     std::unique_ptr<SimulatedAdClient> ads_;
     std::filesystem::path voices_;
+    std::unique_ptr<PhotoVoices> photoVoices_;
     std::unique_ptr<Engine> engine_;
 };
 

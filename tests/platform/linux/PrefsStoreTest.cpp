@@ -386,7 +386,7 @@ TEST_F(PrefsStoreTest, ABadFileIsSetAsideAndTheStoreStartsEmpty) {
         {
             PrefsStore store(f, caseLog);
             ASSERT_EQ(caseLog.lines().size(), 1u);
-            const std::string& line = caseLog.lines().front();
+            const std::string line = caseLog.lines().front();
             EXPECT_NE(line.find(f.string()), std::string::npos) << line;
             EXPECT_NE(line.find(c.reason), std::string::npos) << line;
             ASSERT_FALSE(store.setAside().empty());
@@ -560,7 +560,7 @@ TEST_F(PrefsStoreTest, AReadOnlyStoreIsReadAndNewProgressIsKeptInMemory) {
             {
                 PrefsStore store(f, caseLog);
                 ASSERT_EQ(caseLog.lines().size(), 1u);
-                const std::string& line = caseLog.lines().front();
+                const std::string line = caseLog.lines().front();
                 EXPECT_NE(line.find(f.string()), std::string::npos) << line;
                 EXPECT_NE(line.find("memory"), std::string::npos) << line;
                 EXPECT_TRUE(store.readOnly());
