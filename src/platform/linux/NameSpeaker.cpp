@@ -64,6 +64,14 @@ int closeNothing(void*) {
     return 0;
 }
 
+// espeak-ng is started once, by the first speaker, and kept for the program's
+// life: 1.51 cannot be started again once stopped (espeak_Terminate then waits
+// for ever). Its sample rate, or 0 when it cannot start.
+int startedEspeak() {
+    static const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 500, nullptr, 0);
+    return rate;
+}
+
 const std::string& voiceOf(const std::string& language) {
     const auto voice = voiceOfLanguage.find(language);
     if (voice == voiceOfLanguage.end()) throw SpeechError("no voice for the language \"" + language + "\"");
@@ -74,19 +82,15 @@ const std::string& voiceOf(const std::string& language) {
 
 NameSpeaker::NameSpeaker(const std::string& language) : turn_(espeakTurn) {
     const std::string& voice = voiceOf(language);
-    rate_ = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 500, nullptr, 0);
+    rate_ = startedEspeak();
     if (rate_ <= 0) throw SpeechError("espeak-ng cannot start (is espeak-ng-data installed?)");
     espeak_SetSynthCallback(collect);
-    if (espeak_SetVoiceByName(voice.c_str()) != EE_OK) {
-        espeak_Terminate();
+    if (espeak_SetVoiceByName(voice.c_str()) != EE_OK)
         throw SpeechError("espeak-ng has no voice \"" + voice + "\" (is espeak-ng-data installed?)");
-    }
     espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
 }
 
-NameSpeaker::~NameSpeaker() {
-    espeak_Terminate();
-}
+NameSpeaker::~NameSpeaker() = default;
 
 bool NameSpeaker::speaks(const std::string& language) {
     return voiceOfLanguage.contains(language);
@@ -101,9 +105,10 @@ NameSpeaker::Speech NameSpeaker::speak(const std::string& text, const std::atomi
     Speech speech;
     collecting = &speech;
     stopping = stop;
+    // Synchronous output: the call returns with the speech said. (espeak_Synchronize
+    // must not follow it: after a second espeak_Initialize it waits for ever.)
     const espeak_ERROR result =
         espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
-    espeak_Synchronize();
     collecting = nullptr;
     stopping = nullptr;
     if (stop && stop->load()) return {};

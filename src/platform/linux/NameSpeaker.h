@@ -21,7 +21,10 @@ struct SpeechError : std::runtime_error {
 // come out of this one class, so that they sound alike.
 //
 // espeak-ng speaks for the whole program at once: a second speaker waits until
-// the first is gone.
+// the first is gone. It is started by the first speaker and kept (its voice data,
+// about 3 MB) for the program's life. Starting it sets the program's character
+// type locale (LC_CTYPE) to C.UTF-8, which its reading of UTF-8 text needs; the
+// game reads no text through the C library's locale beyond ASCII.
 class NameSpeaker {
 public:
     using Speech = std::vector<std::int16_t>;

@@ -1,0 +1,179 @@
+// The family's photos' names through the window's mixer (SDL's dummy sound
+// device): a found pair of photos and the gallery's large photo say the name
+// from the voice kept beside the photos, or from memory when the folder cannot
+// be written; a voice not made yet is silence, and is said once it is made.
+
+#include "OffscreenView.h"
+
+#include "collections/ImageEnable.h"
+#include "frontend/sdl/GameWindow.h"
+#include "game/CustomButton.h"
+#include "game/MainScript.h"
+#include "platform/Engine.h"
+#include "platform/UiButton.h"
+#include "platform/Voices.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/PhotoCache.h"
+#include "session/GameSession.h"
+#include "support/PhotoFiles.h"
+#include "support/ScopedMount.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+namespace pap::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pap::testing;
+
+struct PhotoWindow {
+    // With readOnly, the photos folder cannot be written; why not, when that cannot be done here.
+    explicit PhotoWindow(bool readOnly = false) {
+        fs::create_directories(photos());
+        writeBytes(photos() / "Grandma.jpg", jpegBytes(quarters(90, 60), 6));
+        writeBytes(photos() / "red_car.png", pngBytes(quarters(40, 40)));
+        if (readOnly) cannotMakeReadOnly = makeFolderReadOnly(photos(), mount);
+        useOffscreenDrivers();
+        SessionOptions options;
+        options.dataDir = dir.path();
+        options.seed = 5;
+        log.setEchoToStderr(false);
+        session = std::make_unique<GameSession>(options, platform, log);
+        window = std::make_unique<GameWindow>(
+            *session, GameWindow::Setup{1280, 800, false, true, fs::path(PEEKAPAIR_VOICES) / "en"});
+        window->startSound();
+    }
+    ~PhotoWindow() {
+        window.reset();
+        session.reset();
+    }
+    fs::path photos() const { return dir.path() / "photos"; }
+    Engine& engine() { return session->engine(); }
+    SdlAudio& audio() { return *window->audio(); }
+    bool click(const std::string& path) {
+        SceneObject* o = engine().findPath(path);
+        return o && engine().click(o->requireComponent<UiButton>());
+    }
+    // Level 1 of the photos, its first pair turned; the photo's name.
+    std::string findAPhotoPair() {
+        if (!click("Menu/MainMenu/Categories/Photos")) return {};
+        session->startLevel(1);
+        engine().step();
+        SceneObject& board = *session->mainScript()->board();
+        for (int i = 0; i < board.childCount(); ++i)
+            for (int j = i + 1; j < board.childCount(); ++j) {
+                const auto& a = board.child(i).requireComponent<CustomButton>().assignedImg;
+                if (a != board.child(j).requireComponent<CustomButton>().assignedImg) continue;
+                engine().click(board.child(i).requireComponent<UiButton>());
+                engine().click(board.child(j).requireComponent<UiButton>());
+                return a->name();
+            }
+        return {};
+    }
+
+    TempDir dir;
+    std::optional<ScopedMount> mount; // after dir: unmounted before it goes
+    std::string cannotMakeReadOnly;
+    LinuxPlatform platform;
+    Log log;
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<GameWindow> window;
+};
+
+TEST(PhotoVoice, AFoundPairAndTheGalleryLargePhotoSayTheNameKeptBesideThePhotos) {
+    PhotoWindow w;
+    ASSERT_TRUE(w.session->photoVoices());
+    w.session->photoVoices()->waitUntilDone();
+    const fs::path kept = PhotoCache(w.photos()).shelf("voices/en");
+
+    int before = w.audio().started();
+    const std::string name = w.findAPhotoPair();
+    ASSERT_TRUE(name == "Grandma" || name == "red_car") << name;
+    EXPECT_EQ(w.audio().lastVoice().parent_path(), kept);
+    EXPECT_TRUE(fs::is_regular_file(w.audio().lastVoice()));
+    EXPECT_EQ(w.audio().started(), before + 2); // the chime and the name
+    const fs::path pairVoice = w.audio().lastVoice();
+
+    // The gallery's large photo of the other name says its own voice.
+    const std::string other = name == "Grandma" ? "red_car" : "Grandma";
+    w.session->reload();
+    w.engine().step();
+    ASSERT_TRUE(w.click("Menu/MainMenu/Gallery"));
+    ASSERT_TRUE(w.click("Menu/Galleries/Choices/Photos"));
+    w.engine().step();
+    const auto& gallery = w.engine().findPath("Menu/PhotosGallery")->requireComponent<ImageEnable>();
+    UiButton* shown = nullptr;
+    for (UiButton* button : gallery.collectedButtons())
+        if (button->image.picture && button->image.picture->name() == other) shown = button;
+    ASSERT_NE(shown, nullptr);
+    before = w.audio().started();
+    ASSERT_TRUE(w.engine().click(*shown));
+    EXPECT_EQ(w.audio().started(), before + 1);
+    EXPECT_EQ(w.audio().lastVoice().parent_path(), kept);
+    EXPECT_NE(w.audio().lastVoice(), pairVoice);
+}
+
+TEST(PhotoVoice, AFolderThatCannotBeWrittenSaysTheNamesFromMemory) {
+    PhotoWindow w(true);
+    if (!w.cannotMakeReadOnly.empty()) GTEST_SKIP() << w.cannotMakeReadOnly;
+    ASSERT_TRUE(w.session->photoVoices());
+    w.session->photoVoices()->waitUntilDone();
+    const int before = w.audio().started();
+    ASSERT_FALSE(w.findAPhotoPair().empty());
+    EXPECT_EQ(w.audio().started(), before + 2);
+    EXPECT_FALSE(w.audio().lastVoice().empty());
+    EXPECT_FALSE(fs::exists(w.audio().lastVoice())); // where it would have been kept
+}
+
+// A maker of the test's own, whose one voice is ready when the test says so.
+class OneVoiceLater : public PhotoVoices {
+public:
+    Lookup find(const std::string& name) const override {
+        const std::lock_guard lock(mutex_);
+        return name == "Grandma" ? grandma_ : Lookup{};
+    }
+    void waitUntilDone() const override {}
+    void ready(VoiceClip clip) {
+        const std::lock_guard lock(mutex_);
+        grandma_ = {State::Ready, std::move(clip)};
+    }
+
+private:
+    mutable std::mutex mutex_;
+    Lookup grandma_{State::Making, std::nullopt};
+};
+
+TEST(PhotoVoice, AVoiceNotMadeYetIsSilenceAndIsSaidOnceMade) {
+    useOffscreenDrivers();
+    Log log;
+    log.setEchoToStderr(false);
+    OneVoiceLater voices;
+    SdlAudio audio(log, true, SdlAudio::quietMsBeforeRest, nullptr, fs::path(PEEKAPAIR_VOICES) / "en",
+                   &voices);
+    ASSERT_TRUE(audio.audible());
+    audio.play(spokenName("Grandma"));
+    EXPECT_EQ(audio.started(), 0);
+    EXPECT_TRUE(audio.lastVoice().empty());
+    for (const std::string& line : log.lines()) // not made yet is no fault
+        EXPECT_EQ(line.find("Grandma"), std::string::npos) << line;
+
+    std::ifstream in(fs::path(PEEKAPAIR_VOICES) / "en" / "Dog.opus", std::ios::binary);
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                                   std::istreambuf_iterator<char>());
+    voices.ready({"/nowhere/Grandma.opus", bytes});
+    audio.play(spokenName("Grandma"));
+    EXPECT_EQ(audio.started(), 1);
+    EXPECT_EQ(audio.lastVoice(), "/nowhere/Grandma.opus");
+    // The game's own voices are still its own.
+    audio.play(spokenName("Dog"));
+    EXPECT_EQ(audio.lastVoice(), fs::path(PEEKAPAIR_VOICES) / "en" / "Dog.opus");
+    EXPECT_EQ(audio.started(), 2);
+}
+
+} // namespace
+} // namespace pap::test
