@@ -108,8 +108,8 @@ TEST(PhotoVoices, MadeAtLoadSaidOnAMatchAndFoundAgainAtTheNextStart) {
 
 TEST(PhotoVoices, AReadOnlyPhotosFolderStartsAndPlaysWithOneLine) {
     PhotoGame game;
-    std::optional<ScopedMount> mount;
-    if (const std::string why = makeFolderReadOnly(game.photos(), mount); !why.empty()) GTEST_SKIP() << why;
+    const ReadOnlyFolder readOnly(game.photos());
+    if (!readOnly.problem().empty()) GTEST_SKIP() << readOnly.problem();
     auto console = game.start();
     const Json won = winPhotoLevel(*console);
     EXPECT_EQ(won["board"]["active"], true);

@@ -4,17 +4,12 @@
 // be written; a voice not made yet is silence, and is said once it is made.
 
 #include "OffscreenView.h"
+#include "SpeakingWindow.h"
 
-#include "collections/ImageEnable.h"
-#include "frontend/sdl/GameWindow.h"
-#include "game/CustomButton.h"
-#include "game/MainScript.h"
 #include "platform/Engine.h"
 #include "platform/UiButton.h"
 #include "platform/Voices.h"
-#include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/PhotoCache.h"
-#include "session/GameSession.h"
 #include "support/PhotoFiles.h"
 #include "support/ScopedMount.h"
 #include "support/TestWorld.h"
@@ -31,68 +26,45 @@ namespace {
 namespace fs = std::filesystem;
 using namespace pap::testing;
 
+// The window with two photos in its data folder; with readOnly, a photos folder
+// that cannot be written (cannotMakeReadOnly() says why not, when that cannot be
+// done here).
 struct PhotoWindow {
-    // With readOnly, the photos folder cannot be written; why not, when that cannot be done here.
-    explicit PhotoWindow(bool readOnly = false) {
-        fs::create_directories(photos());
-        writeBytes(photos() / "Grandma.jpg", jpegBytes(quarters(90, 60), 6));
-        writeBytes(photos() / "red_car.png", pngBytes(quarters(40, 40)));
-        if (readOnly) cannotMakeReadOnly = makeFolderReadOnly(photos(), mount);
-        useOffscreenDrivers();
-        SessionOptions options;
-        options.dataDir = dir.path();
-        options.seed = 5;
-        log.setEchoToStderr(false);
-        session = std::make_unique<GameSession>(options, platform, log);
-        window = std::make_unique<GameWindow>(
-            *session, GameWindow::Setup{1280, 800, false, true, fs::path(PEEKAPAIR_VOICES) / "en"});
-        window->startSound();
-    }
+    explicit PhotoWindow(bool readOnly = false)
+        : w("en", [&](const fs::path& data) {
+              fs::create_directories(data / "photos");
+              writeBytes(data / "photos" / "Grandma.jpg", jpegBytes(quarters(90, 60), 6));
+              writeBytes(data / "photos" / "red_car.png", pngBytes(quarters(40, 40)));
+              if (readOnly) readOnlyFolder = std::make_unique<ReadOnlyFolder>(data / "photos");
+          }) {}
     ~PhotoWindow() {
-        window.reset();
-        session.reset();
+        w.window.reset();
+        w.session.reset();
+        readOnlyFolder.reset(); // before the data folder goes
     }
-    fs::path photos() const { return dir.path() / "photos"; }
-    Engine& engine() { return session->engine(); }
-    SdlAudio& audio() { return *window->audio(); }
-    bool click(const std::string& path) {
-        SceneObject* o = engine().findPath(path);
-        return o && engine().click(o->requireComponent<UiButton>());
-    }
+    std::string cannotMakeReadOnly() const { return readOnlyFolder ? readOnlyFolder->problem() : ""; }
+    fs::path photos() const { return w.dir.path() / "photos"; }
     // Level 1 of the photos, its first pair turned; the photo's name.
     std::string findAPhotoPair() {
-        if (!click("Menu/MainMenu/Categories/Photos")) return {};
-        session->startLevel(1);
-        engine().step();
-        SceneObject& board = *session->mainScript()->board();
-        for (int i = 0; i < board.childCount(); ++i)
-            for (int j = i + 1; j < board.childCount(); ++j) {
-                const auto& a = board.child(i).requireComponent<CustomButton>().assignedImg;
-                if (a != board.child(j).requireComponent<CustomButton>().assignedImg) continue;
-                engine().click(board.child(i).requireComponent<UiButton>());
-                engine().click(board.child(j).requireComponent<UiButton>());
-                return a->name();
-            }
-        return {};
+        if (!w.click("Menu/MainMenu/Categories/Photos")) return {};
+        w.session->startLevel(1);
+        w.engine().step();
+        return w.findAPair();
     }
 
-    TempDir dir;
-    std::optional<ScopedMount> mount; // after dir: unmounted before it goes
-    std::string cannotMakeReadOnly;
-    LinuxPlatform platform;
-    Log log;
-    std::unique_ptr<GameSession> session;
-    std::unique_ptr<GameWindow> window;
+    std::unique_ptr<ReadOnlyFolder> readOnlyFolder;
+    SpeakingWindow w;
 };
 
 TEST(PhotoVoice, AFoundPairAndTheGalleryLargePhotoSayTheNameKeptBesideThePhotos) {
-    PhotoWindow w;
+    PhotoWindow p;
+    SpeakingWindow& w = p.w;
     ASSERT_TRUE(w.session->photoVoices());
     w.session->photoVoices()->waitUntilDone();
-    const fs::path kept = PhotoCache(w.photos()).shelf("voices/en");
+    const fs::path kept = PhotoCache(p.photos()).shelf("voices/en");
 
     int before = w.audio().started();
-    const std::string name = w.findAPhotoPair();
+    const std::string name = p.findAPhotoPair();
     ASSERT_TRUE(name == "Grandma" || name == "red_car") << name;
     EXPECT_EQ(w.audio().lastVoice().parent_path(), kept);
     EXPECT_TRUE(fs::is_regular_file(w.audio().lastVoice()));
@@ -101,15 +73,7 @@ TEST(PhotoVoice, AFoundPairAndTheGalleryLargePhotoSayTheNameKeptBesideThePhotos)
 
     // The gallery's large photo of the other name says its own voice.
     const std::string other = name == "Grandma" ? "red_car" : "Grandma";
-    w.session->reload();
-    w.engine().step();
-    ASSERT_TRUE(w.click("Menu/MainMenu/Gallery"));
-    ASSERT_TRUE(w.click("Menu/Galleries/Choices/Photos"));
-    w.engine().step();
-    const auto& gallery = w.engine().findPath("Menu/PhotosGallery")->requireComponent<ImageEnable>();
-    UiButton* shown = nullptr;
-    for (UiButton* button : gallery.collectedButtons())
-        if (button->image.picture && button->image.picture->name() == other) shown = button;
+    UiButton* shown = w.galleryButton("Photos", other);
     ASSERT_NE(shown, nullptr);
     before = w.audio().started();
     ASSERT_TRUE(w.engine().click(*shown));
@@ -119,12 +83,13 @@ TEST(PhotoVoice, AFoundPairAndTheGalleryLargePhotoSayTheNameKeptBesideThePhotos)
 }
 
 TEST(PhotoVoice, AFolderThatCannotBeWrittenSaysTheNamesFromMemory) {
-    PhotoWindow w(true);
-    if (!w.cannotMakeReadOnly.empty()) GTEST_SKIP() << w.cannotMakeReadOnly;
+    PhotoWindow p(true);
+    if (!p.cannotMakeReadOnly().empty()) GTEST_SKIP() << p.cannotMakeReadOnly();
+    SpeakingWindow& w = p.w;
     ASSERT_TRUE(w.session->photoVoices());
     w.session->photoVoices()->waitUntilDone();
     const int before = w.audio().started();
-    ASSERT_FALSE(w.findAPhotoPair().empty());
+    ASSERT_FALSE(p.findAPhotoPair().empty());
     EXPECT_EQ(w.audio().started(), before + 2);
     EXPECT_FALSE(w.audio().lastVoice().empty());
     EXPECT_FALSE(fs::exists(w.audio().lastVoice())); // where it would have been kept

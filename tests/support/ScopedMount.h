@@ -1,7 +1,8 @@
 #pragma once
 
 // A mount of a test's own, for the cases root cannot be kept out of by
-// permissions (a read-only folder or file); gone with the case.
+// permissions (a read-only folder or file), and a read-only folder made with
+// one; each gone with the case.
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,20 +40,39 @@ private:
     std::filesystem::path target_;
 };
 
-// Makes a folder read-only by the means that hold for whoever runs the test:
-// permissions for anyone else, a read-only bind mount for root (kept in hold);
-// an empty result, or the reason it cannot be done here.
-inline std::string makeFolderReadOnly(const std::filesystem::path& folder, std::optional<ScopedMount>& hold) {
-    if (geteuid() != 0) {
-        std::error_code ec;
-        std::filesystem::permissions(
-            folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec, ec);
-        return ec ? "cannot make the folder read-only" : "";
+// A folder the game may read but not write while this lives, by the means that
+// hold for whoever runs the test: permissions for anyone else, a read-only bind
+// mount for root. problem() says why not, when that cannot be done here.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const std::filesystem::path& folder) : folder_(folder) {
+        namespace fs = std::filesystem;
+        if (geteuid() != 0) {
+            std::error_code ec;
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec, ec);
+            if (ec) problem_ = "cannot make the folder read-only";
+            return;
+        }
+        auto mount = ScopedMount::make("--bind", folder, folder);
+        if (!mount) {
+            problem_ = "cannot mount the folder here";
+            return;
+        }
+        mount_.emplace(std::move(*mount));
+        if (!mount_->remountReadOnly()) problem_ = "cannot mount the folder read-only here";
     }
-    auto mount = ScopedMount::make("--bind", folder, folder);
-    if (!mount) return "cannot mount the folder here";
-    hold.emplace(std::move(*mount));
-    return hold->remountReadOnly() ? "" : "cannot mount the folder read-only here";
-}
+    ~ReadOnlyFolder() {
+        std::error_code ec;
+        if (geteuid() != 0) std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ec);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    const std::string& problem() const { return problem_; }
+
+private:
+    std::filesystem::path folder_;
+    std::optional<ScopedMount> mount_;
+    std::string problem_;
+};
 
 } // namespace pap::test
