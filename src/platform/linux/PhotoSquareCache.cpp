@@ -4,6 +4,7 @@
 #include "platform/linux/PhotoCache.h"
 #include "platform/linux/WholeFile.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -91,9 +92,12 @@ std::string PhotoSquareCache::madeFrom(const fs::path& file) const {
     if (ec) return {};
     const auto modified = fs::last_write_time(file, ec);
     if (ec) return {};
+    // In nanoseconds whatever the library's clock counts in (libc++ counts in 128 bits).
+    const auto nanoseconds =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(modified.time_since_epoch());
     // No file name holds a NUL.
     return file.filename().string() + '\0' + std::to_string(size) + '\0' +
-           std::to_string(modified.time_since_epoch().count()) + '\0' + std::to_string(side_);
+           std::to_string(static_cast<long long>(nanoseconds.count())) + '\0' + std::to_string(side_);
 }
 
 std::optional<RgbaImage> PhotoSquareCache::find(const fs::path& file) {

@@ -7,6 +7,7 @@
 
 #include <opusfile.h>
 
+#include <chrono>
 #include <optional>
 #include <set>
 
@@ -98,63 +99,75 @@ void PhotoVoiceMaker::run() {
     settled_.notify_all();
 }
 
-void PhotoVoiceMaker::makeAll() {
-    struct {
-        int made = 0, found = 0, failed = 0;
-    } tally;
-    const fs::path shelf = PhotoCache(photosFolder_).shelf("voices/" + language_);
-    std::error_code unwritable = PhotoCache::prepare(shelf);
-    const auto cannotKeep = [&](const std::error_code& why) {
-        unwritable = why;
-        log_.debug("photo voices: " + shelf.string() + " cannot be written (" + why.message() +
-                   "); the voices are kept in memory for this run");
-    };
-    if (unwritable) cannotKeep(unwritable);
-    const std::string voice = NameSpeaker::description(language_);
+// Where one run of the maker keeps its voices, and how it is going.
+struct PhotoVoiceMaker::Shelf {
+    fs::path folder;
+    std::error_code unwritable;         // set once a voice cannot be kept there
     std::optional<NameSpeaker> speaker; // started only when a voice must be made
     std::set<std::string> kept;
+    int made = 0, found = 0, failed = 0;
+};
+
+void PhotoVoiceMaker::makeAll() {
+    const auto began = std::chrono::steady_clock::now();
+    Shelf shelf{PhotoCache(photosFolder_).shelf("voices/" + language_), {}, {}, {}};
+    if (const std::error_code why = PhotoCache::prepare(shelf.folder)) cannotKeep(shelf, why);
+    const std::string voice = NameSpeaker::description(language_);
     for (const PhotoName& photo : names_) {
         if (stop_) return;
         const std::string entry = PhotoCache::entryName(voice + '\0' + photo.text, ".opus");
-        const fs::path file = shelf / entry;
-        kept.insert(entry);
-        std::string damage;
-        if (keptVoiceSays(file, photo.text, damage)) { // a folder made read-only still has them
-            settle(photo.name, State::Ready, VoiceClip{file, nullptr});
-            ++tally.found;
-            continue;
-        }
-        if (!damage.empty())
-            log_.write("photo voices: " + file.string() + " is damaged (" + damage + "); made again");
-        if (!speaker) speaker.emplace(language_);
-        std::shared_ptr<const std::vector<std::uint8_t>> bytes;
-        try {
-            const NameSpeaker::Speech speech = speaker->speak(photo.text, &stop_);
-            if (stop_) return;
-            if (speech.empty()) throw SpeechError("espeak-ng makes no sound of \"" + photo.text + "\"");
-            bytes = std::make_shared<const std::vector<std::uint8_t>>(speaker->encode(speech, photo.text));
-        } catch (const SpeechError& e) {
-            log_.write("photo " + photo.name + ": " + e.what() + "; its name is not said");
-            settle(photo.name, State::Failed);
-            ++tally.failed;
-            continue;
-        }
-        ++tally.made;
-        if (!unwritable) {
-            try {
-                writeWholeFile(file, *bytes);
-                settle(photo.name, State::Ready, VoiceClip{file, nullptr});
-                continue;
-            } catch (const fs::filesystem_error& e) {
-                cannotKeep(e.code());
-            }
-        }
-        settle(photo.name, State::Ready, VoiceClip{file, bytes});
+        shelf.kept.insert(entry);
+        sayOne(photo, shelf.folder / entry, shelf);
     }
-    if (!unwritable) PhotoCache::removeOthers(shelf, ".opus", kept);
-    log_.debug("photo voices (" + language_ + "): " + std::to_string(tally.made) + " made, " +
-               std::to_string(tally.found) + " kept from an earlier start, " + std::to_string(tally.failed) +
-               " not made; " + (unwritable ? std::string("in memory") : "in " + shelf.string()));
+    if (stop_) return;
+    if (!shelf.unwritable) PhotoCache::removeOthers(shelf.folder, ".opus", shelf.kept);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+    log_.debug("photo voices (" + language_ + "): " + std::to_string(shelf.made) + " made, " +
+               std::to_string(shelf.found) + " kept from an earlier start, " + std::to_string(shelf.failed) +
+               " not made; " + (shelf.unwritable ? std::string("in memory") : "in " + shelf.folder.string()) +
+               ", " + std::to_string(ms.count()) + " ms");
+}
+
+void PhotoVoiceMaker::cannotKeep(Shelf& shelf, const std::error_code& why) {
+    shelf.unwritable = why;
+    log_.debug("photo voices: " + shelf.folder.string() + " cannot be written (" + why.message() +
+               "); the voices are kept in memory for this run");
+}
+
+void PhotoVoiceMaker::sayOne(const PhotoName& photo, const fs::path& file, Shelf& shelf) {
+    std::string damage;
+    if (keptVoiceSays(file, photo.text, damage)) { // a folder made read-only still has them
+        settle(photo.name, State::Ready, VoiceClip{file, nullptr});
+        ++shelf.found;
+        return;
+    }
+    if (!damage.empty())
+        log_.write("photo voices: " + file.string() + " is damaged (" + damage + "); made again");
+    if (!shelf.speaker) shelf.speaker.emplace(language_); // its failure ends the run
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    try {
+        const NameSpeaker::Speech speech = shelf.speaker->speak(photo.text, &stop_);
+        if (stop_) return;
+        if (speech.empty()) throw SpeechError("espeak-ng makes no sound of \"" + photo.text + "\"");
+        bytes = std::make_shared<const std::vector<std::uint8_t>>(shelf.speaker->encode(speech, photo.text));
+    } catch (const SpeechError& e) {
+        log_.write("photo " + photo.name + ": " + e.what() + "; its name is not said");
+        settle(photo.name, State::Failed);
+        ++shelf.failed;
+        return;
+    }
+    ++shelf.made;
+    if (!shelf.unwritable) {
+        try {
+            writeWholeFile(file, *bytes);
+            settle(photo.name, State::Ready, VoiceClip{file, nullptr});
+            return;
+        } catch (const fs::filesystem_error& e) {
+            cannotKeep(shelf, e.code());
+        }
+    }
+    settle(photo.name, State::Ready, VoiceClip{file, std::move(bytes)});
 }
 
 } // namespace pap

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -34,8 +35,12 @@ public:
     void waitUntilDone() const override;
 
 private:
+    struct Shelf;
+
     void run();
     void makeAll();
+    void sayOne(const PhotoName& photo, const std::filesystem::path& file, Shelf& shelf);
+    void cannotKeep(Shelf& shelf, const std::error_code& why);
     void settle(const std::string& name, State state, std::optional<VoiceClip> clip = std::nullopt);
 
     const std::filesystem::path photosFolder_;
