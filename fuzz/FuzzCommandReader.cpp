@@ -2,9 +2,9 @@
 // or refused with one line of JSON, and the game underneath never faults.
 
 #include "FuzzFiles.h"
-#include "frontend/console/ConsoleHost.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "script/CommandRunner.h"
+#include "script/ConsoleHost.h"
 #include "session/GameSession.h"
 
 #include <algorithm>

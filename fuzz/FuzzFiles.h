@@ -5,8 +5,8 @@
 // scenes read as the session reads them (its classes, the desktop's emoji font).
 
 #include "game/RegisterComponents.h"
+#include "platform/EmojiFont.h"
 #include "platform/Registry.h"
-#include "platform/linux/EmojiFont.h"
 #include "session/GameRules.h"
 
 #include <cstddef>

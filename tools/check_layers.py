@@ -17,10 +17,14 @@ from pathlib import Path
 
 COMPONENTS = ["game", "collections", "camera", "ads", "promo"]
 
+# What every frontend may build on: the core, and what the frontends share.
+FRONTEND = ["platform", "script", "session", "frontend/sound"]
+
 # The folders each folder may include besides itself.
 MAY_INCLUDE = {
     "platform": [],
     "platform/linux": ["platform"],
+    "platform/web": ["platform"],
     "camera": ["platform"],
     "collections": ["platform"],
     "ads": ["platform"],
@@ -29,13 +33,13 @@ MAY_INCLUDE = {
     "scene": ["platform"],
     "session": ["platform", "scene"] + COMPONENTS,
     "script": ["platform", "scene", "session"] + COMPONENTS,
-    "frontend/console": ["platform", "script", "session"],
-    "frontend/sdl": ["platform", "script", "session"],
+    # The game's sounds made from code, shared by the frontends that play them.
+    "frontend/sound": ["platform"],
+    "frontend/console": FRONTEND,
+    "frontend/sdl": FRONTEND,
+    # The page, on the browser's services.
+    "frontend/web": FRONTEND + ["platform/web"],
     "app": ["platform", "platform/linux", "scene", "session", "frontend/console", "frontend/sdl"],
-    # The browser's services; its emoji coverage answers for the desktop's font class.
-    "platform/web": ["platform", "platform/linux"],
-    # The page: the console's host runs its commands, the window's synthesizer makes its sounds.
-    "frontend/web": ["platform", "platform/web", "script", "session", "frontend/console", "frontend/sdl"],
     # The build-time tool that draws the page's pictures with the desktop's code.
     "frontend/web/atlas": ["platform", "platform/linux", "scene", "session", "game", "frontend/sdl", "frontend/web"],
 }

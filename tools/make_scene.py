@@ -115,6 +115,9 @@ ICONS = [
     {"name": "StarsIcon", "emoji": "🌟", "background": CLEAR},
     {"name": "ChosenIcon", "emoji": "⭐", "background": CLEAR},
     {"name": "PhotosIcon", "emoji": "📷", "background": CLEAR},
+    {"name": "AddPhotosIcon", "emoji": "📷", "background": "#B5EAD7"},
+    {"name": "AddIcon", "emoji": "➕", "background": CLEAR},
+    {"name": "ClearPhotosIcon", "emoji": "🗑️", "background": "#FFFFFF"},
     {"name": "TapIcon", "emoji": "👆", "background": CLEAR},
     {"name": "LockedIcon", "emoji": "🔒", "background": CLEAR},
     {"name": "WonIcon", "emoji": "⭐", "background": CLEAR},
@@ -377,6 +380,19 @@ def parental_gate():
     ]}
 
 
+def photo_controls():
+    """The grown-ups choose the family's photos here, where the platform has a
+    picker of its own (the browser's); elsewhere the controls hide themselves."""
+    path = f"{MENU}/Promotion/Photos"
+    badge = lambda picture: image("Badge", [-40, 40], [56, 56], icon(picture))
+    return {"name": "Photos", "position": [-330, -200], "components": {"PhotoControls": {}}, "children": [
+        button("Add", [-70, 0], 120, icon("AddPhotosIcon"), [call(path, "PhotoControls", "Pick")],
+               children=[badge("AddIcon")]),
+        button("Clear", [70, 0], 100, icon("ClearPhotosIcon"), [call(path, "PhotoControls", "Clear")],
+               children=[badge("PhotosIcon")]),
+    ]}
+
+
 def promotion():
     path = f"{MENU}/Promotion"
     games = [("Tamboril", "goToTamboril"), ("Quenlow", "goToQuenlow"), ("Brisvane", "goToBrisvane"),
@@ -391,6 +407,7 @@ def promotion():
                extra={"Animator": {}}),
         *[button(name, pos, 170, icon(f"{name}Icon"), [call(path, "LinkScript", method)])
           for (name, method), pos in zip(games, row_positions(4, 220, 130))],
+        photo_controls(),
         button("Close", [450, -260], 90, icon("CloseIcon"), [hide(path)]),
     ]}
 

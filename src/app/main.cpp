@@ -89,7 +89,9 @@ int main(int argc, char** argv) {
 
     if (!options.headless) {
 #ifdef PEEKAPAIR_HAVE_SDL
-        return runWindow(makeSession, commands);
+        // The first frame's pictures are kept for the next start in the user's cache folder.
+        const auto cache = platform.folders().cacheFolder();
+        return runWindow(makeSession, commands, {}, cache.empty() ? cache : cache / "first-frame.pictures");
 #else
         return fail(badCommandLine, "this build has no window; play in the console with --headless");
 #endif

@@ -7,6 +7,7 @@
 #include "platform/KeyFocus.h"
 #include "platform/Links.h"
 #include "platform/Log.h"
+#include "platform/Photos.h"
 #include "platform/PointerPress.h"
 #include "platform/ProgressStore.h"
 #include "platform/Projection.h"
@@ -40,6 +41,8 @@ struct EngineServices {
     LinkOpener& links;
     AdClient& ads;
     Settings settings;
+    // Where the grown-ups choose photos inside the game; null on a platform that has no picker.
+    PhotoPicker* photoPicker = nullptr;
 };
 
 // Builds the scene of an index into a freshly emptied engine. Throws when it cannot.
@@ -71,6 +74,7 @@ public:
     AdClient& ads() { return services_.ads; }
     const AdClient& ads() const { return services_.ads; }
     const Settings& settings() const { return services_.settings; }
+    PhotoPicker* photoPicker() const { return services_.photoPicker; }
     // This frame's input as the game sees it: what the advertising overlay took is gone.
     const FrameInput& input() const { return input_; }
     // Whether this frame's press of mouse button 0 has moved far enough to be a

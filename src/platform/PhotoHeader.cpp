@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace pap {
 
@@ -23,6 +24,66 @@ bool startsWith(Bytes b, std::span<const std::uint8_t> prefix) {
 constexpr std::array<std::uint8_t, 8> pngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::array<std::uint8_t, 6> exifPrefix{'E', 'x', 'i', 'f', 0, 0};
 
+// The orientation entry of a TIFF structure: its value (1 to 8) and where the
+// value's two bytes lie in it.
+struct OrientationEntry {
+    int value = 1;
+    std::size_t valueAt = 0;
+    bool littleEndian = false;
+};
+
+std::optional<OrientationEntry> orientationEntry(Bytes tiff) {
+    if (tiff.size() < 8) return std::nullopt;
+    const bool little = tiff[0] == 'I' && tiff[1] == 'I';
+    const bool big = tiff[0] == 'M' && tiff[1] == 'M';
+    if (!little && !big) return std::nullopt;
+    const auto u16 = [&](std::size_t at) {
+        return little ? std::uint32_t{tiff[at]} | std::uint32_t{tiff[at + 1]} << 8 : bigEndian16(tiff, at);
+    };
+    const auto u32 = [&](std::size_t at) {
+        return little ? u16(at) | u16(at + 2) << 16 : bigEndian32(tiff, at);
+    };
+    if (u16(2) != 42) return std::nullopt;
+    const std::size_t ifd = u32(4);
+    if (ifd > tiff.size() - 2) return std::nullopt;
+    const std::size_t entries = u16(ifd);
+    for (std::size_t i = 0; i < entries; ++i) {
+        const std::size_t entry = ifd + 2 + i * 12;
+        if (entry + 12 > tiff.size()) return std::nullopt;
+        if (u16(entry) != 0x0112) continue;
+        // A SHORT, one of it, held in the first two bytes of the value field.
+        if (u16(entry + 2) != 3 || u32(entry + 4) != 1) return std::nullopt;
+        const int value = static_cast<int>(u16(entry + 8));
+        return OrientationEntry{value >= 1 && value <= 8 ? value : 1, entry + 8, little};
+    }
+    return std::nullopt;
+}
+
+// The orientation of the TIFF structure that starts at tiffAt in the file.
+void readOrientation(PhotoHeader& header, Bytes tiff, std::size_t tiffAt) {
+    const std::optional<OrientationEntry> entry = orientationEntry(tiff);
+    header.orientation = entry ? entry->value : 1;
+    header.orientationTag.reset();
+    if (entry)
+        header.orientationTag = PhotoHeader::OrientationTag{tiffAt + entry->valueAt, entry->littleEndian};
+}
+
+// The checksum of a PNG chunk (CRC-32 of its type and data).
+std::uint32_t crc32(Bytes bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const std::uint8_t byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::string megapixels(std::uint64_t pixels) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(pixels) / 1e6);
+    return text;
+}
+
 PhotoHeaderResult refuse(std::string problem) {
     return {std::nullopt, std::move(problem)};
 }
@@ -42,6 +103,7 @@ PhotoHeaderResult readJpeg(Bytes b) {
     PhotoHeader header;
     header.kind = PhotoHeader::Kind::Jpeg;
     std::size_t at = 2;
+    bool sawExif = false;
     while (true) {
         if (at >= b.size()) return refuse("the JPEG header is cut short");
         if (b[at] != 0xFF) return refuse("the JPEG header is damaged");
@@ -55,8 +117,11 @@ PhotoHeaderResult readJpeg(Bytes b) {
         if (length < 2) return refuse("the JPEG header is damaged");
         if (at + length > b.size()) return refuse("the JPEG header is cut short");
         const Bytes segment = b.subspan(at + 2, length - 2);
-        if (marker == 0xE1 && startsWith(segment, exifPrefix))
-            header.orientation = exifOrientation(segment.subspan(exifPrefix.size()));
+        // The first EXIF block is the one decoders honour (a file has but one).
+        if (marker == 0xE1 && startsWith(segment, exifPrefix) && !sawExif) {
+            readOrientation(header, segment.subspan(exifPrefix.size()), at + 2 + exifPrefix.size());
+            sawExif = true;
+        }
         if (isFrameMarker(marker)) {
             if (segment.size() < 5) return refuse("the JPEG header is damaged");
             header.height = bigEndian16(segment, 1);
@@ -86,7 +151,11 @@ PhotoHeaderResult readPng(Bytes b) {
         if (std::equal(type.begin(), type.end(), "IDAT")) break;
         if (length > b.size() - at - 12) break; // runs past what was read
         if (std::equal(type.begin(), type.end(), "eXIf")) {
-            header.orientation = exifOrientation(b.subspan(at + 8, static_cast<std::size_t>(length)));
+            readOrientation(header, b.subspan(at + 8, static_cast<std::size_t>(length)), at + 8);
+            if (header.orientationTag) {
+                header.orientationTag->chunkAt = at;
+                header.orientationTag->chunkLength = static_cast<std::size_t>(length);
+            }
             break;
         }
         at += 12 + static_cast<std::size_t>(length);
@@ -103,30 +172,43 @@ PhotoHeaderResult readPhotoHeader(Bytes bytes) {
 }
 
 int exifOrientation(Bytes tiff) {
-    if (tiff.size() < 8) return 1;
-    const bool little = tiff[0] == 'I' && tiff[1] == 'I';
-    const bool big = tiff[0] == 'M' && tiff[1] == 'M';
-    if (!little && !big) return 1;
-    const auto u16 = [&](std::size_t at) {
-        return little ? std::uint32_t{tiff[at]} | std::uint32_t{tiff[at + 1]} << 8 : bigEndian16(tiff, at);
-    };
-    const auto u32 = [&](std::size_t at) {
-        return little ? u16(at) | u16(at + 2) << 16 : bigEndian32(tiff, at);
-    };
-    if (u16(2) != 42) return 1;
-    const std::size_t ifd = u32(4);
-    if (ifd > tiff.size() - 2) return 1;
-    const std::size_t entries = u16(ifd);
-    for (std::size_t i = 0; i < entries; ++i) {
-        const std::size_t entry = ifd + 2 + i * 12;
-        if (entry + 12 > tiff.size()) return 1;
-        if (u16(entry) != 0x0112) continue;
-        // A SHORT, one of it, held in the first two bytes of the value field.
-        if (u16(entry + 2) != 3 || u32(entry + 4) != 1) return 1;
-        const int value = static_cast<int>(u16(entry + 8));
-        return value >= 1 && value <= 8 ? value : 1;
+    const std::optional<OrientationEntry> entry = orientationEntry(tiff);
+    return entry ? entry->value : 1;
+}
+
+std::string photoSizeProblem(const PhotoHeader& header) {
+    if (header.pixels() <= PhotoHeader::mostPixels) return {};
+    return megapixels(header.pixels()) + " megapixels (" + std::to_string(header.width) + " x " +
+           std::to_string(header.height) + "), more than the " + megapixels(PhotoHeader::mostPixels) +
+           " a photo may have";
+}
+
+std::string photoHeadProblem(Bytes head, std::uintmax_t fileBytes) {
+    const PhotoHeaderResult read = readPhotoHeader(head);
+    if (read.header) {
+        if (std::string problem = photoSizeProblem(*read.header); !problem.empty()) return problem;
+    } else if (head.size() == fileBytes || head.size() < 8 || read.problem == "not a JPEG or PNG picture") {
+        return read.problem;
     }
-    return 1;
+    if (fileBytes > PhotoHeader::mostFileBytes)
+        return "the file is " + std::to_string(fileBytes >> 20) + " MB, more than the " +
+               std::to_string(PhotoHeader::mostFileBytes >> 20) + " MB a photo may have";
+    return {};
+}
+
+bool markStoredUpright(std::span<std::uint8_t> file, const PhotoHeader& header) {
+    if (!header.orientationTag || header.orientation == 1) return false;
+    const PhotoHeader::OrientationTag& tag = *header.orientationTag;
+    if (tag.valueAt + 2 > file.size()) return false;
+    file[tag.valueAt] = tag.littleEndian ? 1 : 0;
+    file[tag.valueAt + 1] = tag.littleEndian ? 0 : 1;
+    if (header.kind == PhotoHeader::Kind::Png) {
+        const std::size_t crcAt = tag.chunkAt + 8 + tag.chunkLength;
+        if (crcAt + 4 > file.size()) return true;
+        const std::uint32_t crc = crc32(Bytes(file).subspan(tag.chunkAt + 4, tag.chunkLength + 4));
+        for (int i = 0; i < 4; ++i) file[crcAt + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    }
+    return true;
 }
 
 } // namespace pap

@@ -36,4 +36,16 @@ public:
                                     Log& log) const = 0;
 };
 
+// Where the grown-ups choose the family's photos inside the game, with the
+// platform's own picker (the browser's file picker), rather than in a folder.
+// The photos chosen come later, when the platform has read them.
+class PhotoPicker {
+public:
+    virtual ~PhotoPicker() = default;
+    // Opens the picker; the photos chosen join those kept.
+    virtual void pick() = 0;
+    // Asks to forget every photo kept.
+    virtual void clear() = 0;
+};
+
 } // namespace pap

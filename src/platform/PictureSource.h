@@ -32,6 +32,10 @@ public:
     virtual RgbaImage render(std::string_view utf8) const = 0;
     // The size in pixels the source draws its pictures at.
     virtual int pixelSize() const = 0;
+    // What decides the pixels render gives (the font file, the libraries that
+    // draw it), so that pictures kept across runs are known to be the same;
+    // empty when the source cannot tell, and nothing of it is kept.
+    virtual std::string identity() const { return {}; }
 };
 
 } // namespace pap

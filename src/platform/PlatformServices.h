@@ -42,6 +42,8 @@ public:
                                                          std::vector<PhotoName> /*names*/, Log& /*log*/) {
         return nullptr;
     }
+    // Where the grown-ups choose photos inside the game; null where they lie in a folder instead.
+    virtual PhotoPicker* photoPicker() { return nullptr; }
 };
 
 } // namespace pap

@@ -12,6 +12,9 @@ public:
 
     virtual std::filesystem::path dataFolder() const = 0;
     virtual std::filesystem::path configFolder() const = 0;
+    // What the game can make again and keeps to start faster (the pictures of
+    // its first frame); empty when the platform keeps nothing of the kind.
+    virtual std::filesystem::path cacheFolder() const { return {}; }
 };
 
 } // namespace pap

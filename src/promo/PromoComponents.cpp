@@ -2,6 +2,7 @@
 
 #include "promo/LinkScript.h"
 #include "promo/ParentalGate.h"
+#include "promo/PhotoControls.h"
 
 namespace pap {
 
@@ -22,6 +23,9 @@ void registerPromoComponents(ComponentRegistry& registry) {
         .field("promoPanel", &ParentalGate::promoPanel)
         .field("questionText", &ParentalGate::questionText)
         .field("progressText", &ParentalGate::progressText);
+    registry.add<PhotoControls>("PhotoControls")
+        .method("Pick", &PhotoControls::Pick)
+        .method("Clear", &PhotoControls::Clear);
 }
 
 } // namespace pap

@@ -6,7 +6,6 @@
 
 namespace pap {
 
-struct Category;
 class ComponentRegistry;
 class Log;
 class PictureCoverage;
@@ -31,8 +30,6 @@ struct SceneContext {
     std::filesystem::path photosFolder;
     std::string photosCardBack;
     Log* log = nullptr;
-    // Told of the photo category once it is made (the session has its names spoken).
-    std::function<void(const Category&)> photoCategoryMade;
 };
 
 } // namespace pap

@@ -157,7 +157,9 @@ SceneDescription SceneParser::parse() {
     scene_ = {};
     scene_.file = file_;
     scene_.assetsDir = file_.parent_path();
+    // Room for the game's own scene (some 4,500 objects), so that it is not moved as it grows.
     byPath_.reserve(8192);
+    scene_.objects.reserve(8192);
     std::error_code ec;
     if (!fs::exists(file_, ec)) throw SceneError(file_, "", "no such scene file");
     const Json& top = keep(readJsonFile(file_));
@@ -235,7 +237,6 @@ void SceneParser::readPhotoCategory(const Json& json) {
     if (!category) return;
     category->file = context_.photosFolder;
     category->dealtAtLeast = mostDealt;
-    if (context_.photoCategoryMade) context_.photoCategoryMade(*category);
     scene_.categories.push_back(std::move(*category));
 }
 
@@ -316,24 +317,27 @@ int SceneParser::readCount(const Json& json, int least, const std::string& place
 
 int SceneParser::addObject(std::string name, const std::string& place, int parent, const std::string& note) {
     // Board cards have no place of their own: their board's place stands for them.
-    const std::string namePlace =
-        place.empty() ? jsonPlace(scene_.placeOf(parent), "board") : jsonPlace(place, "name");
-    if (name.empty()) fail(namePlace, "an object needs a name", note);
+    // (Made only for a fault: thousands of cards are added without one.)
+    const auto namePlace = [&] {
+        return place.empty() ? jsonPlace(scene_.placeOf(parent), "board") : jsonPlace(place, "name");
+    };
+    if (name.empty()) fail(namePlace(), "an object needs a name", note);
     if (name.find('/') != std::string::npos)
-        fail(namePlace, "an object name may not hold '/', which joins the names of a path", note);
-    const std::string parentPath = parent < 0 ? "" : scene_.objects[static_cast<std::size_t>(parent)].path;
-    const std::string path = parent < 0 ? name : parentPath + "/" + name;
+        fail(namePlace(), "an object name may not hold '/', which joins the names of a path", note);
+    static const std::string none;
+    const std::string& parentPath = parent < 0 ? none : scene_.objects[static_cast<std::size_t>(parent)].path;
+    std::string path = parent < 0 ? name : parentPath + "/" + name;
     const int index = static_cast<int>(scene_.objects.size());
     if (index >= mostObjects)
-        fail(namePlace, "the scene makes more than " + std::to_string(mostObjects) + " objects", note);
+        fail(namePlace(), "the scene makes more than " + std::to_string(mostObjects) + " objects", note);
     if (!byPath_.emplace(path, index).second)
-        fail(namePlace,
+        fail(namePlace(),
              parent < 0 ? "another root object is named \"" + name + "\""
                         : "another child of " + parentPath + " is named \"" + name + "\"",
              note);
     SceneDescription::ObjectDesc desc;
     desc.name = std::move(name);
-    desc.path = path;
+    desc.path = std::move(path);
     desc.place = place;
     desc.parent = parent;
     if (parent >= 0) {

@@ -20,8 +20,8 @@ std::string gameKeyProblem(const std::string& name) {
 } // namespace
 
 SceneContext gameSceneContext(const ComponentRegistry& registry, const PictureCoverage& pictures) {
-    return SceneContext{registry, pictures, cardClassName, cardClickMethod, gameKeyProblem, nullptr, {}, {},
-                        nullptr,  {}};
+    return SceneContext{registry, pictures, cardClassName, cardClickMethod, gameKeyProblem, nullptr,
+                        {},       {},       nullptr};
 }
 
 } // namespace pap

@@ -58,17 +58,12 @@ std::filesystem::path photosFolderOf(const Settings& settings, const std::filesy
 }
 
 SceneContext sessionSceneContext(const ComponentRegistry& registry, PlatformServices& platform,
-                                 const SessionOptions& options, Log& log,
-                                 std::vector<PhotoName>& photoNames) {
+                                 const SessionOptions& options, Log& log) {
     SceneContext context = gameSceneContext(registry, platform.pictureCoverage());
     context.photos = &platform.photos();
     context.photosFolder = photosFolderOf(options.settings, options.dataDir, platform.folders());
     context.photosCardBack = options.settings.photosCardBack;
     context.log = &log;
-    context.photoCategoryMade = [&photoNames](const Category& category) {
-        for (const PictureRef& picture : category.pictures)
-            photoNames.push_back({picture->name(), spokenPhotoName(picture->name())});
-    };
     return context;
 }
 
@@ -77,21 +72,16 @@ SceneContext sessionSceneContext(const ComponentRegistry& registry, PlatformServ
 GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log& log)
     : log_(log), platform_(platform), registry_(gameRegistry()),
       sceneFile_(sceneOrDefault(options.sceneFile)),
-      sceneFactory_(
-          makeSceneFactory(sceneFile_, sessionSceneContext(registry_, platform, options, log, photoNames_))),
+      scene_(sceneFile_, sessionSceneContext(registry_, platform, options, log)),
       settings_(std::move(options.settings)), prefs_(platform.openProgressStore(options.dataDir, log_)),
       seed_(options.seed.value_or(seedFromClock())), random_(seed_),
       ads_(std::make_unique<SimulatedAdClient>(settings_, seed_)), voices_(std::move(options.voices)) {
     sounds_.setHeard([this] { return soundHeard(); });
-    // Made meanwhile: neither the first frame nor the first board waits for them.
-    if (!photoNames_.empty())
-        photoVoices_ = platform.speakPhotoNames(
-            photosFolderOf(settings_, options.dataDir, platform.folders()),
-            chooseLanguage(settings_.language, nullptr), std::move(photoNames_), log_);
-    engine_ = std::make_unique<Engine>(
-        registry_, EngineServices{log_, *prefs_, random_, sounds_, links_, *ads_, settings_});
+    speakPhotoNames(options.dataDir);
+    engine_ = std::make_unique<Engine>(registry_, EngineServices{log_, *prefs_, random_, sounds_, links_,
+                                                                 *ads_, settings_, platform.photoPicker()});
     engine_->setTickClock(tickClockFor(options.seed, *engine_));
-    engine_->setSceneFactory(sceneFactory_);
+    engine_->setSceneFactory(scene_.factory());
     engine_->loadSceneNow(0);
     engine_->step(); // the scene's start frame: every component of the loaded
                      // scene starts
@@ -102,6 +92,24 @@ GameSession::~GameSession() {
     // they go first. The photos' voices stop being made, their thread joined.
     engine_.reset();
     photoVoices_.reset();
+}
+
+std::vector<PictureRef> GameSession::photoPictures() const {
+    std::vector<PictureRef> photos;
+    for (const Category& category : scene().categories)
+        for (const PictureRef& picture : category.pictures)
+            if (picture->look().photo) photos.push_back(picture);
+    return photos;
+}
+
+void GameSession::speakPhotoNames(const std::filesystem::path& dataDir) {
+    std::vector<PhotoName> names;
+    for (const PictureRef& photo : photoPictures())
+        names.push_back({photo->name(), spokenPhotoName(photo->name())});
+    if (names.empty()) return;
+    photoVoices_ =
+        platform_.speakPhotoNames(photosFolderOf(settings_, dataDir, platform_.folders()),
+                                  chooseLanguage(settings_.language, nullptr), std::move(names), log_);
 }
 
 bool GameSession::soundHeard() const {

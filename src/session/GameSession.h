@@ -6,6 +6,7 @@
 #include "platform/Random.h"
 #include "platform/Registry.h"
 #include "platform/Settings.h"
+#include "scene/SceneLoader.h"
 #include "session/LinkRecorder.h"
 #include "session/SoundRecorder.h"
 
@@ -64,6 +65,10 @@ public:
     const LinkRecorder& links() const { return links_; }
     const SoundRecorder& sounds() const { return sounds_; }
     const std::filesystem::path& sceneFile() const { return sceneFile_; }
+    // The scene as it was read, with its categories (the photos' among them when there are enough).
+    const SceneDescription& scene() const { return scene_.description(); }
+    // The pictures of the family's photos the scene shows; none without a photo category.
+    std::vector<PictureRef> photoPictures() const;
     // The seed of the engine's numbers and the ad network: the one given, or one from the clock.
     std::uint32_t seed() const { return seed_; }
     // Where the window's mixer finds the spoken picture names; empty for none.
@@ -93,13 +98,15 @@ public:
     void reload();
 
 private:
+    // Has the platform make the voices of the photos' names meanwhile: neither the
+    // first frame nor the first board waits for them.
+    void speakPhotoNames(const std::filesystem::path& dataDir);
+
     Log& log_;
     PlatformServices& platform_;
     ComponentRegistry registry_; // the session's one registry: the scene is checked against it
     std::filesystem::path sceneFile_;
-    // The names of the photo category, told while the scene is read: before sceneFactory_.
-    std::vector<PhotoName> photoNames_;
-    SceneFactory sceneFactory_; // the scene file read and checked, before the store is opened
+    SceneLoader scene_; // the scene file read and checked, before the store is opened
     Settings settings_;
     std::unique_ptr<ProgressStore> prefs_;
     std::uint32_t seed_;

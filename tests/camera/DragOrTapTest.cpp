@@ -1,10 +1,7 @@
 // A press that moves is a drag: it pans the camera of a big board and clicks no
 // card; a press that stays put is a tap, as it always was.
-#include "support/TestWorld.h"
+#include "camera/CameraWorld.h"
 
-#include "camera/ZoomInZoomOut.h"
-#include "game/RegisterComponents.h"
-#include "platform/Camera.h"
 #include "platform/PointerPress.h"
 #include "platform/UiButton.h"
 
@@ -15,30 +12,19 @@
 namespace pap {
 namespace {
 
-constexpr Vec2 centre{640, 400};
+constexpr Vec2 centre = test::canvasCentre;
 
-struct DragOrTapTest : ::testing::Test {
-    test::TestWorld world;
-    SceneObject& cameraObject = world.engine.createRoot("Main Camera");
-    Camera& camera = cameraObject.addComponent<Camera>();
-    ZoomInZoomOut& zoom = world.engine.createRoot("Zoom").addComponent<ZoomInZoomOut>();
+struct DragOrTapTest : ::testing::Test, test::CameraWorld {
     SceneObject& card = world.engine.createRoot("card");
     int clicks = 0;
 
     DragOrTapTest() {
-        registerAllComponents(world.registry);
-        cameraObject.setPosition({0, 0, -10});
         card.size = {4, 4}; // 320 canvas pixels across, about the centre
         card.addComponent<UiButton>().addListener({}, [this] { ++clicks; });
     }
 
     void frame(bool down, bool held, bool up, Vec2 pointer) {
-        FrameInput in;
-        in.mouseDown = down;
-        in.mouseHeld = held;
-        in.mouseUp = up;
-        in.pointer = pointer;
-        world.engine.step(in);
+        world.engine.step(mouse(down, held, up, pointer));
     }
     // Down at the centre, along the path frame by frame, up where the path ends.
     void press(const std::vector<Vec2>& path) {

@@ -1,28 +1,14 @@
-#include "support/TestWorld.h"
-
-#include "camera/ZoomInZoomOut.h"
-#include "game/RegisterComponents.h"
-#include "platform/Camera.h"
+#include "camera/CameraWorld.h"
 
 #include <gtest/gtest.h>
 
 namespace pap {
 namespace {
 
-// The canvas centre, where the camera's own position lies on screen.
-constexpr Vec2 centre{640, 400};
+constexpr Vec2 centre = test::canvasCentre;
 
-struct ZoomTest : ::testing::Test {
-    test::TestWorld world;
-    SceneObject& cameraObject = world.engine.createRoot("Main Camera");
-    Camera& camera = cameraObject.addComponent<Camera>();
-    ZoomInZoomOut& zoom = world.engine.createRoot("Zoom").addComponent<ZoomInZoomOut>();
-
-    ZoomTest() {
-        registerAllComponents(world.registry);
-        cameraObject.setPosition({0, 0, -10});
-        camera.orthographicSize = 5;
-    }
+struct ZoomTest : ::testing::Test, test::CameraWorld {
+    ZoomTest() { camera.orthographicSize = 5; }
 
     void frame(const FrameInput& input = {}) { world.engine.step(input); }
 
@@ -36,19 +22,8 @@ struct ZoomTest : ::testing::Test {
         in.wheel = w;
         return in;
     }
-    static FrameInput press(Vec2 pointer) {
-        FrameInput in;
-        in.mouseDown = true;
-        in.mouseHeld = true;
-        in.pointer = pointer;
-        return in;
-    }
-    static FrameInput hold(Vec2 pointer) {
-        FrameInput in;
-        in.mouseHeld = true;
-        in.pointer = pointer;
-        return in;
-    }
+    static FrameInput press(Vec2 pointer) { return mouse(true, true, false, pointer); }
+    static FrameInput hold(Vec2 pointer) { return mouse(false, true, false, pointer); }
 
     Vec3 position() const { return cameraObject.position(); }
 };

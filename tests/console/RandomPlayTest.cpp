@@ -10,7 +10,6 @@
 // PEEKAPAIR_RANDOM_SEED the seed of the whole run.
 
 #include "collections/PrefKeys.h"
-#include "frontend/console/ConsoleHost.h"
 #include "game/CustomButton.h"
 #include "game/MainScript.h"
 #include "platform/Engine.h"
@@ -18,6 +17,7 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/PrefsStore.h"
 #include "script/CommandRunner.h"
+#include "script/ConsoleHost.h"
 #include "session/GameSession.h"
 #include "support/TestWorld.h"
 
@@ -72,8 +72,7 @@ class RandomSession {
 public:
     RandomSession(std::uint32_t seed, const fs::path& dataDir, PlatformServices& platform)
         : seed_(seed), dataDir_(dataDir), log_(quietLog()), session_(options(seed, dataDir), platform, log_),
-          host_(session_), runner_(host_, answers_),
-          random_(seed) {
+          host_(session_), runner_(host_, answers_), random_(seed) {
         run("frames 1"); // the scene's components start
         const Engine& engine = session_.engine();
         hint_ = buttonsCalling(engine, "Hint");

@@ -83,6 +83,18 @@ Bytes withChunk(Bytes png, const char* type, const Bytes& data) {
     return png;
 }
 
+// A JPEG header with a second EXIF block after the first.
+Bytes withSecondExif(Bytes jpeg, const Bytes& tiff) {
+    const std::size_t firstExif = 2 + 2 + 16;
+    const std::size_t after = firstExif + 2 + (std::size_t{jpeg[firstExif + 2]} << 8 | jpeg[firstExif + 3]);
+    Bytes segment = {0xFF, 0xE1};
+    put16(segment, static_cast<unsigned>(tiff.size() + 8));
+    segment.insert(segment.end(), {'E', 'x', 'i', 'f', 0, 0});
+    segment.insert(segment.end(), tiff.begin(), tiff.end());
+    jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(after), segment.begin(), segment.end());
+    return jpeg;
+}
+
 TEST(PhotoHeader, ReadsSizeAndOrientationOfJpegAndPng) {
     struct Case {
         const char* what;
@@ -99,6 +111,9 @@ TEST(PhotoHeader, ReadsSizeAndOrientationOfJpegAndPng) {
          PhotoHeader::Kind::Jpeg, 300, 200, 8},
         {"JPEG, orientation out of range", jpegHeader(300, 200, tiffWithOrientation(9, true)),
          PhotoHeader::Kind::Jpeg, 300, 200, 1},
+        {"JPEG, two EXIF blocks: the first, as decoders read it",
+         withSecondExif(jpegHeader(300, 200, tiffWithOrientation(6, true)), tiffWithOrientation(3, false)),
+         PhotoHeader::Kind::Jpeg, 300, 200, 6},
         {"PNG", pngHeader(7, 5), PhotoHeader::Kind::Png, 7, 5, 1},
         {"PNG with eXIf", withChunk(pngHeader(7, 5), "eXIf", tiffWithOrientation(3, false)),
          PhotoHeader::Kind::Png, 7, 5, 3},
@@ -162,6 +177,10 @@ TEST(PhotoHeader, AnyCutOrChangeOfAHeaderIsSafe) {
                 const PhotoHeaderResult read = readPhotoHeader(changed);
                 if (read.header) {
                     EXPECT_GE(read.header->orientation, 1);
+                    markStoredUpright(changed, *read.header); // writes only inside the file
+                    const PhotoHeaderResult again = readPhotoHeader(changed);
+                    ASSERT_TRUE(again.header);
+                    EXPECT_EQ(again.header->orientation, 1);
                 }
             }
     }
@@ -177,6 +196,76 @@ TEST(PhotoHeader, DamagedExifGivesTheUprightOrientation) {
     for (const Bytes& tiff : {pointsOut, cutInItsEntry, notAShort, Bytes{'M', 'M', 0, 42}})
         EXPECT_EQ(exifOrientation(tiff), 1);
     EXPECT_EQ(exifOrientation(tiffWithOrientation(5, true)), 5);
+}
+
+// The checksum a PNG chunk at chunkAt (its length field) must carry.
+std::uint32_t chunkCrc(const Bytes& png, std::size_t chunkAt, std::size_t length) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = chunkAt + 4; i < chunkAt + 8 + length; ++i) {
+        crc ^= png[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+TEST(PhotoHeader, AFileMarkedUprightReadsUprightAndOtherwiseTheSame) {
+    const Bytes tiffBig = tiffWithOrientation(6, false), tiffLittle = tiffWithOrientation(3, true);
+    const Bytes files[] = {jpegHeader(640, 480, tiffBig), jpegHeader(640, 480, tiffLittle),
+                           withChunk(withChunk(pngHeader(7, 5), "eXIf", tiffBig), "IDAT", {1, 2})};
+    for (const Bytes& original : files) {
+        Bytes file = original;
+        const PhotoHeader before = *readPhotoHeader(file).header;
+        ASSERT_NE(before.orientation, 1);
+        ASSERT_TRUE(markStoredUpright(file, before));
+        const PhotoHeader after = *readPhotoHeader(file).header;
+        EXPECT_EQ(after.orientation, 1);
+        EXPECT_EQ(after.width, before.width);
+        EXPECT_EQ(after.height, before.height);
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < file.size(); ++i) changed += file[i] != original[i];
+        if (before.kind == PhotoHeader::Kind::Jpeg) {
+            EXPECT_EQ(changed, 1u); // only the value's low byte: 6 or 3 becomes 1
+        } else {
+            // The eXIf chunk's checksum is right again, or a decoder would drop the chunk or the file.
+            const auto& tag = *after.orientationTag;
+            const std::size_t crcAt = tag.chunkAt + 8 + tag.chunkLength;
+            const std::uint32_t crc = std::uint32_t{file[crcAt]} << 24 |
+                                      std::uint32_t{file[crcAt + 1]} << 16 |
+                                      std::uint32_t{file[crcAt + 2]} << 8 | file[crcAt + 3];
+            EXPECT_EQ(crc, chunkCrc(file, tag.chunkAt, tag.chunkLength));
+        }
+    }
+    Bytes plain = jpegHeader(640, 480);
+    EXPECT_FALSE(markStoredUpright(plain, *readPhotoHeader(plain).header));
+    EXPECT_EQ(plain, jpegHeader(640, 480));
+}
+
+TEST(PhotoHeader, TheHeadOfAFileRefusesWhatItAlreadyCan) {
+    const Bytes huge = jpegHeader(8000, 6000);
+    const Bytes photo = jpegHeader(640, 480);
+    const Bytes text = {'m', 'i', 'l', 'k', ',', ' ', 'b', 'r', 'e', 'a', 'd'};
+    struct Case {
+        const char* what;
+        Bytes head;
+        std::uintmax_t fileBytes;
+        std::string problem; // the start of it; empty: read the whole file
+    };
+    const Case cases[] = {
+        {"a photo", photo, 50'000, ""},
+        {"not a photo", text, text.size(), "not a JPEG or PNG picture"},
+        {"48 megapixels", huge, 9'000'000, "48.0 megapixels (8000 x 6000), more than the 40.0"},
+        {"a file too large", photo, PhotoHeader::mostFileBytes + 1,
+         "the file is 200 MB, more than the 200 MB"},
+        {"a head cut short in a longer file", Bytes(photo.begin(), photo.begin() + 12), 50'000, ""},
+        {"a whole file cut short", Bytes(photo.begin(), photo.begin() + 12), 12,
+         "the JPEG header is cut short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string problem = photoHeadProblem(c.head, c.fileBytes);
+        EXPECT_EQ(problem.substr(0, c.problem.size()), c.problem);
+        EXPECT_EQ(problem.empty(), c.problem.empty()) << problem;
+    }
 }
 
 RgbaImage numbered(int width, int height) {

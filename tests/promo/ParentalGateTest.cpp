@@ -14,15 +14,14 @@ namespace pap {
 namespace {
 
 // Menu > Gate (inactive, with the question label), Promo (inactive, the panel).
-struct ParentalGateTest : ::testing::Test {
-    using World = test::PromoWorld;
-    World world;
+struct GateScene {
+    test::PromoWorld world;
     SceneObject& menu = world.engine.createRoot("Menu", Space::Screen);
     ParentalGate& gate = menu.addComponent<ParentalGate>();
     SceneObject& gateWindow = menu.addChild("Gate");
     SceneObject& promo = menu.addChild("Promo");
 
-    ParentalGateTest() {
+    GateScene() {
         gateWindow.SetActive(false);
         promo.SetActive(false);
         gate.gateWindow = &gateWindow;
@@ -31,7 +30,9 @@ struct ParentalGateTest : ::testing::Test {
         gate.progressText = &gateWindow.addChild("Progress").addComponent<UiText>();
         world.frames(1);
     }
+};
 
+struct ParentalGateTest : ::testing::Test, GateScene {
     void press(int digit) { world.engine.callMethod(gate, "Press", std::to_string(digit)); }
     void answer(const std::vector<int>& digits) {
         for (int d : digits) press(d);
@@ -166,17 +167,8 @@ TEST(ParentalGateMashing, RandomTappingForAnHourAlmostNeverOpensTheGate) {
     int hoursOpened = 0;
     int locks = 0;
     for (int hour = 0; hour < hours; ++hour) {
-        ParentalGateTest::World world;
-        SceneObject& menu = world.engine.createRoot("Menu", Space::Screen);
-        ParentalGate& gate = menu.addComponent<ParentalGate>();
-        SceneObject& gateWindow = menu.addChild("Gate");
-        SceneObject& promo = menu.addChild("Promo");
-        promo.SetActive(false);
-        gate.gateWindow = &gateWindow;
-        gate.promoPanel = &promo;
-        gate.questionText = &gateWindow.addChild("Question").addComponent<UiText>();
-        gate.progressText = &gateWindow.addChild("Progress").addComponent<UiText>();
-        world.frames(1);
+        GateScene scene;
+        auto& [world, menu, gate, gateWindow, promo] = scene;
         gate.Open();
         for (int tap = 0; tap < tapsPerHour && !promo.activeSelf(); ++tap) {
             const int pick = control(mashing);

@@ -12,7 +12,7 @@
 #include "game/CustomButton.h"
 #include "game/MainScript.h"
 #include "platform/Camera.h"
-#include "platform/linux/EmojiFont.h"
+#include "platform/EmojiFont.h"
 #include "scene/Utf8.h"
 
 #include <gmock/gmock.h>

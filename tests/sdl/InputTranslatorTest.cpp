@@ -68,48 +68,24 @@ struct Translator {
     InputTranslator input;
 };
 
-TEST(InputTranslator, AClickIsAPressAndReleaseAtItsPlace) {
+// How the events are made into frames is the collector's (tests/platform); these
+// check what each SDL event becomes.
+
+TEST(InputTranslator, TheLeftButtonIsTheMouse) {
     Translator t;
     t(mouseMotion(100, 100));
     t(mouseButton(SDL_MOUSEBUTTONDOWN, 300, 200));
-    t(mouseButton(SDL_MOUSEBUTTONUP, 300, 200));
-    const FrameInput f = t.input.takeFrame();
-    EXPECT_TRUE(f.mouseDown);
-    EXPECT_TRUE(f.mouseUp);
-    EXPECT_FALSE(f.mouseHeld);
-    EXPECT_EQ(f.pointer, (Vec2{300, 200}));
-    const FrameInput next = t.input.takeFrame();
-    EXPECT_FALSE(next.mouseDown || next.mouseUp || next.mouseHeld);
-    EXPECT_FALSE(t.input.busy());
-}
-
-TEST(InputTranslator, APressHeldAcrossFramesIsADrag) {
-    Translator t;
-    t(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));
+    t(mouseMotion(320, 200));
     FrameInput f = t.input.takeFrame();
-    EXPECT_TRUE(f.mouseDown && f.mouseHeld && !f.mouseUp);
-    t(mouseMotion(150, 120));
-    f = t.input.takeFrame();
-    EXPECT_TRUE(!f.mouseDown && f.mouseHeld);
-    EXPECT_EQ(f.pointer, (Vec2{150, 120}));
+    EXPECT_TRUE(f.mouseDown && f.mouseHeld);
+    EXPECT_EQ(f.pressedAt, (Vec2{300, 200}));
+    EXPECT_EQ(f.pointer, (Vec2{320, 200}));
     EXPECT_TRUE(t.input.busy());
-    t(mouseButton(SDL_MOUSEBUTTONUP, 160, 120));
+    t(mouseButton(SDL_MOUSEBUTTONUP, 330, 200));
     f = t.input.takeFrame();
     EXPECT_TRUE(f.mouseUp && !f.mouseHeld);
-}
-
-TEST(InputTranslator, TwoClicksWithinOneFrameTakeTwoFrames) {
-    Translator t;
-    for (int i = 0; i < 2; ++i) {
-        t(mouseButton(SDL_MOUSEBUTTONDOWN, 100 + 500 * i, 100));
-        t(mouseButton(SDL_MOUSEBUTTONUP, 100 + 500 * i, 100));
-    }
-    const FrameInput first = t.input.takeFrame();
-    const FrameInput second = t.input.takeFrame();
-    EXPECT_TRUE(first.mouseDown && first.mouseUp);
-    EXPECT_EQ(first.pointer, (Vec2{100, 100}));
-    EXPECT_TRUE(second.mouseDown && second.mouseUp);
-    EXPECT_EQ(second.pointer, (Vec2{600, 100}));
+    EXPECT_EQ(f.pointer, (Vec2{330, 200}));
+    EXPECT_FALSE(t.input.busy());
 }
 
 TEST(InputTranslator, OtherButtonsAndTouchMadeMouseEventsAreNotMouseButtonZero) {
@@ -132,91 +108,35 @@ TEST(InputTranslator, PositionsAreCanvasPixelsInALetterboxedWindow) {
     EXPECT_EQ(input.takeFrame().pointer, (Vec2{640, 0}));
 }
 
-TEST(InputTranslator, OneFingerIsMouseButtonZero) {
+TEST(InputTranslator, FingersAreFingersByTheirIds) {
     Translator t;
     t(finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f));
     FrameInput f = t.input.takeFrame();
     EXPECT_TRUE(f.mouseDown && f.mouseHeld);
     EXPECT_EQ(f.pointer, (Vec2{320, 400}));
-    EXPECT_TRUE(f.touches.empty());
-    t(finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
-    f = t.input.takeFrame();
-    EXPECT_TRUE(f.mouseHeld);
-    EXPECT_EQ(f.pointer, (Vec2{640, 400}));
-    t(finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
-    f = t.input.takeFrame();
-    EXPECT_TRUE(f.mouseUp && !f.mouseHeld);
-}
-
-TEST(InputTranslator, TwoFingersAreTouchesWithTheirMovementSinceThePreviousFrame) {
-    Translator t;
-    t(finger(SDL_FINGERDOWN, 1, 0.25f, 0.5f)); // (320, 400)
-    FrameInput f = t.input.takeFrame();
-    EXPECT_TRUE(f.mouseDown);
-    t(finger(SDL_FINGERDOWN, 2, 0.75f, 0.5f)); // (960, 400)
+    t(finger(SDL_FINGERDOWN, 8, 0.75f, 0.5f));
+    t(finger(SDL_FINGERMOTION, 8, 0.8125f, 0.5f));
     f = t.input.takeFrame();
     ASSERT_EQ(f.touches.size(), 2u);
-    EXPECT_FALSE(f.mouseHeld); // the first finger no longer presses anything
-    EXPECT_EQ(f.touches[0].deltaPosition, (Vec2{0, 0}));
-    EXPECT_EQ(f.touches[1].deltaPosition, (Vec2{0, 0}));
-
-    // Both move apart in two steps within one frame: the movement is their sum.
-    t(finger(SDL_FINGERMOTION, 1, 0.20f, 0.5f));
-    t(finger(SDL_FINGERMOTION, 1, 0.125f, 0.5f));
-    t(finger(SDL_FINGERMOTION, 2, 0.875f, 0.5f));
-    f = t.input.takeFrame();
-    ASSERT_EQ(f.touches.size(), 2u);
-    EXPECT_EQ(f.touches[0].position, (Vec2{160, 400}));
-    EXPECT_NEAR(f.touches[0].deltaPosition.x, -160, 1e-3);
-    EXPECT_NEAR(f.touches[1].deltaPosition.x, 160, 1e-3);
-    f = t.input.takeFrame(); // still: no movement
-    EXPECT_EQ(f.touches[0].deltaPosition, (Vec2{0, 0}));
-
-    // Lifting one finger, then the other, clicks nothing and drags nothing.
-    t(finger(SDL_FINGERUP, 2, 0.875f, 0.5f));
-    f = t.input.takeFrame();
-    EXPECT_TRUE(f.touches.empty());
-    EXPECT_FALSE(f.mouseDown || f.mouseHeld || f.mouseUp);
-    t(finger(SDL_FINGERMOTION, 1, 0.3f, 0.5f));
-    t(finger(SDL_FINGERUP, 1, 0.3f, 0.5f));
-    f = t.input.takeFrame();
-    EXPECT_FALSE(f.mouseDown || f.mouseHeld || f.mouseUp);
-    // The next single finger is a press again.
-    t(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
-    EXPECT_TRUE(t.input.takeFrame().mouseDown);
-}
-
-TEST(InputTranslator, TwoFingersLandingInOneFramePressNothing) {
-    Translator t;
-    t(finger(SDL_FINGERDOWN, 1, 0.25f, 0.5f));
-    t(finger(SDL_FINGERDOWN, 2, 0.75f, 0.5f));
-    const FrameInput f = t.input.takeFrame();
-    EXPECT_FALSE(f.mouseDown || f.mouseHeld || f.mouseUp);
-    EXPECT_EQ(f.touches.size(), 2u);
-}
-
-TEST(InputTranslator, AFingerThatLandsAndMovesWithinAFrameReportsTheMovementFromWhereItLanded) {
-    Translator t;
-    t(finger(SDL_FINGERDOWN, 1, 0.25f, 0.5f));
-    t(finger(SDL_FINGERDOWN, 2, 0.75f, 0.5f));
-    t(finger(SDL_FINGERMOTION, 2, 0.8125f, 0.5f));
-    const FrameInput f = t.input.takeFrame();
-    ASSERT_EQ(f.touches.size(), 2u);
+    EXPECT_EQ(f.touches[1].position, (Vec2{1040, 400}));
     EXPECT_NEAR(f.touches[1].deltaPosition.x, 80, 1e-3);
+    t(finger(SDL_FINGERUP, 8, 0.8125f, 0.5f));
+    t(finger(SDL_FINGERUP, 7, 0.25f, 0.5f));
+    EXPECT_TRUE(t.input.takeFrame().touches.empty());
+    EXPECT_FALSE(t.input.busy());
 }
 
 TEST(InputTranslator, WheelEscapeAndTheSystemBackKey) {
     Translator t;
     t(wheel(1));
-    t(wheel(1));
-    EXPECT_FLOAT_EQ(t.input.takeFrame().wheel, 2 * InputTranslator::wheelPerNotch);
-    EXPECT_FLOAT_EQ(t.input.takeFrame().wheel, 0);
-    t(wheel(-0.5f));
-    EXPECT_FLOAT_EQ(t.input.takeFrame().wheel, -0.5f * InputTranslator::wheelPerNotch);
+    EXPECT_FLOAT_EQ(t.input.takeFrame().wheel, FrameInputCollector::wheelPerNotch);
+    SDL_Event flipped = wheel(-0.5f);
+    flipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    t(flipped);
+    EXPECT_FLOAT_EQ(t.input.takeFrame().wheel, 0.5f * FrameInputCollector::wheelPerNotch);
 
     t(key(SDL_KEYDOWN, SDLK_ESCAPE));
     EXPECT_TRUE(t.input.takeFrame().backHeld);
-    EXPECT_TRUE(t.input.takeFrame().backHeld); // held until let go
     t(key(SDL_KEYUP, SDLK_ESCAPE));
     EXPECT_FALSE(t.input.takeFrame().backHeld);
     t(key(SDL_KEYDOWN, SDLK_AC_BACK));
@@ -270,40 +190,23 @@ TEST(InputTranslator, KeyboardAndControllerGiveTheGamesKeys) {
     }
 }
 
-TEST(InputTranslator, QuickKeyPressesAreNeitherLostNorMerged) {
-    Translator t;
-    // Down and up before the frame is taken: the press is still this frame's.
-    t(key(SDL_KEYDOWN, SDLK_RIGHT));
-    t(key(SDL_KEYUP, SDLK_RIGHT));
-    t(key(SDL_KEYDOWN, SDLK_RIGHT));
-    t(key(SDL_KEYUP, SDLK_RIGHT));
-    FrameInput f = t.input.takeFrame();
-    EXPECT_TRUE(f.keysPressed.has(Key::Right));
-    EXPECT_TRUE(f.keysHeld.empty());
-    EXPECT_TRUE(t.input.takeFrame().keysPressed.has(Key::Right)); // the second press, one frame later
-    EXPECT_TRUE(t.input.takeFrame().keysPressed.empty());
-
-    t(key(SDL_KEYDOWN, SDLK_ESCAPE));
-    t(key(SDL_KEYUP, SDLK_ESCAPE));
-    f = t.input.takeFrame();
-    EXPECT_TRUE(f.keysPressed.has(Key::Back));
-    EXPECT_FALSE(f.backHeld); // the engine counts the press as held for the frame
-}
-
-TEST(InputTranslator, HeldArrowsRepeatButEnterAndBackDoNot) {
+TEST(InputTranslator, KeyRepeatsAreToldAndEachDeviceHoldsItsOwnKeys) {
     Translator t;
     t(key(SDL_KEYDOWN, SDLK_DOWN));
-    t.input.takeFrame();
-    t(repeatedKey(SDLK_DOWN));
-    EXPECT_TRUE(t.input.takeFrame().keysPressed.has(Key::Down));
     t(key(SDL_KEYDOWN, SDLK_RETURN));
     t.input.takeFrame();
+    t(repeatedKey(SDLK_DOWN));
     t(repeatedKey(SDLK_RETURN));
-    t(repeatedKey(SDLK_ESCAPE));
-    const FrameInput f = t.input.takeFrame();
+    FrameInput f = t.input.takeFrame();
+    EXPECT_TRUE(f.keysPressed.has(Key::Down));
     EXPECT_FALSE(f.keysPressed.has(Key::Enter));
-    EXPECT_FALSE(f.keysPressed.has(Key::Back));
-    EXPECT_TRUE(f.keysHeld.has(Key::Enter));
+
+    // Enter held on the keyboard and on a controller's A: held until both let go.
+    t(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+    t(key(SDL_KEYUP, SDLK_RETURN));
+    EXPECT_TRUE(t.input.takeFrame().keysHeld.has(Key::Enter));
+    t(padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));
+    EXPECT_FALSE(t.input.takeFrame().keysHeld.has(Key::Enter));
 }
 
 TEST(InputTranslator, TheStickLetsGoOnlyNearTheMiddleAndOtherAxesAreNotKeys) {

@@ -9,20 +9,10 @@
 namespace pap::test {
 namespace {
 
-void pushKey(const GameWindow& window, Uint32 type, SDL_Keycode sym, SDL_Scancode code) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.windowID = window.windowId();
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = code;
-    e.key.timestamp = SDL_GetTicks();
-    SDL_PushEvent(&e);
-}
-
+// Down and up, both before the next frame runs.
 void tapKey(const GameWindow& window, SDL_Keycode sym, SDL_Scancode code) {
-    pushKey(window, SDL_KEYDOWN, sym, code);
-    pushKey(window, SDL_KEYUP, sym, code);
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP})
+        WindowHost::push(WindowHost::keyEvent(window.windowId(), type, sym, code));
 }
 
 TEST(WindowKeys, EscapeQuitsAtItsFirstPressEvenWhenLetGoWithinOneFrame) {
@@ -49,8 +39,7 @@ void pushPad(SDL_GameControllerButton button) {
         e.cbutton.which = 0;
         e.cbutton.button = static_cast<Uint8>(button);
         e.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.cbutton.timestamp = SDL_GetTicks();
-        SDL_PushEvent(&e);
+        WindowHost::push(e);
     }
 }
 

@@ -4,7 +4,7 @@
 // desktop's emoji font, its boards' cards and its rule for picture names.
 
 #include "game/RegisterComponents.h"
-#include "platform/linux/EmojiFont.h"
+#include "platform/EmojiFont.h"
 #include "scene/SceneLoader.h"
 #include "session/GameRules.h"
 

@@ -23,6 +23,7 @@ class CheckLayers(unittest.TestCase):
             "game/MainScript.cpp": '#include "game/MainScript.h"\n#include "collections/LevelDealer.h"\n'
                                    '#include "platform/Engine.h"\n#include <vector>\n',
             "platform/linux/PrefsStore.cpp": '#include "platform/ProgressStore.h"\n',
+            "frontend/web/WebBindings.cpp": '#include "frontend/sound/SoundSynth.h"\n#include "script/ConsoleHost.h"\n',
         }), [])
 
     def test_an_include_upwards_or_sideways_is_named_with_its_line(self):
@@ -30,8 +31,11 @@ class CheckLayers(unittest.TestCase):
             ("collections/CatCollection.cpp", '#include "game/MainScript.h"'),
             ("scene/CategoryLoader.cpp", '#include "collections/PrefKeys.h"'),
             ("platform/Engine.cpp", '#include "platform/linux/PrefsStore.h"'),
-            ("frontend/sdl/SdlFrontend.cpp", '#include "frontend/console/ConsoleHost.h"'),
+            ("frontend/sdl/SdlFrontend.cpp", '#include "frontend/console/ConsoleFrontend.h"'),
             ("script/CommandRunner.cpp", '#include "platform/linux/PrefsStore.h"'),
+            ("platform/web/WebPlatform.cpp", '#include "platform/linux/PrefsStore.h"'),
+            ("frontend/web/WebGame.cpp", '#include "frontend/sdl/SoundBank.h"'),
+            ("frontend/sound/SoundSynth.cpp", '#include "session/GameSession.h"'),
         ]
         for file, include in cases:
             with self.subTest(file=file):

@@ -76,3 +76,32 @@ export async function command(page, line) {
   const answer = await page.evaluate((l) => window.peekapair.command(l), line);
   return answer ? JSON.parse(answer) : null;
 }
+
+// A fresh browser (prepare may change its context first, before the page opens)
+// and the site; body gets the page and what its console said. Both are closed afterwards.
+export async function withGame(prepare, body, device = phone) {
+  const site = await startSite();
+  const browser = await startBrowser(device);
+  try {
+    await prepare(browser.context);
+    const {page, messages} = await openGame(browser.context, site.url);
+    await body(page, messages);
+  } finally {
+    await browser.close();
+    await site.close();
+  }
+}
+
+// The colour of page points in a real screenshot of the page, in 0-255 RGB.
+export async function screenshotColours(page, points) {
+  const png = (await page.screenshot()).toString('base64');
+  return page.evaluate(async ({png, points, scale}) => {
+    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(bitmap, 0, 0);
+    return points.map((p) => Array.from(ctx.getImageData(Math.round(p.x * scale), Math.round(p.y * scale), 1, 1).data)
+      .slice(0, 3));
+  }, {png, points, scale: await page.evaluate(() => devicePixelRatio)});
+}

@@ -5,7 +5,7 @@
 // with the server gone, from the service worker's cache.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {command, openGame, startBrowser, startSite, tablet} from './browser.mjs';
+import {command, openGame, screenshotColours, startBrowser, startSite, tablet} from './browser.mjs';
 
 let browser, site, page, messages;
 
@@ -104,20 +104,6 @@ async function touchGesture(fingers, steps = 8) {
   await cdp.detach();
 }
 
-// The colour of a page point in a real screenshot of the page, in 0-255 RGB.
-async function screenshotColours(points) {
-  const png = (await page.screenshot()).toString('base64');
-  return page.evaluate(async ({png, points, scale}) => {
-    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const ctx = canvas.getContext('2d');
-    ctx.drawImage(bitmap, 0, 0);
-    return points.map((p) => Array.from(ctx.getImageData(Math.round(p.x * scale), Math.round(p.y * scale), 1, 1).data)
-      .slice(0, 3));
-  }, {png, points, scale: await page.evaluate(() => devicePixelRatio)});
-}
-
 function assertColour(actual, expected, what) {
   const off = Math.max(...actual.map((v, i) => Math.abs(v - expected[i])));
   assert.ok(off <= 12, `${what}: ${actual} is not ${expected}`);
@@ -187,7 +173,7 @@ test('the board\'s screenshot has its colours: card backs, the canvas, the bars 
   const board = await pageRect(boardPath.split('/').slice(0, 1).join('/'));
   const canvasCorner = {x: 195, y: 844 / 2 - 1280 * 0.4875 / 2 + 4};
   const bar = {x: 195, y: 4};
-  const colours = await screenshotColours([...backs, canvasCorner, bar]);
+  const colours = await screenshotColours(page, [...backs, canvasCorner, bar]);
   assert.ok(board === null || board.width >= 0);
   const back = hex('#7FC8F8');
   colours.slice(0, 4).forEach((c, i) => assertColour(c, back, `the back of card ${i}`));
@@ -295,7 +281,7 @@ test('with the server gone after the first load, a reload still plays', async ()
   await command(page, 'seconds 0.5');
   const state = await command(page, 'state');
   assert.equal(state.board.cards[0].shown, state.board.cards[0].face, 'the tapped card turned');
-  const colours = await screenshotColours([centre(await pageRect(`${boardPath}/Card1`))]);
+  const colours = await screenshotColours(page, [centre(await pageRect(`${boardPath}/Card1`))]);
   assert.notDeepEqual(colours[0], [46, 52, 74], 'the pictures came from the cache');
   await page.context().setOffline(false);
 });

@@ -7,23 +7,10 @@ import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {execFileSync} from 'node:child_process';
 import {test} from 'node:test';
-import {command, openGame, siteDir, startBrowser, startSite} from './browser.mjs';
+import {command, openGame, siteDir, startBrowser, startSite, withGame} from './browser.mjs';
 import {serve} from '../../tools/web/serve.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-
-async function withGame(prepare, body) {
-  const site = await startSite();
-  const browser = await startBrowser();
-  try {
-    await prepare(browser.context);
-    const {page, messages} = await openGame(browser.context, site.url);
-    await body(page, messages);
-  } finally {
-    await browser.close();
-    await site.close();
-  }
-}
 
 async function winLevelOne(page) {
   await command(page, 'start Level1');

@@ -1,7 +1,7 @@
 #include "frontend/console/ConsoleFrontend.h"
 
-#include "frontend/console/ConsoleHost.h"
 #include "script/CommandRunner.h"
+#include "script/ConsoleHost.h"
 
 #include <iostream>
 

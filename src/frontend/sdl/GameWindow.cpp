@@ -42,13 +42,19 @@ void returnMemory() {
 } // namespace
 
 GameWindow::GameWindow(GameSession& session, const Setup& setup)
-    : GameWindow([&session]() -> GameSession& { return session; }, setup, false) {}
+    : GameWindow([&session]() -> GameSession& { return session; }, setup, false, {}) {}
 
-GameWindow::GameWindow(const SessionSource& session, int width, int height)
-    : GameWindow(session, Setup{width, height, false, false, {}}, true) {}
+GameWindow::GameWindow(const SessionSource& session, int width, int height,
+                       std::filesystem::path pictureCache)
+    : GameWindow(session, Setup{width, height, false, false, {}}, true, std::move(pictureCache)) {}
 
-GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool settingsFromSession)
-    : setup_(setup), window_({setup.width, setup.height, setup.fullscreen, "Peek-a-Pair", true}),
+GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool settingsFromSession,
+                       std::filesystem::path pictureCache)
+    : setup_(setup), pictureCacheFile_(std::move(pictureCache)),
+      keptPictures_(pictureCacheFile_.empty()
+                        ? std::future<PictureCache::Contents>{}
+                        : std::async(std::launch::async, PictureCache::read, pictureCacheFile_)),
+      window_({setup.width, setup.height, setup.fullscreen, "Peek-a-Pair", true}),
       text_(window_.renderer(), TextRenderer::defaultFontFile()), session_(session()),
       pictures_(session_.platform().pictures(), session_.log()),
       renderer_(window_.renderer(), pictures_, text_) {
@@ -58,8 +64,11 @@ GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool se
         setup_.voices = session_.voiceFolder();
         if (setup_.fullscreen) window_.setFullscreen(true);
     }
+    if (keptPictures_.valid()) openPictureCache(pictureCacheFile_, keptPictures_.get());
     viewportChanged();
-    RgbaImage icon = session_.platform().pictures().render(iconEmoji);
+    const auto renderIcon = [this] { return session_.platform().pictures().render(iconEmoji); };
+    RgbaImage icon =
+        pictureCache_ ? pictureCache_->take(std::string("icon|") + iconEmoji, renderIcon) : renderIcon();
     if (!icon.empty()) {
         SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height,
                                                                  32, icon.width * 4, SDL_PIXELFORMAT_RGBA32));
@@ -70,6 +79,39 @@ GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool se
 
 GameWindow::~GameWindow() {
     if (audio_) session_.setAudioOutput(nullptr);
+    keepPictures(); // a game that quit before it came to rest
+}
+
+void GameWindow::usePictureCache(const std::filesystem::path& file) {
+    openPictureCache(file, PictureCache::read(file));
+}
+
+void GameWindow::openPictureCache(const std::filesystem::path& file, PictureCache::Contents kept) {
+    keepPictures();
+    // Kept pictures are only as good as what made them: a source that cannot
+    // tell what decides its pixels has none kept.
+    const std::string pictures = session_.platform().pictures().identity();
+    if (pictures.empty()) return;
+    pictureCache_ =
+        std::make_unique<PictureCache>(file, std::move(kept),
+                                       "program " + PictureCache::programIdentity() + "; pictures " +
+                                           pictures + "; text " + text_.identity(),
+                                       session_.log());
+    renderer_.setPictureCache(pictureCache_.get());
+    text_.setPictureCache(pictureCache_.get());
+}
+
+void GameWindow::keepPictures() {
+    if (!pictureCache_) return;
+    renderer_.setPictureCache(nullptr);
+    text_.setPictureCache(nullptr);
+    try {
+        pictureCache_->save();
+    } catch (const std::exception& e) {
+        session_.log().write("picture cache " + pictureCache_->file().string() +
+                             " cannot be written: " + e.what());
+    }
+    pictureCache_.reset();
 }
 
 void GameWindow::startSound() {
@@ -203,6 +245,8 @@ void GameWindow::drawNow() {
     drawnSignature_ = drawList_.signature;
     windowChanged_ = false;
     ++framesDrawn_;
+    // What later frames make is not what the next start needs first.
+    if (pictureCache_ && framesDrawn_ == 1) pictureCache_->stopRecording();
 }
 
 std::optional<std::string> GameWindow::screenshot(const std::filesystem::path& file) {
@@ -247,7 +291,10 @@ void GameWindow::run() {
         const auto wakeAt = resting ? due + (framesPerNap - 1) * logicFrame : due;
         if (clock_.now() < wakeAt) {
             if (resting && audio_) audio_->rest();
-            if (resting && !memoryReturned_) returnMemory();
+            if (resting && !memoryReturned_) {
+                keepPictures();
+                returnMemory();
+            }
             memoryReturned_ = resting;
             // Sleep until the frame is due or the player does something.
             clock_.waitUntil(wakeAt);

@@ -3,6 +3,7 @@
 #include "frontend/sdl/FrameTimer.h"
 #include "frontend/sdl/GameControllers.h"
 #include "frontend/sdl/InputTranslator.h"
+#include "frontend/sdl/PictureCache.h"
 #include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/Renderer.h"
 #include "frontend/sdl/SdlAudio.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,8 +44,10 @@ public:
     // is open, and takes full screen and sound from the session's settings.
     // Whatever the source throws goes to the caller. Either way the window shows
     // itself with its first drawn frame.
+    // The pictures of the first frame come from pictureCache when it holds
+    // them (read while the window opens) and are kept there for the next start.
     using SessionSource = std::function<GameSession&()>;
-    GameWindow(const SessionSource& session, int width, int height);
+    GameWindow(const SessionSource& session, int width, int height, std::filesystem::path pictureCache = {});
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -77,6 +81,15 @@ public:
     // Draws the current frame and gives its pixels (drawable size).
     RgbaImage readFrame();
 
+    // Opens the file that keeps the first frame's pictures for the next start,
+    // before that frame is drawn.
+    void usePictureCache(const std::filesystem::path& file);
+    // Writes the pictures the first frame was drawn from to the picture cache,
+    // when it lacked some, and closes it (done once the game first comes to rest).
+    void keepPictures();
+    const PictureCache* pictureCache() const { return pictureCache_.get(); }
+    const PictureImages& pictures() const { return pictures_; }
+
     // The first frame: what the game shows now (a level started before it
     // included), drawn at once; then the sound device is opened.
     void showFirstFrame();
@@ -96,7 +109,9 @@ public:
     std::string rendererName() const { return window_.rendererName(); }
 
 private:
-    GameWindow(const SessionSource& session, const Setup& setup, bool settingsFromSession);
+    GameWindow(const SessionSource& session, const Setup& setup, bool settingsFromSession,
+               std::filesystem::path pictureCache);
+    void openPictureCache(const std::filesystem::path& file, PictureCache::Contents kept);
     void handle(const SDL_Event& event);
     void viewportChanged();
     void drawNow();
@@ -109,12 +124,15 @@ private:
     Setup setup_;
     FrameTimer timer_;
     FrameClock clock_ = systemClock();
+    std::filesystem::path pictureCacheFile_;
+    std::future<PictureCache::Contents> keptPictures_; // read while SDL starts
     SdlSystem system_;
     SdlWindow window_;
     TextRenderer text_;    // its font opened while the session may still load
     GameSession& session_; // asked for once the window is open
     PictureImages pictures_;
     Renderer renderer_;
+    std::unique_ptr<PictureCache> pictureCache_; // until the game first comes to rest
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<GameControllers> controllers_;
     InputTranslator input_;

@@ -1,6 +1,5 @@
 #include "frontend/sdl/InputTranslator.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace pap {
@@ -24,6 +23,8 @@ std::optional<Key> keyOf(SDL_Keycode sym) {
         return Key::Space;
     case SDLK_TAB:
         return Key::Tab;
+    case SDLK_ESCAPE:
+        return Key::Back;
     default:
         return std::nullopt;
     }
@@ -48,12 +49,11 @@ std::optional<Key> keyOf(SDL_GameControllerButton button) {
     }
 }
 
-// Moving about repeats while a key is held; pressing does not.
-bool repeats(Key key) {
-    return key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right || key == Key::Tab;
-}
-
 } // namespace
+
+Vec2 InputTranslator::windowPoint(Sint32 x, Sint32 y) const {
+    return viewport_.windowToCanvas({static_cast<float>(x), static_cast<float>(y)});
+}
 
 Vec2 InputTranslator::fingerPoint(float x, float y) const {
     // Fingers come in parts of the window's size.
@@ -61,97 +61,17 @@ Vec2 InputTranslator::fingerPoint(float x, float y) const {
     return viewport_.windowToCanvas({x * window.x, y * window.y});
 }
 
-InputTranslator::Finger* InputTranslator::finger(SDL_FingerID id) {
-    auto it = std::find_if(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; });
-    return it == fingers_.end() ? nullptr : &*it;
-}
-
-void InputTranslator::seal() {
-    building_.mouseHeld = mouseHeld_;
-    building_.pointer = pointer_;
-    building_.backHeld = escapeHeld_ || systemBackHeld_;
-    building_.keysHeld = keysHeld();
-    sealed_.push_back(building_);
-    building_ = {};
-}
-
-void InputTranslator::press(Vec2 at) {
-    if (building_.mouseUp || building_.mouseDown) seal(); // one press per frame
-    pointer_ = at;
-    building_.mouseDown = true;
-    building_.pressedAt = at; // a drag is told from a tap however fast it starts
-    mouseHeld_ = true;
-}
-
-void InputTranslator::release(Vec2 at) {
-    if (!mouseHeld_) return;
-    pointer_ = at;
-    building_.mouseUp = true;
-    mouseHeld_ = false;
-}
-
 bool InputTranslator::handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) return false; // fingers come as fingers
-        pointer_ = viewport_.windowToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-        return true;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-        const Vec2 at =
-            viewport_.windowToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-        if (e.type == SDL_MOUSEBUTTONDOWN)
-            press(at);
-        else
-            release(at);
-        return true;
-    }
-    case SDL_MOUSEWHEEL: {
-        if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
-        const float notches =
-            e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
-        building_.wheel += notches * wheelPerNotch;
-        return true;
-    }
-    case SDL_FINGERDOWN: {
-        const Vec2 at = fingerPoint(e.tfinger.x, e.tfinger.y);
-        if (!finger(e.tfinger.fingerId)) fingers_.push_back({e.tfinger.fingerId, at, at});
-        if (fingers_.size() == 1 && fingerMode_ == FingerMode::None) {
-            fingerMode_ = FingerMode::Mouse;
-            mouseFinger_ = e.tfinger.fingerId;
-            press(at);
-        } else if (fingers_.size() >= 2 && fingerMode_ != FingerMode::Gesture) {
-            // A second finger makes it a pinch: the first finger's press is
-            // withdrawn without a release, so nothing under it is clicked.
-            if (fingerMode_ == FingerMode::Mouse) {
-                building_.mouseDown = false;
-                building_.pressedAt.reset();
-                mouseHeld_ = false;
-            }
-            fingerMode_ = FingerMode::Gesture;
-        }
-        return true;
-    }
-    case SDL_FINGERMOTION: {
-        Finger* f = finger(e.tfinger.fingerId);
-        if (!f) return false;
-        f->position = fingerPoint(e.tfinger.x, e.tfinger.y);
-        if (fingerMode_ == FingerMode::Mouse && f->id == mouseFinger_) pointer_ = f->position;
-        return true;
-    }
-    case SDL_FINGERUP: {
-        const Vec2 at = fingerPoint(e.tfinger.x, e.tfinger.y);
-        const SDL_FingerID id = e.tfinger.fingerId;
-        std::erase_if(fingers_, [id](const Finger& f) { return f.id == id; });
-        if (fingerMode_ == FingerMode::Mouse && id == mouseFinger_) {
-            release(at);
-            fingerMode_ = FingerMode::None;
-        }
-        // After a pinch the remaining fingers do nothing until all are lifted.
-        if (fingers_.empty()) fingerMode_ = FingerMode::None;
-        return true;
-    }
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+        return handleMouse(e);
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        return handleFinger(e.tfinger);
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         return handleKey(e.key);
@@ -164,38 +84,49 @@ bool InputTranslator::handle(const SDL_Event& e) {
     }
 }
 
-void InputTranslator::keyDown(Key key, bool repeat, Keys& held) {
-    // A press is reported in the frame it came in, even if let go before the
-    // frame is taken: no quick press is lost.
-    // A second press of a key within one frame waits for the next.
-    if (!repeat || repeats(key)) {
-        if (building_.keysPressed.has(key)) seal();
-        building_.keysPressed.add(key);
+bool InputTranslator::handleMouse(const SDL_Event& e) {
+    // Fingers come as fingers too: the mouse events SDL makes of them are left out.
+    constexpr auto mouse = PointerKind::Mouse;
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+        collector_.pointerMove(mouse, 0, windowPoint(e.motion.x, e.motion.y));
+        return true;
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+        collector_.wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY);
+        return true;
+    default:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            collector_.pointerDown(mouse, 0, windowPoint(e.button.x, e.button.y));
+        else
+            collector_.pointerUp(mouse, 0, windowPoint(e.button.x, e.button.y));
+        return true;
     }
-    held.add(key);
 }
 
-void InputTranslator::keyUp(Key key, Keys& held) {
-    held.remove(key);
+bool InputTranslator::handleFinger(const SDL_TouchFingerEvent& e) {
+    constexpr auto finger = PointerKind::Finger;
+    const Vec2 at = fingerPoint(e.x, e.y);
+    if (e.type == SDL_FINGERDOWN)
+        collector_.pointerDown(finger, e.fingerId, at);
+    else if (e.type == SDL_FINGERMOTION)
+        collector_.pointerMove(finger, e.fingerId, at);
+    else
+        collector_.pointerUp(finger, e.fingerId, at);
+    return true;
 }
 
 bool InputTranslator::handleKey(const SDL_KeyboardEvent& e) {
-    const bool down = e.type == SDL_KEYDOWN;
-    const bool back = e.keysym.sym == SDLK_AC_BACK || e.keysym.scancode == SDL_SCANCODE_AC_BACK;
-    if (e.keysym.sym == SDLK_ESCAPE || back) {
-        if (down && !e.repeat) {
-            if (building_.keysPressed.has(Key::Back)) seal();
-            building_.keysPressed.add(Key::Back);
-        }
-        (back ? systemBackHeld_ : escapeHeld_) = down;
-        return true;
-    }
-    const auto key = keyOf(e.keysym.sym);
+    const bool systemBack = e.keysym.sym == SDLK_AC_BACK || e.keysym.scancode == SDL_SCANCODE_AC_BACK;
+    const auto key = systemBack ? std::optional{Key::Back} : keyOf(e.keysym.sym);
     if (!key) return false;
-    if (down)
-        keyDown(*key, e.repeat != 0, keyboardHeld_);
+    const KeySource source = systemBack ? KeySource::System : KeySource::Keyboard;
+    if (e.type == SDL_KEYDOWN)
+        collector_.keyDown(*key, source, e.repeat != 0);
     else
-        keyUp(*key, keyboardHeld_);
+        collector_.keyUp(*key, source);
     return true;
 }
 
@@ -209,9 +140,9 @@ bool InputTranslator::handleController(const SDL_Event& e) {
     const auto key = keyOf(static_cast<SDL_GameControllerButton>(e.cbutton.button));
     if (!key) return false;
     if (e.type == SDL_CONTROLLERBUTTONDOWN)
-        keyDown(*key, false, controllerHeld_);
+        collector_.keyDown(*key, KeySource::Controller);
     else
-        keyUp(*key, controllerHeld_);
+        collector_.keyUp(*key, KeySource::Controller);
     return true;
 }
 
@@ -219,47 +150,14 @@ void InputTranslator::stick(SDL_GameControllerAxis axis, float lean) {
     // Leaning far is a press of the arrow that way; coming back near the middle lets it go.
     const bool across = axis == SDL_CONTROLLER_AXIS_LEFTX;
     const Key less = across ? Key::Left : Key::Up, more = across ? Key::Right : Key::Down;
+    const Keys held = collector_.keysHeld(KeySource::Controller);
     for (const auto& [key, sign] : {std::pair{less, -1.f}, std::pair{more, 1.f}}) {
         const float towards = lean * sign;
-        if (towards >= stickPressed && !controllerHeld_.has(key))
-            keyDown(key, false, controllerHeld_);
-        else if (towards < stickReleased && controllerHeld_.has(key))
-            keyUp(key, controllerHeld_);
+        if (towards >= stickPressed && !held.has(key))
+            collector_.keyDown(key, KeySource::Controller);
+        else if (towards < stickReleased && held.has(key))
+            collector_.keyUp(key, KeySource::Controller);
     }
-}
-
-Keys InputTranslator::keysHeld() const {
-    Keys held{static_cast<std::uint16_t>(keyboardHeld_.bits | controllerHeld_.bits)};
-    if (escapeHeld_ || systemBackHeld_) held.add(Key::Back);
-    return held;
-}
-
-FrameInput InputTranslator::takeFrame() {
-    if (!sealed_.empty()) {
-        FrameInput f = sealed_.front();
-        sealed_.pop_front();
-        return f;
-    }
-    FrameInput f = building_;
-    building_ = {};
-    f.mouseHeld = mouseHeld_;
-    f.pointer = pointer_;
-    f.backHeld = escapeHeld_ || systemBackHeld_;
-    f.keysHeld = keysHeld();
-    if (fingers_.size() >= 2) {
-        for (Finger& finger : fingers_) {
-            f.touches.push_back({finger.position, finger.position - finger.reported});
-            finger.reported = finger.position;
-        }
-    } else {
-        for (Finger& finger : fingers_) finger.reported = finger.position;
-    }
-    return f;
-}
-
-bool InputTranslator::busy() const {
-    return mouseHeld_ || !fingers_.empty() || !sealed_.empty() || building_.mouseDown || building_.mouseUp ||
-           building_.wheel != 0 || !building_.keysPressed.empty() || !keysHeld().empty();
 }
 
 } // namespace pap

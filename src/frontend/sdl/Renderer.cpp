@@ -1,5 +1,6 @@
 #include "frontend/sdl/Renderer.h"
 
+#include "frontend/sdl/PictureCache.h"
 #include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/TextRenderer.h"
 #include "frontend/sdl/TileComposer.h"
@@ -142,19 +143,27 @@ void Renderer::drawPicture(const DrawItem& item) {
     // a black tint leaves a black shape on the tile (the gallery's silhouettes).
     Color background = look.background;
     background.a *= item.tint.a;
-    const RgbaImage* image = pictures_.imageOf(look);
-    if (!image) {
-        tile(centre, full, radius, item.angle, background, item.scaleX);
-        return;
-    }
+    const std::string lookKey = PictureImages::keyOf(look);
+    // The picture is decoded only when a tile of it is composed: a tile kept
+    // from an earlier start needs none.
+    const RgbaImage* image = nullptr;
+    bool decoded = false;
+    const auto picture = [&] {
+        if (!decoded) image = pictures_.imageOf(look), decoded = true;
+        return image;
+    };
+    const auto backgroundOnly = [&] { tile(centre, full, radius, item.angle, background, item.scaleX); };
+    if (lookKey.empty()) return backgroundOnly();
+    // Photos and picture files are not kept: only the font's pictures are known to stay the same.
+    const bool keepable = !look.emoji.empty();
     const float room = item.pictureScale;
     const int w = std::max(1, static_cast<int>(std::lround(full.x)));
     const int h = std::max(1, static_cast<int>(std::lround(full.y)));
-    const std::string lookKey = PictureImages::keyOf(look);
     const auto compose = [&](int cw, int ch) {
         const float r = radius * cw / w;
-        return tiles_.get(tileKey(lookKey, background, item.tint, cw, ch, r, room), [&] {
-            return TileComposer::compose({cw, ch, r, background, image, room, item.tint});
+        return composedTile(tileKey(lookKey, background, item.tint, cw, ch, r, room), keepable, [&] {
+            return picture() ? TileComposer::compose({cw, ch, r, background, image, room, item.tint})
+                             : RgbaImage{};
         });
     };
     // While its size changes from frame to frame (a zoom, a resize) a picture
@@ -177,7 +186,9 @@ void Renderer::drawPicture(const DrawItem& item) {
     } else {
         composed = compose(w, h);
     }
-    if (composed) texture(composed, centre, {w * item.scaleX, static_cast<float>(h)}, item.angle, white);
+    if (composed)
+        return texture(composed, centre, {w * item.scaleX, static_cast<float>(h)}, item.angle, white);
+    if (!picture()) backgroundOnly(); // a picture that cannot be drawn shows its background
 }
 
 void Renderer::drawText(const DrawItem& item) {
@@ -220,8 +231,15 @@ void Renderer::tile(Vec2 centre, Vec2 size, float radius, float angle, Color col
     const int w = std::max(1, static_cast<int>(std::lround(size.x)));
     const int h = std::max(1, static_cast<int>(std::lround(size.y)));
     const std::string key = tileKey("plain", colour, Color::white(), w, h, radius, 1);
-    SDL_Texture* composed = tiles_.get(key, [&] { return TileComposer::compose({w, h, radius, colour}); });
+    SDL_Texture* composed = composedTile(key, true, [&] {
+        return TileComposer::compose({w, h, radius, colour});
+    });
     if (composed) texture(composed, centre, {w * widthScale, static_cast<float>(h)}, angle, white);
+}
+
+SDL_Texture* Renderer::composedTile(const std::string& key, bool keepable,
+                                    const std::function<RgbaImage()>& compose) {
+    return tiles_.get(key, [&] { return cache_ && keepable ? cache_->take(key, compose) : compose(); });
 }
 
 void Renderer::texture(SDL_Texture* tex, Vec2 centre, Vec2 size, float angle, SDL_Color colour) {

@@ -8,6 +8,7 @@
 #include "platform/SceneObject.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 
 namespace pap {
 
+class PictureCache;
 class PictureImages;
 class TextRenderer;
 struct DrawItem;
@@ -36,6 +38,9 @@ public:
     const TileCache& tiles() const { return tiles_; }
     // Drops every texture made so far (the renderer's device was lost); they are made again as needed.
     void forgetTextures();
+    // Tiles of emoji and plain tiles drawn before (a start's first frame) are
+    // copied from the cache rather than composed again; null for none.
+    void setPictureCache(PictureCache* cache) { cache_ = cache; }
 
     // The frame last drawn (and not yet presented), in drawable pixels; empty when it cannot be read.
     RgbaImage readPixels();
@@ -59,6 +64,9 @@ private:
     // Primitives, in drawable pixels. A tile of size, narrowed to widthScale of its width.
     void tile(Vec2 centre, Vec2 size, float radius, float angle, Color colour, float widthScale = 1);
     void texture(SDL_Texture* texture, Vec2 centre, Vec2 size, float angle, SDL_Color colour);
+    // The texture of a composed tile; from the picture cache when it may be kept there.
+    SDL_Texture* composedTile(const std::string& key, bool keepable,
+                              const std::function<RgbaImage()>& compose);
     void star(Vec2 centre, float radius, float angle, SDL_Color colour);
     void paper(Vec2 centre, Vec2 size, float angle, SDL_Color colour);
     void ring(Vec2 centre, Vec2 size, float radius, float width, SDL_Color colour);
@@ -70,6 +78,7 @@ private:
     PictureImages& pictures_;
     TextRenderer& text_;
     TileCache tiles_;
+    PictureCache* cache_ = nullptr;
     ImageCodecs files_; // for screenshots
     Viewport viewport_;
     std::vector<SDL_Vertex> vertices_;

@@ -61,10 +61,11 @@ void cannotPlay(const std::string& why) {
 
 // The window opens while the session loads. A session that cannot be made is
 // what the player hears of first, as when it was made before the window.
-std::unique_ptr<GameWindow> openWindow(SessionLoading& loading, WindowSize size) {
+std::unique_ptr<GameWindow> openWindow(SessionLoading& loading, WindowSize size,
+                                       const std::filesystem::path& pictureCache) {
     try {
         return std::make_unique<GameWindow>([&loading]() -> GameSession& { return loading.get(); },
-                                            size.width, size.height);
+                                            size.width, size.height, pictureCache);
     } catch (const SessionLoading::SessionFailed& e) {
         cannotPlay(e.what());
     } catch (const NoDisplayError& e) {
@@ -93,9 +94,10 @@ int runScript(GameWindow& window, std::istream& script) {
 
 } // namespace
 
-int runWindow(const SessionLoader& load, std::istream* script, WindowSize size) {
+int runWindow(const SessionLoader& load, std::istream* script, WindowSize size,
+              const std::filesystem::path& pictureCache) {
     SessionLoading loading(load); // outlives the window, which uses it
-    auto window = openWindow(loading, size);
+    auto window = openWindow(loading, size, pictureCache);
     if (!window) return cannotStart;
     GameSession& session = window->session();
     // A script's links are recorded, as in the console, and never opened.

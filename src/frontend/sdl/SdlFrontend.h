@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <istream>
 #include <memory>
@@ -24,6 +25,8 @@ using SessionLoader = std::function<std::unique_ptr<GameSession>()>;
 // recorded. Returns the process exit status: 0, or non-zero when the session
 // could not be made or no window could be opened (one line on standard error
 // says why) or a script command was refused.
-int runWindow(const SessionLoader& load, std::istream* script, WindowSize size = {});
+// The pictures of the first frame are kept in pictureCache (none when empty).
+int runWindow(const SessionLoader& load, std::istream* script, WindowSize size = {},
+              const std::filesystem::path& pictureCache = {});
 
 } // namespace pap

@@ -1,6 +1,9 @@
 #include "frontend/sdl/TextRenderer.h"
 
+#include "frontend/sdl/PictureCache.h"
+
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
@@ -52,10 +55,7 @@ TextRenderer::Text TextRenderer::render(const std::string& text, int pixelSize, 
         it->second.lastUsed = frame_;
         return {it->second.texture.get(), it->second.width, it->second.height};
     }
-    TTF_Font* f = font(pixelSize);
-    const SDL_Color white{255, 255, 255, 255};
-    SurfaceHandle surface(wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, wrapWidth)
-                                        : TTF_RenderUTF8_Blended(f, text.c_str(), white));
+    SurfaceHandle surface = drawOrKept(key, text, pixelSize, wrapWidth);
     if (!surface) return {};
     TextureHandle texture(SDL_CreateTextureFromSurface(&renderer_, surface.get()));
     if (!texture) return {};
@@ -64,6 +64,65 @@ TextRenderer::Text TextRenderer::render(const std::string& text, int pixelSize, 
     const Text out{entry.texture.get(), entry.width, entry.height};
     cache_.emplace(key, std::move(entry));
     return out;
+}
+
+SurfaceHandle TextRenderer::draw(const std::string& text, int pixelSize, int wrapWidth) {
+    TTF_Font* f = font(pixelSize);
+    const SDL_Color white{255, 255, 255, 255};
+    return SurfaceHandle(wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, wrapWidth)
+                                       : TTF_RenderUTF8_Blended(f, text.c_str(), white));
+}
+
+namespace {
+
+// The surface's own 32-bit pixels, row after row (kept as they are, not as RGBA).
+RgbaImage wordsOf(const SDL_Surface& surface) {
+    if (surface.format->format != SDL_PIXELFORMAT_ARGB8888) return {};
+    RgbaImage words;
+    words.width = surface.w;
+    words.height = surface.h;
+    words.pixels.resize(static_cast<std::size_t>(surface.w) * surface.h * 4);
+    for (int y = 0; y < surface.h; ++y)
+        std::memcpy(&words.pixels[static_cast<std::size_t>(y) * surface.w * 4],
+                    static_cast<const std::uint8_t*>(surface.pixels) +
+                        static_cast<std::ptrdiff_t>(y) * surface.pitch,
+                    static_cast<std::size_t>(surface.w) * 4);
+    return words;
+}
+
+} // namespace
+
+SurfaceHandle TextRenderer::drawOrKept(const std::string& key, const std::string& text, int pixelSize,
+                                       int wrapWidth) {
+    if (!pictures_) return draw(text, pixelSize, wrapWidth);
+    SurfaceHandle drawn;
+    const RgbaImage kept = pictures_->take("text|" + key, [&] {
+        drawn = draw(text, pixelSize, wrapWidth);
+        return drawn ? wordsOf(*drawn) : RgbaImage{};
+    });
+    if (drawn || kept.empty()) return drawn;
+    SurfaceHandle surface(
+        SDL_CreateRGBSurfaceWithFormat(0, kept.width, kept.height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) return nullptr;
+    for (int y = 0; y < kept.height; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(surface->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                    &kept.pixels[static_cast<std::size_t>(y) * kept.width * 4],
+                    static_cast<std::size_t>(kept.width) * 4);
+    return surface;
+}
+
+std::string TextRenderer::identity() const {
+    const SDL_version* ttf = TTF_Linked_Version();
+    int ftMajor = 0, ftMinor = 0, ftPatch = 0, hbMajor = 0, hbMinor = 0, hbPatch = 0;
+    TTF_GetFreeTypeVersion(&ftMajor, &ftMinor, &ftPatch);
+    TTF_GetHarfBuzzVersion(&hbMajor, &hbMinor, &hbPatch);
+    const auto version = [](int a, int b, int c) {
+        return std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c);
+    };
+    return PictureCache::fileIdentity(fontFile_) + " sdl_ttf " + version(ttf->major, ttf->minor, ttf->patch) +
+           " freetype " + version(ftMajor, ftMinor, ftPatch) + " harfbuzz " +
+           version(hbMajor, hbMinor, hbPatch);
 }
 
 void TextRenderer::endFrame() {

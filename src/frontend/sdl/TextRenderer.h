@@ -9,6 +9,8 @@
 
 namespace pap {
 
+class PictureCache;
+
 // Text in the game's font (Andika, made for beginning readers), drawn by
 // SDL2_ttf into textures that are kept while they are in use. Text is drawn
 // white and coloured when it is shown, so one texture serves every colour.
@@ -34,8 +36,16 @@ public:
     // The Andika font installed with the system (fonts-sil-andika).
     static std::filesystem::path defaultFontFile();
 
+    // Text drawn before (a start's first frame) is copied from the cache rather
+    // than drawn again; null for none.
+    void setPictureCache(PictureCache* cache) { pictures_ = cache; }
+    // What decides how text looks: the font file and the libraries that draw it.
+    std::string identity() const;
+
 private:
     TTF_Font* font(int pixelSize);
+    SurfaceHandle draw(const std::string& text, int pixelSize, int wrapWidth);
+    SurfaceHandle drawOrKept(const std::string& key, const std::string& text, int pixelSize, int wrapWidth);
 
     struct Entry {
         TextureHandle texture;
@@ -48,6 +58,7 @@ private:
     std::map<int, FontHandle> fonts_;
     std::unordered_map<std::string, Entry> cache_;
     std::uint64_t frame_ = 0;
+    PictureCache* pictures_ = nullptr;
 };
 
 } // namespace pap

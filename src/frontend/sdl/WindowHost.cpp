@@ -1,7 +1,7 @@
 #include "frontend/sdl/WindowHost.h"
 
 #include "frontend/sdl/GameWindow.h"
-#include "frontend/sdl/InputTranslator.h"
+#include "platform/FrameInputCollector.h"
 
 #include <cmath>
 
@@ -61,6 +61,16 @@ void WindowHost::finger(Uint32 type, SDL_FingerID id, Vec2 canvas, Vec2 delta) {
     push(e);
 }
 
+SDL_Event WindowHost::keyEvent(Uint32 windowId, Uint32 type, SDL_Keycode sym, SDL_Scancode scancode) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = windowId;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
 void WindowHost::key(Uint32 type, Key key) {
     // The keyboard's key for each of the game's keys.
     static constexpr std::pair<SDL_Scancode, SDL_Keycode> keys[] = {
@@ -69,13 +79,7 @@ void WindowHost::key(Uint32 type, Key key) {
         {SDL_SCANCODE_RETURN, SDLK_RETURN}, {SDL_SCANCODE_SPACE, SDLK_SPACE},
         {SDL_SCANCODE_TAB, SDLK_TAB},       {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE}};
     const auto [scancode, sym] = keys[static_cast<std::size_t>(key)];
-    SDL_Event e{};
-    e.type = type;
-    e.key.windowID = window_.windowId();
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = scancode;
-    e.key.keysym.sym = sym;
-    push(e);
+    push(keyEvent(window_.windowId(), type, sym, scancode));
 }
 
 void WindowHost::liftFingers() {
@@ -121,7 +125,7 @@ void WindowHost::queueInput(const InputCommand& input) {
         e.type = SDL_MOUSEWHEEL;
         e.wheel.windowID = window_.windowId();
         e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-        e.wheel.preciseY = input.wheel / InputTranslator::wheelPerNotch;
+        e.wheel.preciseY = input.wheel / FrameInputCollector::wheelPerNotch;
         e.wheel.y = static_cast<Sint32>(std::lround(e.wheel.preciseY));
         push(e);
         break;

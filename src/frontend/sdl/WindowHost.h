@@ -26,8 +26,12 @@ public:
     // A made-up touch screen's id, apart from SDL's mouse-from-touch id.
     static constexpr SDL_TouchID touchDevice = 4242;
 
+    // A keyboard's key going down or up in the window, as SDL reports it.
+    static SDL_Event keyEvent(Uint32 windowId, Uint32 type, SDL_Keycode sym, SDL_Scancode scancode);
+    // Into SDL's queue, stamped with the time.
+    static void push(SDL_Event event);
+
 private:
-    void push(SDL_Event event);
     void mouseButton(Uint32 type, Vec2 canvas);
     void mouseMotion(Vec2 canvas);
     void finger(Uint32 type, SDL_FingerID id, Vec2 canvas, Vec2 delta = {});

@@ -1,10 +1,11 @@
 // The functions the page's JS calls. The page holds one game; these are the
 // only way in, so the one game lives here.
-#include "frontend/sdl/SoundSynth.h"
+#include "frontend/sound/SoundSynth.h"
 #include "frontend/web/WebGame.h"
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,11 +15,21 @@ using namespace pap;
 namespace {
 
 std::unique_ptr<WebGame> game;
-std::string answer;         // the last text handed to the page; valid until the next call
-std::vector<float> samples; // the last sound handed to the page
+std::string answer;                    // the last text handed to the page; valid until the next call
+std::vector<float> samples;            // the last sound handed to the page
+std::vector<std::uint8_t> photoBytes;  // where the page puts a photo's file or pixels for the next call
+std::vector<StoredPhoto> storedPhotos; // the photos the page kept, until the game starts with them
 
-PointerInput::Device device(int isFinger) {
-    return isFinger ? PointerInput::Device::Finger : PointerInput::Device::Mouse;
+RgbaImage squareOfPhotoBytes() {
+    const int side = PhotoLibrary::squareSide;
+    RgbaImage square{side, side, std::move(photoBytes)};
+    photoBytes.clear();
+    if (square.pixels.size() != static_cast<std::size_t>(side) * side * 4) square.width = square.height = 0;
+    return square;
+}
+
+PointerKind kind(int isFinger) {
+    return isFinger ? PointerKind::Finger : PointerKind::Mouse;
 }
 
 } // namespace
@@ -32,7 +43,9 @@ EMSCRIPTEN_KEEPALIVE const char* pap_start(unsigned seed) {
         options.sceneFile = "/assets/scene.json";
         options.atlasIndex = "/pictures/atlas.json";
         options.seed = seed;
-        game = std::make_unique<WebGame>(options);
+        options.photos = std::move(storedPhotos);
+        storedPhotos.clear();
+        game = std::make_unique<WebGame>(std::move(options));
         answer.clear();
     } catch (const std::exception& e) {
         answer = e.what();
@@ -62,26 +75,34 @@ EMSCRIPTEN_KEEPALIVE const char* pap_draw_text(int index) {
 }
 
 EMSCRIPTEN_KEEPALIVE void pap_pointer_down(int isFinger, int id, float x, float y) {
-    game->input().down(device(isFinger), id, {x, y});
+    game->input().pointerDown(kind(isFinger), id, {x, y});
 }
 EMSCRIPTEN_KEEPALIVE void pap_pointer_move(int isFinger, int id, float x, float y) {
-    game->input().move(device(isFinger), id, {x, y});
+    game->input().pointerMove(kind(isFinger), id, {x, y});
 }
 EMSCRIPTEN_KEEPALIVE void pap_pointer_up(int isFinger, int id, float x, float y) {
-    game->input().up(device(isFinger), id, {x, y});
+    game->input().pointerUp(kind(isFinger), id, {x, y});
 }
 EMSCRIPTEN_KEEPALIVE void pap_pointer_cancel(int id) {
-    game->input().cancel(id);
+    game->input().pointerCancel(id);
 }
 EMSCRIPTEN_KEEPALIVE void pap_wheel(float notches) {
     game->input().wheel(notches);
 }
-EMSCRIPTEN_KEEPALIVE void pap_key(int key, int down) {
+// One of the game's keys (Key) went down (a held key's repeat too) or up on the keyboard.
+EMSCRIPTEN_KEEPALIVE void pap_key(int key, int down, int repeat) {
     if (key < 0 || key > static_cast<int>(Key::Back)) return;
-    game->input().key(static_cast<Key>(key), down != 0);
+    if (down)
+        game->input().keyDown(static_cast<Key>(key), KeySource::Keyboard, repeat != 0);
+    else
+        game->input().keyUp(static_cast<Key>(key), KeySource::Keyboard);
 }
+// The system's back key (a phone's).
 EMSCRIPTEN_KEEPALIVE void pap_back(int held) {
-    game->input().back(held != 0);
+    if (held)
+        game->input().keyDown(Key::Back, KeySource::System);
+    else
+        game->input().keyUp(Key::Back, KeySource::System);
 }
 
 // One console command; its JSON line.
@@ -122,6 +143,82 @@ EMSCRIPTEN_KEEPALIVE const float* pap_sound(const char* name, int rate) {
 
 EMSCRIPTEN_KEEPALIVE int pap_sound_length() {
     return static_cast<int>(samples.size());
+}
+
+// ---- The family's photos: the page reads the files, the core judges them ----
+
+// A buffer of length bytes for the page to fill before the next photo call.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* pap_photo_buffer(int length) {
+    photoBytes.assign(static_cast<std::size_t>(std::max(length, 0)), 0);
+    return photoBytes.data();
+}
+
+// A photo kept from an earlier visit (its upright square in the buffer), for
+// the game to start with; before pap_start.
+EMSCRIPTEN_KEEPALIVE void pap_photo_stored(const char* file) {
+    RgbaImage square = squareOfPhotoBytes();
+    storedPhotos.push_back({file, std::move(square)});
+}
+
+// Whether the first bytes of a chosen file (in the buffer) may be a photo; a
+// file refused is named in the game's log.
+EMSCRIPTEN_KEEPALIVE int pap_photo_head(const char* file, double fileBytes) {
+    return game->acceptsPhotoHead(file, photoBytes, static_cast<std::uintmax_t>(fileBytes)) ? 1 : 0;
+}
+
+// The whole chosen file in the buffer: "width height orientation", its
+// orientation tag set upright in the buffer for the browser's decoder; empty
+// when the file is refused (named in the game's log).
+EMSCRIPTEN_KEEPALIVE const char* pap_photo_prepare(const char* file) {
+    const auto header = game->preparePhoto(file, photoBytes);
+    answer.clear();
+    if (header)
+        answer = std::to_string(header->width) + " " + std::to_string(header->height) + " " +
+                 std::to_string(header->orientation);
+    return answer.c_str();
+}
+
+// The centred square the browser decoded from a prepared file (in the buffer, as stored).
+EMSCRIPTEN_KEEPALIVE void pap_photo_picked(const char* file, int orientation) {
+    game->addPickedPhoto(file, squareOfPhotoBytes(), orientation);
+}
+
+EMSCRIPTEN_KEEPALIVE void pap_photo_skip(const char* file, const char* problem) {
+    game->skipPhoto(file, problem);
+}
+
+// The photos picked of the files chosen join those kept; 1 when the game
+// started again with them, 0 when none could be read.
+EMSCRIPTEN_KEEPALIVE int pap_photos_keep(int filesChosen) {
+    return game->keepPickedPhotos(static_cast<std::size_t>(std::max(filesChosen, 0))) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void pap_photos_clear() {
+    game->clearPhotos();
+}
+
+EMSCRIPTEN_KEEPALIVE int pap_photo_count() {
+    return static_cast<int>(game->photos().size());
+}
+
+// The file the photo at index was chosen from, and its upright square's pixels
+// (PhotoLibrary::squareSide on each side, RGBA).
+EMSCRIPTEN_KEEPALIVE const char* pap_photo_file(int index) {
+    answer = game->photos().at(static_cast<std::size_t>(index)).file.string();
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* pap_photo_pixels(int index) {
+    return game->photos().at(static_cast<std::size_t>(index)).square->pixels.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int pap_photo_side() {
+    return PhotoLibrary::squareSide;
+}
+
+// A line in the game's log from the page (its storage, its decoder).
+EMSCRIPTEN_KEEPALIVE void pap_log(const char* line) {
+    game->log().write(line);
 }
 
 } // extern "C"

@@ -1,11 +1,13 @@
 #include "frontend/web/WebGame.h"
 
 #include "platform/Engine.h"
+#include "platform/PhotoSquare.h"
 #include "platform/Picture.h"
 #include "script/CommandRunner.h"
 
 #include <emscripten.h>
 
+#include <set>
 #include <sstream>
 
 namespace pap {
@@ -18,6 +20,17 @@ SessionOptions sessionOptions(const WebGameOptions& options) {
     session.sceneFile = options.sceneFile;
     session.seed = options.seed;
     return session;
+}
+
+// A photo named after its file without the extension ("Grandma.jpg" is "Grandma").
+Photo photoOf(const std::string& file, RgbaImage square) {
+    return {std::filesystem::path(file).stem().string(), file,
+            std::make_shared<const RgbaImage>(std::move(square))};
+}
+
+bool isSquareOfSide(const RgbaImage& image, int side) {
+    return image.width == side && image.height == side &&
+           image.pixels.size() == static_cast<std::size_t>(side) * side * 4;
 }
 
 Log echoing() {
@@ -77,16 +90,105 @@ void PageAudio::play(const Sound& sound) {
     pageSound(sound.name.c_str());
 }
 
-WebGame::WebGame(const WebGameOptions& options)
-    : log_(echoing()), links_(platform_.openLinks(log_)), session_(sessionOptions(options), platform_, log_),
-      cells_(options.atlasIndex, options.sceneFile.parent_path()), commands_(session_) {
-    if (session_.settings().sound) session_.setAudioOutput(&audio_);
-    session_.setLinkOutput(links_.get());
+WebGame::WebGame(WebGameOptions options)
+    : options_(std::move(options)), log_(echoing()), links_(platform_.openLinks(log_)),
+      cells_(options_.atlasIndex, options_.sceneFile.parent_path()) {
+    std::vector<Photo> stored;
+    for (StoredPhoto& photo : options_.photos) {
+        if (isSquareOfSide(photo.square, PhotoLibrary::squareSide))
+            stored.push_back(photoOf(photo.file, std::move(photo.square)));
+        else
+            skipPhoto(photo.file, "the browser's storage holds it at another size; choose it again");
+    }
+    options_.photos.clear();
+    platform_.chosenPhotos().add(std::move(stored), log_);
+    startSession();
+}
+
+void WebGame::startSession() {
+    session_ = std::make_unique<GameSession>(sessionOptions(options_), platform_, log_);
+    if (session_->settings().sound) session_->setAudioOutput(&audio_);
+    session_->setLinkOutput(links_.get());
+    commands_ = std::make_unique<ConsoleHost>(*session_);
+    keepOnlyPhotosShown();
+    photoIndex_.clear();
+    for (std::size_t i = 0; i < photos().size(); ++i)
+        photoIndex_[photos()[i].square.get()] = static_cast<int>(i);
+    input_ = FrameInputCollector();
+    drawnOnce_ = false;
     pack();
 }
 
+// The photos the scene left out (a name no picture may carry, past a level's
+// worth) are told in the log as the scene was read; they are not kept either.
+void WebGame::keepOnlyPhotosShown() {
+    std::set<const RgbaImage*> shown;
+    for (const PictureRef& picture : session_->photoPictures()) shown.insert(picture->look().photo.get());
+    platform_.chosenPhotos().keepOnly(
+        [&](const Photo& photo) { return shown.count(photo.square.get()) > 0; });
+}
+
+// The game begins again with the photos as they are now: the scene reads its
+// categories once, when it is made. Progress stays in the browser's storage.
+void WebGame::restart() {
+    commands_.reset();
+    session_.reset();
+    startSession();
+}
+
+bool WebGame::acceptsPhotoHead(const std::string& file, std::span<const std::uint8_t> head,
+                               std::uintmax_t fileBytes) {
+    const std::string problem = photoHeadProblem(head, fileBytes);
+    if (!problem.empty()) skipPhoto(file, problem);
+    return problem.empty();
+}
+
+std::optional<PhotoHeader> WebGame::preparePhoto(const std::string& file, std::span<std::uint8_t> bytes) {
+    const PhotoHeaderResult read = readPhotoHeader(bytes);
+    std::string problem = read.header ? photoSizeProblem(*read.header) : read.problem;
+    if (!problem.empty()) {
+        skipPhoto(file, problem);
+        return std::nullopt;
+    }
+    markStoredUpright(bytes, *read.header);
+    return read.header;
+}
+
+void WebGame::skipPhoto(const std::string& file, const std::string& problem) {
+    log_.write("photo " + file + " skipped: " + problem);
+}
+
+void WebGame::addPickedPhoto(const std::string& file, RgbaImage square, int orientation) {
+    if (!isSquareOfSide(square, PhotoLibrary::squareSide)) {
+        skipPhoto(file, "the browser decoded it to no square of " + std::to_string(PhotoLibrary::squareSide) +
+                            " pixels");
+        return;
+    }
+    picked_.push_back(photoOf(file, orientSquare(square, orientation)));
+}
+
+bool WebGame::keepPickedPhotos(std::size_t filesChosen) {
+    if (picked_.empty()) {
+        log_.write("photos: none of the " + std::to_string(filesChosen) + " files chosen can be shown");
+        return false;
+    }
+    const std::size_t count = picked_.size();
+    platform_.chosenPhotos().add(std::move(picked_), log_);
+    picked_.clear();
+    restart();
+    log_.write("photos: " + std::to_string(count) + " of the " + std::to_string(filesChosen) +
+               " files chosen read; " + std::to_string(photos().size()) + " photos kept");
+    return true;
+}
+
+void WebGame::clearPhotos() {
+    platform_.chosenPhotos().clear();
+    log_.write("photos: every photo forgotten");
+    restart();
+}
+
 bool WebGame::step(int frames) {
-    for (int i = 0; i < frames; ++i) session_.engine().step(input_.takeFrame());
+    for (int i = 0; i < frames; ++i) session_->engine().step(input_.takeFrame());
     pack();
     const bool changed = !drawnOnce_ || list_.signature != drawnSignature_ || list_.animating;
     drawnOnce_ = true;
@@ -95,7 +197,7 @@ bool WebGame::step(int frames) {
 }
 
 void WebGame::pack() {
-    builder_.build(session_.engine(), list_);
+    builder_.build(session_->engine(), list_);
     packed_.assign(list_.items.size() * floatsPerItem, 0.f);
     texts_.clear();
     for (std::size_t i = 0; i < list_.items.size(); ++i)
@@ -129,7 +231,12 @@ void WebGame::packItem(const DrawItem& item, float* out) {
     }
     if (item.picture) {
         const PictureLook& look = item.picture->look();
-        const PictureCells::Cell cell = cells_.cellOf(look);
+        PictureCells::Cell cell = cells_.cellOf(look);
+        if (look.photo) {
+            const auto photo = photoIndex_.find(look.photo.get());
+            cell = {photo == photoIndex_.end() ? -1 : photoPage - photo->second, 0, 0, look.photo->width,
+                    look.photo->height};
+        }
         out[Page] = static_cast<float>(cell.page); // -1: no pixels, only the background
         out[CellX] = static_cast<float>(cell.x);
         out[CellY] = static_cast<float>(cell.y);
@@ -151,7 +258,7 @@ void WebGame::packItem(const DrawItem& item, float* out) {
 
 std::string WebGame::command(const std::string& line) {
     std::ostringstream out;
-    CommandRunner runner(commands_, out);
+    CommandRunner runner(*commands_, out);
     runner.execute(line);
     pack();
     std::string answer = out.str();
@@ -160,9 +267,9 @@ std::string WebGame::command(const std::string& line) {
 }
 
 std::optional<ScreenRect> WebGame::rectOf(const std::string& path) const {
-    const SceneObject* object = session_.engine().findPath(path);
+    const SceneObject* object = session_->engine().findPath(path);
     if (!object || !object->activeInHierarchy()) return std::nullopt; // not on screen
-    return session_.engine().screenRect(*object);
+    return session_->engine().screenRect(*object);
 }
 
 } // namespace pap

@@ -1,20 +1,24 @@
 #pragma once
 
-#include "frontend/console/ConsoleHost.h"
 #include "frontend/web/PictureCells.h"
-#include "frontend/web/PointerInput.h"
 #include "platform/DrawList.h"
 #include "platform/DrawListBuilder.h"
+#include "platform/FrameInputCollector.h"
 #include "platform/Log.h"
+#include "platform/PhotoHeader.h"
+#include "platform/RgbaImage.h"
 #include "platform/Sound.h"
 #include "platform/web/WebPlatform.h"
+#include "script/ConsoleHost.h"
 #include "session/GameSession.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pap {
@@ -25,11 +29,19 @@ public:
     void play(const Sound& sound) override;
 };
 
+// A photo as the browser's storage keeps it: the file it was chosen from and
+// its upright square.
+struct StoredPhoto {
+    std::string file;
+    RgbaImage square;
+};
+
 // How the page starts the game.
 struct WebGameOptions {
     std::filesystem::path sceneFile;
     std::filesystem::path atlasIndex;
     std::uint32_t seed = 0;
+    std::vector<StoredPhoto> photos; // the family's photos the page kept from earlier visits
 };
 
 // The game in the page: the same session as on the desktop, driven by the
@@ -39,10 +51,12 @@ class WebGame {
 public:
     // The draw list packed for the page, per item.
     static constexpr int floatsPerItem = 33;
+    // A photo's "page" in a packed item: photoPage - its index in photos().
+    static constexpr int photoPage = -3;
 
-    explicit WebGame(const WebGameOptions& options);
+    explicit WebGame(WebGameOptions options);
 
-    PointerInput& input() { return input_; }
+    FrameInputCollector& input() { return input_; }
     // Runs n logic frames with the input gathered since the last ones. Returns
     // whether the picture changed (or moves by itself) and needs drawing.
     bool step(int frames);
@@ -55,20 +69,49 @@ public:
     // The canvas rectangle of the active object at path (centre and size).
     std::optional<ScreenRect> rectOf(const std::string& path) const;
 
-    GameSession& session() { return session_; }
+    GameSession& session() { return *session_; }
+    Log& log() { return log_; }
+
+    // ---- The family's photos, as the grown-ups choose them in the page ----
+
+    // Every photo kept, by file name: what the page stores, and draws by index.
+    const std::vector<Photo>& photos() const { return platform_.chosenPhotos().all(); }
+    // Whether the first bytes (head) of a chosen file of fileBytes bytes may be a
+    // photo; a file they refuse is named in the log.
+    bool acceptsPhotoHead(const std::string& file, std::span<const std::uint8_t> head,
+                          std::uintmax_t fileBytes);
+    // The header of a whole chosen file, its orientation tag set to "upright as
+    // stored" in place for the browser's decoder; none (named in the log) when
+    // the file is no photo the game shows.
+    std::optional<PhotoHeader> preparePhoto(const std::string& file, std::span<std::uint8_t> bytes);
+    void skipPhoto(const std::string& file, const std::string& problem);
+    // The centred square the browser decoded from a prepared file, as stored,
+    // turned upright here as its header said; it joins the others at keepPickedPhotos.
+    void addPickedPhoto(const std::string& file, RgbaImage square, int orientation);
+    // The photos picked of the files chosen join those kept (a name already
+    // kept is replaced) and the game starts again with them, at the main menu;
+    // false, and the game goes on as it was, when none of them could be read.
+    bool keepPickedPhotos(std::size_t filesChosen);
+    void clearPhotos();
 
 private:
+    void startSession();
+    void keepOnlyPhotosShown();
+    void restart();
     void pack();
     void packItem(const DrawItem& item, float* out);
 
+    WebGameOptions options_;
     WebPlatform platform_;
     Log log_;
     PageAudio audio_;
     std::unique_ptr<LinkOpener> links_;
-    GameSession session_;
+    std::unique_ptr<GameSession> session_;
     PictureCells cells_;
-    ConsoleHost commands_;
-    PointerInput input_;
+    std::unique_ptr<ConsoleHost> commands_;
+    FrameInputCollector input_;
+    std::vector<Photo> picked_;
+    std::unordered_map<const RgbaImage*, int> photoIndex_;
     DrawListBuilder builder_;
     DrawList list_;
     std::vector<float> packed_;

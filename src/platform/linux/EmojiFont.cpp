@@ -1,4 +1,5 @@
-#include "platform/linux/EmojiFont.h"
+// The desktop's emoji font: FreeType opens the font file itself.
+#include "platform/EmojiFont.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -7,13 +8,6 @@
 #include <string>
 
 namespace pap {
-
-namespace {
-
-constexpr char32_t variationSelector16 = 0xFE0F;
-constexpr char32_t zeroWidthJoiner = 0x200D;
-
-} // namespace
 
 EmojiFont::EmojiFont(const std::filesystem::path& file) : file_(file) {
     FT_Library library = nullptr;
@@ -37,19 +31,6 @@ EmojiFont::~EmojiFont() {
 
 bool EmojiFont::hasGlyph(char32_t codePoint) const {
     return FT_Get_Char_Index(static_cast<FT_Face>(face_), static_cast<FT_ULong>(codePoint)) != 0;
-}
-
-std::optional<char32_t> firstMissingGlyph(const std::vector<char32_t>& sequence,
-                                          const std::function<bool(char32_t)>& hasGlyph) {
-    for (char32_t cp : sequence) {
-        if (cp == variationSelector16 || cp == zeroWidthJoiner) continue;
-        if (!hasGlyph(cp)) return cp;
-    }
-    return std::nullopt;
-}
-
-std::optional<char32_t> EmojiFont::firstMissing(const std::vector<char32_t>& sequence) const {
-    return firstMissingGlyph(sequence, [this](char32_t cp) { return hasGlyph(cp); });
 }
 
 } // namespace pap

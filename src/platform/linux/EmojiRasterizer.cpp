@@ -1,6 +1,6 @@
 #include "platform/linux/EmojiRasterizer.h"
 
-#include "platform/linux/EmojiFont.h"
+#include "platform/EmojiFont.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -8,6 +8,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <stdexcept>
 #include <string>
@@ -147,6 +148,21 @@ std::optional<char32_t> EmojiRasterizer::firstMissing(const std::vector<char32_t
 
 std::string EmojiRasterizer::sourceName() const {
     return impl_->file.filename().string();
+}
+
+std::string EmojiRasterizer::identity() const {
+    std::error_code sizeError, timeError;
+    const auto bytes = std::filesystem::file_size(impl_->file, sizeError);
+    const auto changed = std::filesystem::last_write_time(impl_->file, timeError);
+    if (sizeError || timeError)
+        return {}; // the font was moved since it was opened: nothing to compare against
+    FT_Int major = 0, minor = 0, patch = 0;
+    FT_Library_Version(impl_->library, &major, &minor, &patch);
+    return impl_->file.string() + " " + std::to_string(bytes) + " " +
+           std::to_string(static_cast<long long>(
+               std::chrono::duration_cast<std::chrono::nanoseconds>(changed.time_since_epoch()).count())) +
+           " " + std::to_string(pixelSize()) + "px freetype " + std::to_string(major) + "." +
+           std::to_string(minor) + "." + std::to_string(patch) + " harfbuzz " + hb_version_string();
 }
 
 std::filesystem::path EmojiRasterizer::defaultFontFile() {

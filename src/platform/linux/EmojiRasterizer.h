@@ -34,6 +34,9 @@ public:
 
     std::optional<char32_t> firstMissing(const std::vector<char32_t>& sequence) const override;
     std::string sourceName() const override;
+    // The font file's path, size and time of change, its size in pixels, and
+    // the versions of FreeType and HarfBuzz.
+    std::string identity() const override;
 
     static std::filesystem::path defaultFontFile();
 

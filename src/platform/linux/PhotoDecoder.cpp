@@ -138,12 +138,6 @@ bool decodePng(std::span<const std::uint8_t> bytes, RgbaImage& out, std::string&
     return true;
 }
 
-std::string megapixels(std::uint64_t pixels) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(pixels) / 1e6);
-    return text;
-}
-
 // Up to limit bytes from the start of the file; false when it cannot be read.
 bool readBytes(const fs::path& file, std::size_t limit, std::vector<std::uint8_t>& bytes) {
     std::ifstream in(file, std::ios::binary);
@@ -161,19 +155,11 @@ PhotoSquareResult refuse(std::string problem) {
 
 } // namespace
 
-std::string PhotoDecoder::headerProblem(const PhotoHeader& header) {
-    if (header.pixels() > maxPixels)
-        return megapixels(header.pixels()) + " megapixels (" + std::to_string(header.width) + " x " +
-               std::to_string(header.height) + "), more than the " + megapixels(maxPixels) +
-               " a photo may have";
-    return {};
-}
-
 PhotoSquareResult PhotoDecoder::squareOf(std::span<const std::uint8_t> bytes, int side) {
     const PhotoHeaderResult read = readPhotoHeader(bytes);
     if (!read.header) return refuse(read.problem);
     const PhotoHeader& header = *read.header;
-    if (std::string problem = headerProblem(header); !problem.empty()) return refuse(problem);
+    if (std::string problem = photoSizeProblem(header); !problem.empty()) return refuse(problem);
 
     RgbaImage decoded;
     std::string problem;
@@ -193,15 +179,7 @@ PhotoSquareResult PhotoDecoder::squareOf(const fs::path& file, int side) {
     if (!readBytes(file, std::min<std::uintmax_t>(size, headBytes), bytes))
         return refuse("cannot be read: " + std::generic_category().message(errno));
     // Refused from the head alone when it already tells (not a photo, too many pixels).
-    const PhotoHeaderResult head = readPhotoHeader(bytes);
-    if (head.header) {
-        if (std::string problem = headerProblem(*head.header); !problem.empty()) return refuse(problem);
-    } else if (bytes.size() == size || bytes.size() < 8 || head.problem == "not a JPEG or PNG picture") {
-        return refuse(head.problem);
-    }
-    if (size > maxFileBytes)
-        return refuse("the file is " + std::to_string(size >> 20) + " MB, more than the " +
-                      std::to_string(maxFileBytes >> 20) + " MB a photo may have");
+    if (std::string problem = photoHeadProblem(bytes, size); !problem.empty()) return refuse(problem);
     if (size > bytes.size() && !readBytes(file, static_cast<std::size_t>(size), bytes))
         return refuse("cannot be read: " + std::generic_category().message(errno));
     return squareOf(bytes, side);

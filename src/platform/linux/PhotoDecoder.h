@@ -19,20 +19,17 @@ struct PhotoSquareResult {
 };
 
 // Reads JPEG (libjpeg-turbo) and PNG (libpng) photos. The header is read first,
-// and a photo of more pixels than maxPixels is refused from it alone, before any
+// and a photo of more pixels than PhotoHeader::mostPixels is refused from it alone, before any
 // memory is set aside for its pixels. A JPEG is decoded at the smallest of its
 // scales that still covers the square, so a large photo costs little.
 class PhotoDecoder {
 public:
-    static constexpr std::uint64_t maxPixels = 40'000'000;
-    static constexpr std::uintmax_t maxFileBytes = 200u << 20;
+    static constexpr std::uint64_t maxPixels = PhotoHeader::mostPixels;
 
     // The photo in file as a square of at most side x side pixels.
     static PhotoSquareResult squareOf(const std::filesystem::path& file, int side);
     // The same, of the file's bytes.
     static PhotoSquareResult squareOf(std::span<const std::uint8_t> bytes, int side);
-    // Why a header refuses the photo; empty when it may be decoded.
-    static std::string headerProblem(const PhotoHeader& header);
 };
 
 } // namespace pap

@@ -35,4 +35,8 @@ std::filesystem::path XdgUserFolders::configFolder() const {
     return gameFolder("XDG_CONFIG_HOME", ".config");
 }
 
+std::filesystem::path XdgUserFolders::cacheFolder() const {
+    return gameFolder("XDG_CACHE_HOME", ".cache");
+}
+
 } // namespace pap

@@ -2,7 +2,7 @@
 // atlas's index, written at build time from the colour emoji font itself, lists
 // the code points that font has, and this answers from that list exactly as the
 // desktop's font answers.
-#include "platform/linux/EmojiFont.h"
+#include "platform/EmojiFont.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,9 +14,6 @@
 namespace pap {
 
 namespace {
-
-constexpr char32_t variationSelector16 = 0xFE0F;
-constexpr char32_t zeroWidthJoiner = 0x200D;
 
 // Ranges of code points, first and last included, sorted by their first.
 using CodePointRanges = std::vector<std::pair<char32_t, char32_t>>;
@@ -62,14 +59,6 @@ bool EmojiFont::hasGlyph(char32_t codePoint) const {
     const auto& ranges = *static_cast<const CodePointRanges*>(face_);
     auto after = std::upper_bound(ranges.begin(), ranges.end(), std::make_pair(codePoint, char32_t(-1)));
     return after != ranges.begin() && std::prev(after)->second >= codePoint;
-}
-
-std::optional<char32_t> EmojiFont::firstMissing(const std::vector<char32_t>& sequence) const {
-    for (char32_t cp : sequence) {
-        if (cp == variationSelector16 || cp == zeroWidthJoiner) continue;
-        if (!hasGlyph(cp)) return cp;
-    }
-    return std::nullopt;
 }
 
 } // namespace pap

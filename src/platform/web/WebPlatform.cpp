@@ -14,9 +14,24 @@ namespace {
 EM_JS(int, pageOpenLink, (const char* url), {
     return Module.peekapairOpenLink ? Module.peekapairOpenLink(UTF8ToString(url)) : 0;
 });
+EM_JS(void, pagePickPhotos, (), {
+    Module.peekapairPickPhotos && Module.peekapairPickPhotos();
+});
+
+EM_JS(void, pageClearPhotos, (), {
+    Module.peekapairClearPhotos && Module.peekapairClearPhotos();
+});
 // clang-format on
 
 } // namespace
+
+void PagePhotoPicker::pick() {
+    pagePickPhotos();
+}
+
+void PagePhotoPicker::clear() {
+    pageClearPhotos();
+}
 
 bool PageLinkOpener::open(const std::string& url) {
     const bool opened = pageOpenLink(url.c_str()) != 0;

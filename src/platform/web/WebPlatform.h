@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/ChosenPhotos.h"
+#include "platform/EmojiFont.h"
 #include "platform/PlatformServices.h"
-#include "platform/linux/EmojiFont.h"
 
 #include <memory>
 
@@ -27,15 +28,17 @@ private:
     std::string lastFailure_;
 };
 
-// The browser has no folder of the family's photos to read: it makes no photo category.
-class NoPhotos : public PhotoLibrary {
+// The browser's file picker, opened by the page; the page reads the photos
+// chosen, keeps them in the browser's storage and hands them to the game.
+class PagePhotoPicker : public PhotoPicker {
 public:
-    std::vector<Photo> load(const std::filesystem::path&, std::size_t, Log&) const override { return {}; }
+    void pick() override;
+    void clear() override;
 };
 
 // The browser's services: progress in the browser's storage, the pictures' code
 // points from the picture atlas's index (the page draws the atlas itself), links
-// in a new tab.
+// in a new tab, the family's photos as the grown-ups chose them in the page.
 class WebPlatform : public PlatformServices {
 public:
     const UserFolders& folders() const override { return folders_; }
@@ -44,11 +47,15 @@ public:
     const PictureSource& pictures() override;
     std::unique_ptr<LinkOpener> openLinks(Log& log) override;
     const PhotoLibrary& photos() const override { return photos_; }
+    PhotoPicker* photoPicker() override { return &picker_; }
+    ChosenPhotos& chosenPhotos() { return photos_; }
+    const ChosenPhotos& chosenPhotos() const { return photos_; }
 
 private:
     WebUserFolders folders_;
     std::unique_ptr<EmojiFont> coverage_;
-    NoPhotos photos_;
+    ChosenPhotos photos_;
+    PagePhotoPicker picker_;
 };
 
 } // namespace pap

@@ -140,14 +140,12 @@
 
   // The game's keys (Key in platform/Input.h), by the page's names of them.
   const KEYS = {ArrowUp: 0, ArrowDown: 1, ArrowLeft: 2, ArrowRight: 3, Enter: 4, ' ': 5, Tab: 6, Escape: 7};
-  const REPEATING = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Tab']);
 
   function onKey(event) {
     const key = KEYS[event.key];
     if (key === undefined) return;
     event.preventDefault();
-    if (event.repeat && !REPEATING.has(event.key)) return;
-    core._pap_key(key, event.type === 'keydown' ? 1 : 0);
+    core._pap_key(key, event.type === 'keydown' ? 1 : 0, event.repeat ? 1 : 0);
   }
 
   function listen() {
@@ -250,6 +248,208 @@
     return picture;
   }
 
+  // ---- The family's photos: chosen by a grown-up, kept in the browser's storage ----
+
+  // The core judges every file (its own header reader: a JPEG or PNG, at most 40
+  // megapixels, its EXIF orientation) and turns each square upright; the browser
+  // decodes it. The file's orientation tag is set to "upright as stored" before
+  // the browser sees it, so it is turned once, by the core, whatever the browser
+  // does with EXIF. The squares are kept in IndexedDB and handed to the core
+  // before it starts, so the category is there after a reload.
+  const PHOTO_PAGE = -3;            // a packed item's page for photo i is PHOTO_PAGE - i (WebGame::photoPage)
+  const PHOTO_HEAD_BYTES = 1 << 20; // what tells whether a file may be a photo, before all of it is read
+  const PHOTO_DB = {name: 'peekapair', version: 1, store: 'photos'};
+  const PHOTO_DB_WAIT_MS = 3000;    // a storage that has not answered by then does not hold up the game
+  const photoImages = new Map();    // photo index -> a canvas of its square, made when first drawn
+  let photoDb = null;               // null where the browser's storage cannot be used
+  const photoStoreNotes = [];       // what went wrong with it, for the game's log once it runs
+  let photoInput = null;
+  let photoWork = Promise.resolve(); // picks and clears, one after the other
+
+  function request(r) {
+    return new Promise((resolve, reject) => {
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => reject(r.error || new Error('the request failed'));
+    });
+  }
+
+  function openPhotoDb() {
+    if (!window.indexedDB) return Promise.reject(new Error('this browser has no IndexedDB'));
+    const open = indexedDB.open(PHOTO_DB.name, PHOTO_DB.version);
+    open.onupgradeneeded = () => open.result.createObjectStore(PHOTO_DB.store, {keyPath: 'file'});
+    return request(open);
+  }
+
+  // The photos kept from earlier visits: [{file, pixels}]; none where storage
+  // cannot be used. Then nothing is written to it either, so that photos kept
+  // but not read this time are not replaced by those chosen now.
+  async function loadStoredPhotos() {
+    let timer;
+    const late = new Promise((_, fail) => {
+      timer = setTimeout(() => fail(new Error(`no answer within ${PHOTO_DB_WAIT_MS / 1000} s`)), PHOTO_DB_WAIT_MS);
+    });
+    try {
+      const db = await Promise.race([openPhotoDb(), late]);
+      const photos = await Promise.race([request(db.transaction(PHOTO_DB.store).objectStore(PHOTO_DB.store).getAll()), late]);
+      photoDb = db;
+      return photos;
+    } catch (e) {
+      photoStoreNotes.push(`photos: the browser's storage cannot be used (${e.message}); ` +
+        'photos chosen now last for this visit');
+      return [];
+    } finally {
+      clearTimeout(timer);
+    }
+  }
+
+  function handStoredPhotos(photos) {
+    for (const photo of photos) {
+      if (!photo || typeof photo.file !== 'string' || !(photo.pixels instanceof Uint8Array)) {
+        photoStoreNotes.push(`photos: a damaged entry of the browser's storage is passed over (${JSON.stringify(photo?.file ?? null)})`);
+        continue;
+      }
+      const at = core._pap_photo_buffer(photo.pixels.length);
+      core.HEAPU8.set(photo.pixels, at);
+      core.ccall('pap_photo_stored', null, ['string'], [photo.file]);
+    }
+  }
+
+  function gameLog(line) { core.ccall('pap_log', null, ['string'], [line]); }
+
+  // Keeps exactly the photos the core holds now, replacing what was stored.
+  async function storePhotos() {
+    if (!photoDb) return;
+    const side = core._pap_photo_side();
+    const photos = [];
+    for (let i = 0; i < core._pap_photo_count(); ++i) {
+      const at = core._pap_photo_pixels(i);
+      photos.push({file: core.UTF8ToString(core._pap_photo_file(i)), pixels: core.HEAPU8.slice(at, at + side * side * 4)});
+    }
+    try {
+      const transaction = photoDb.transaction(PHOTO_DB.store, 'readwrite');
+      const store = transaction.objectStore(PHOTO_DB.store);
+      store.clear();
+      for (const photo of photos) store.put(photo);
+      await new Promise((resolve, reject) => {
+        transaction.oncomplete = resolve;
+        transaction.onerror = transaction.onabort = () => reject(transaction.error || new Error('aborted'));
+      });
+    } catch (e) {
+      gameLog(`photos: the browser's storage refused to keep the photos (${e.message}); they last for this visit`);
+    }
+  }
+
+  // The pixels of photo i, as the core holds them, on a canvas the drawing copies from.
+  function photoImage(index) {
+    let image = photoImages.get(index);
+    if (image) return image;
+    const side = core._pap_photo_side(), at = core._pap_photo_pixels(index);
+    image = document.createElement('canvas');
+    image.width = image.height = side;
+    const pixels = new ImageData(new Uint8ClampedArray(core.HEAPU8.slice(at, at + side * side * 4).buffer), side, side);
+    image.getContext('2d').putImageData(pixels, 0, 0);
+    photoImages.set(index, image);
+    return image;
+  }
+
+  // The core began again with other photos: what was drawn of the old ones goes.
+  function photosChanged() {
+    photoImages.clear();
+    tiles.clear();
+    tinted.clear();
+    redraw = true;
+  }
+
+  // The centred square of a decoded picture of width x height, scaled to the core's square.
+  async function decodeSquare(blob, width, height) {
+    const side = core._pap_photo_side();
+    const crop = Math.min(width, height);
+    const bitmap = await createImageBitmap(blob, Math.floor((width - crop) / 2), Math.floor((height - crop) / 2),
+      crop, crop, {resizeWidth: side, resizeHeight: side, resizeQuality: 'high'});
+    const canvas = document.createElement('canvas');
+    canvas.width = canvas.height = side;
+    const c = canvas.getContext('2d', {willReadFrequently: true});
+    c.imageSmoothingQuality = 'high';
+    c.drawImage(bitmap, 0, 0, side, side);
+    bitmap.close();
+    return c.getImageData(0, 0, side, side).data;
+  }
+
+  // One chosen file: judged by the core, decoded here, handed back to the core.
+  // A file that cannot be shown is named in the game's log and the others go on.
+  async function readPhoto(file) {
+    const name = file.name;
+    try {
+      const head = new Uint8Array(await file.slice(0, PHOTO_HEAD_BYTES).arrayBuffer());
+      core.HEAPU8.set(head, core._pap_photo_buffer(head.length));
+      if (!core.ccall('pap_photo_head', 'number', ['string', 'number'], [name, file.size])) return;
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      const at = core._pap_photo_buffer(bytes.length);
+      core.HEAPU8.set(bytes, at);
+      const header = core.ccall('pap_photo_prepare', 'string', ['string'], [name]);
+      if (!header) return;
+      const [width, height, orientation] = header.split(' ').map(Number);
+      const upright = new Blob([core.HEAPU8.slice(at, at + bytes.length)]);
+      const square = await decodeSquare(upright, width, height);
+      core.HEAPU8.set(square, core._pap_photo_buffer(square.length));
+      core.ccall('pap_photo_picked', null, ['string', 'number'], [name, orientation]);
+    } catch (e) {
+      core.ccall('pap_photo_skip', null, ['string', 'string'], [name, `the browser cannot read or decode it (${e.message})`]);
+    }
+  }
+
+  async function keepChosenPhotos(files) {
+    for (const file of files) await readPhoto(file);
+    if (!core._pap_photos_keep(files.length)) return;
+    photosChanged();
+    await storePhotos();
+  }
+
+  // The core's photo controls, past the parental gate. They are called while the
+  // core runs a frame: what starts the core again waits until that frame is over.
+  function pickPhotos() {
+    photoInput.value = '';
+    photoInput.click(); // the tap that asked for it lets the page open the picker
+  }
+
+  function clearPhotos() {
+    setTimeout(() => {
+      const count = core._pap_photo_count();
+      if (!count || !window.confirm(`Remove the ${count} photos from Peek-a-Pair on this device?`)) return;
+      queuePhotoWork(async () => {
+        core._pap_photos_clear();
+        photosChanged();
+        await storePhotos();
+      });
+    }, 0);
+  }
+
+  // Each file's own trouble is caught on the way; what is left is the core's
+  // failing to start again, and the game cannot go on without it.
+  function queuePhotoWork(job) {
+    photoWork = photoWork.then(job).catch((e) => {
+      console.error(e);
+      showProblem('The game stopped: ' + e.message);
+    });
+  }
+
+  function onPhotosChosen() {
+    const files = Array.from(photoInput.files || []);
+    photoInput.value = '';
+    if (files.length) queuePhotoWork(() => keepChosenPhotos(files));
+  }
+
+  function makePhotoInput() {
+    photoInput = document.createElement('input');
+    photoInput.type = 'file';
+    photoInput.id = 'photo-picker';
+    photoInput.multiple = true;
+    photoInput.accept = 'image/jpeg,image/png';
+    photoInput.hidden = true;
+    photoInput.addEventListener('change', onPhotosChosen);
+    document.body.appendChild(photoInput);
+  }
+
   // ---- Drawing the draw list ----
 
   function roundedRect(c, w, h, r) {
@@ -340,7 +540,7 @@
     const w = d[o + F.width], h = d[o + F.height];
     const page = d[o + F.page];
     if (page === -2 || w * d[o + F.scaleX] < 0.5 || h < 0.5) return;
-    const image = page >= 0 ? pageImage(page) : null;
+    const image = page >= 0 ? pageImage(page) : page <= PHOTO_PAGE ? photoImage(PHOTO_PAGE - page) : null;
     ctx.save();
     placeItem(d, o);
     const tile = tileOf(image, d, o, w, h);
@@ -518,6 +718,11 @@
       redraw = true;
       return answer;
     },
+    // Resolves once the photos chosen (or cleared) so far are read, in the game and stored.
+    photosSettled() {
+      requireStarted();
+      return photoWork.then(() => undefined);
+    },
     // The scene object's rectangle in CSS pixels of the page, as a DOMRect has it; null when none.
     pageRect(path) {
       requireStarted();
@@ -545,21 +750,25 @@
     }
     applyLayout();
     try {
-      const [module, index] = await Promise.all([
+      const [module, index, photos] = await Promise.all([
         loadCore(),
         fetch('pictures/atlas.json').then((r) => {
           if (!r.ok) throw new Error('pictures/atlas.json: HTTP ' + r.status);
           return r.json();
         }),
+        loadStoredPhotos(),
       ]);
       core = module;
       atlas = index;
+      handStoredPhotos(photos);
     } catch (e) {
       showProblem('The game could not be loaded (' + e.message + '). Check the connection and try again.');
       return;
     }
     core.peekapairSound = playSound;
     core.peekapairOpenLink = openLink;
+    core.peekapairPickPhotos = pickPhotos;
+    core.peekapairClearPhotos = clearPhotos;
     const seed = (Math.random() * 0xffffffff) >>> 0;
     const problem = core.ccall('pap_start', 'string', ['number'], [seed]);
     if (problem) {
@@ -567,6 +776,8 @@
       showProblem('The game could not start: ' + problem);
       return;
     }
+    photoStoreNotes.forEach(gameLog);
+    makePhotoInput();
     listen();
     draw();
     performance.mark('peekapair-first-frame');

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "script/CommandHost.h"
 #include "platform/Input.h"
+#include "script/CommandHost.h"
 
 namespace pap {
 
-// The headless frontend: input from a script goes straight into the frames it
-// asks for, and frames are engine steps with nothing drawn.
+// The headless host of the commands: input from a script goes straight into the
+// frames it asks for, and frames are engine steps with nothing drawn. The
+// console runs on it, and so do the commands the page is sent.
 class ConsoleHost : public CommandHost {
 public:
     explicit ConsoleHost(GameSession& session) : session_(session) {}

@@ -1,4 +1,4 @@
-#include "frontend/sdl/SoundSynth.h"
+#include "frontend/sound/SoundSynth.h"
 
 #include "platform/Random.h"
 

@@ -1,4 +1,4 @@
-#include "frontend/console/ConsoleHost.h"
+#include "script/ConsoleHost.h"
 
 #include "session/GameSession.h"
 

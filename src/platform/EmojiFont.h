@@ -16,7 +16,9 @@ std::optional<char32_t> firstMissingGlyph(const std::vector<char32_t>& sequence,
                                           const std::function<bool(char32_t)>& hasGlyph);
 
 // The colour emoji font the game draws its pictures from, opened only to ask
-// which code points it has (the frontend draws from the same file).
+// which code points it has (the frontend draws from the same file). Each
+// platform opens it its own way: the desktop's through FreeType, the browser's
+// from the picture atlas's index, written from the same font.
 class EmojiFont : public PictureCoverage {
 public:
 #ifdef __EMSCRIPTEN__
@@ -33,11 +35,13 @@ public:
     EmojiFont& operator=(const EmojiFont&) = delete;
 
     bool hasGlyph(char32_t codePoint) const;
-    // The first code point of a sequence that the font lacks. The variation
-    // selector U+FE0F and the joiner U+200D only shape the glyphs around them
-    // and are passed over.
-    std::optional<char32_t> firstMissing(const std::vector<char32_t>& sequence) const override;
-    std::string sourceName() const override { return file_.filename().string(); }
+    // The first code point of a sequence that the font lacks, as firstMissingGlyph tells.
+    std::optional<char32_t> firstMissing(const std::vector<char32_t>& sequence) const override {
+        return firstMissingGlyph(sequence, [this](char32_t cp) { return hasGlyph(cp); });
+    }
+    std::string sourceName() const override {
+        return file_.filename().string();
+    }
 
     const std::filesystem::path& file() const {
         return file_;
