@@ -37,18 +37,21 @@ public:
     void setEchoToStderr(bool echo) { echo_ = echo; }
     void setVerbose(bool verbose) { verbose_ = verbose; }
 
-    // The lines kept, oldest first, as they are now.
-    std::vector<std::string> lines() const;
+    // The lines kept, oldest first (valid until the next read).
+    const std::vector<std::string>& lines() const;
     // The lines written since the previous call, of those still kept.
     std::vector<std::string> takeNew();
     bool contains(const std::string& line) const;
 
 private:
     void keep(const std::string& line, bool toStderr);
+    // Takes the lines written since into lines_; only the reading thread does.
+    void gather() const;
 
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-    std::size_t taken_ = 0;
+    mutable std::mutex mutex_;                 // guards written_
+    mutable std::vector<std::string> written_; // lines not read yet
+    mutable std::vector<std::string> lines_;
+    mutable std::size_t taken_ = 0;
     std::atomic<bool> echo_ = true;
     std::atomic<bool> verbose_ = false;
 };
