@@ -11,8 +11,10 @@
 #    they start processes (posix_spawn);
 #  - platform/linux/LinuxPlatformTest.cpp: the desktop's pictures need FreeType
 #    and HarfBuzz, which the browser build has no port of;
-#  - platform/linux/PhotoFolderTest.cpp and scene/PhotoSceneTest.cpp: the desktop's
-#    folder of photos needs libjpeg and libpng, which it has no port of either;
+#  - platform/linux/PhotoFolderTest.cpp, PhotoSquareCacheTest.cpp and scene/PhotoSceneTest.cpp:
+#    the desktop's folder of photos needs libjpeg and libpng, which it has no port of either;
+#  - platform/linux/PhotoVoiceMakerTest.cpp: the photos' names are said by espeak-ng,
+#    which neither has;
 #  - PrefsStoreTest.AKilledProcessKeepsWhatItFlushed: it forks;
 #  - BrokenScenes.TheProgramRefusesABadSceneBeforeItOpensTheStore: it runs the program;
 #  - LogEcho.DebugLinesReachStandardErrorOnlyWhenVerboseAndWarningsAlways: it catches
@@ -23,6 +25,7 @@ find_program(PAP_NODE node REQUIRED)
 set(web_left_out_folders sdl console app)
 set(web_left_out_files platform/linux/SystemLinkOpenerTest.cpp promo/StoreLinksOnTheDesktopTest.cpp
                        platform/linux/LinuxPlatformTest.cpp platform/linux/PhotoFolderTest.cpp
+                       platform/linux/PhotoSquareCacheTest.cpp platform/linux/PhotoVoiceMakerTest.cpp
                        scene/PhotoSceneTest.cpp)
 set(web_left_out_tests PrefsStoreTest.AKilledProcessKeepsWhatItFlushed
                        BrokenScenes.TheProgramRefusesABadSceneBeforeItOpensTheStore

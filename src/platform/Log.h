@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,11 @@ public:
     // copy of the line on average.
     static constexpr std::size_t droppedAtOnce = maxKept / 4;
 
+    Log() = default;
+    // A log made and set up before any thread writes to it may be handed on.
+    Log(Log&& other) noexcept;
+    Log& operator=(Log&&) = delete;
+
     // A warning or an error.
     void write(const std::string& line);
     // A debug line of the game.
@@ -30,19 +37,23 @@ public:
     void setEchoToStderr(bool echo) { echo_ = echo; }
     void setVerbose(bool verbose) { verbose_ = verbose; }
 
-    // The lines kept, oldest first.
-    const std::vector<std::string>& lines() const { return lines_; }
+    // The lines kept, oldest first (valid until the next read).
+    const std::vector<std::string>& lines() const;
     // The lines written since the previous call, of those still kept.
     std::vector<std::string> takeNew();
     bool contains(const std::string& line) const;
 
 private:
-    void keep(const std::string& line);
+    void keep(const std::string& line, bool toStderr);
+    // Takes the lines written since into lines_; only the reading thread does.
+    void gather() const;
 
-    std::vector<std::string> lines_;
-    std::size_t taken_ = 0;
-    bool echo_ = true;
-    bool verbose_ = false;
+    mutable std::mutex mutex_;                 // guards written_
+    mutable std::vector<std::string> written_; // lines not read yet
+    mutable std::vector<std::string> lines_;
+    mutable std::size_t taken_ = 0;
+    std::atomic<bool> echo_ = true;
+    std::atomic<bool> verbose_ = false;
 };
 
 } // namespace pap

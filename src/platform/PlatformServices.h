@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Links.h"
+#include "platform/PhotoVoices.h"
 #include "platform/Photos.h"
 #include "platform/PictureSource.h"
 #include "platform/ProgressStore.h"
@@ -8,6 +9,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace pap {
 
@@ -31,6 +34,14 @@ public:
     virtual std::unique_ptr<LinkOpener> openLinks(Log& log) = 0;
     // Reads the family's photos for their category.
     virtual const PhotoLibrary& photos() const = 0;
+    // Starts making the spoken names of the photos of folder in a language
+    // ("en", "fr", "de", "es") and returns at once; lines about them go to log,
+    // which outlives what this returns. Null on a platform that says no photo's name.
+    virtual std::unique_ptr<PhotoVoices> speakPhotoNames(const std::filesystem::path& /*folder*/,
+                                                         const std::string& /*language*/,
+                                                         std::vector<PhotoName> /*names*/, Log& /*log*/) {
+        return nullptr;
+    }
     // Where the grown-ups choose photos inside the game; null where they lie in a folder instead.
     virtual PhotoPicker* photoPicker() { return nullptr; }
 };

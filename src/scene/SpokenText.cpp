@@ -44,6 +44,13 @@ std::string wordsOfName(const std::string& name) {
     return words;
 }
 
+std::string spokenPhotoName(const std::string& name) {
+    std::string words = name;
+    for (char& c : words)
+        if (c == '_') c = ' ';
+    return wordsOfName(words);
+}
+
 std::optional<std::string> spokenText(const nlohmann::json& picture, const std::string& language) {
     if (!picture.is_object()) return std::nullopt;
     if (language == "en") {

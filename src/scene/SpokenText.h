@@ -11,6 +11,10 @@ namespace pap {
 // "Fire truck", "TRex" gives "T rex", "BabyBottle2" gives "Baby bottle 2".
 std::string wordsOfName(const std::string& name);
 
+// What a photo's name says in any language: its words, an underscore a space
+// ("red_car" says "red car", "RedCar" says "Red car").
+std::string spokenPhotoName(const std::string& name);
+
 // What a picture of a category file says in a language: in English its "say"
 // text or else its name in words; in another language its translation under
 // "names". Empty when the file gives none for that language.

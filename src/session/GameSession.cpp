@@ -6,7 +6,9 @@
 #include "game/SoundSwitch.h"
 #include "platform/Camera.h"
 #include "platform/SimulatedAdClient.h"
+#include "platform/Voices.h"
 #include "scene/SceneLoader.h"
+#include "scene/SpokenText.h"
 #include "session/GameRules.h"
 
 #include <chrono>
@@ -49,16 +51,17 @@ Engine::TickClock tickClockFor(const std::optional<std::uint32_t>& seed, const E
 
 // The family's photos: the folder the settings name, else photos/ in the data
 // folder the session keeps its progress in.
-std::filesystem::path photosFolderOf(const SessionOptions& options, const UserFolders& folders) {
-    if (!options.settings.photosFolder.empty()) return options.settings.photosFolder;
-    return (options.dataDir.empty() ? folders.dataFolder() : options.dataDir) / "photos";
+std::filesystem::path photosFolderOf(const Settings& settings, const std::filesystem::path& dataDir,
+                                     const UserFolders& folders) {
+    if (!settings.photosFolder.empty()) return settings.photosFolder;
+    return (dataDir.empty() ? folders.dataFolder() : dataDir) / "photos";
 }
 
 SceneContext sessionSceneContext(const ComponentRegistry& registry, PlatformServices& platform,
                                  const SessionOptions& options, Log& log) {
     SceneContext context = gameSceneContext(registry, platform.pictureCoverage());
     context.photos = &platform.photos();
-    context.photosFolder = photosFolderOf(options, platform.folders());
+    context.photosFolder = photosFolderOf(options.settings, options.dataDir, platform.folders());
     context.photosCardBack = options.settings.photosCardBack;
     context.log = &log;
     return context;
@@ -74,6 +77,7 @@ GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log
       seed_(options.seed.value_or(seedFromClock())), random_(seed_),
       ads_(std::make_unique<SimulatedAdClient>(settings_, seed_)), voices_(std::move(options.voices)) {
     sounds_.setHeard([this] { return soundHeard(); });
+    speakPhotoNames(options.dataDir);
     engine_ = std::make_unique<Engine>(registry_, EngineServices{log_, *prefs_, random_, sounds_, links_,
                                                                  *ads_, settings_, platform.photoPicker()});
     engine_->setTickClock(tickClockFor(options.seed, *engine_));
@@ -85,8 +89,9 @@ GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log
 
 GameSession::~GameSession() {
     // The engine's objects hold advertisements of the client and use the store:
-    // they go first.
+    // they go first. The photos' voices stop being made, their thread joined.
     engine_.reset();
+    photoVoices_.reset();
 }
 
 std::vector<PictureRef> GameSession::photoPictures() const {
@@ -95,6 +100,16 @@ std::vector<PictureRef> GameSession::photoPictures() const {
         for (const PictureRef& picture : category.pictures)
             if (picture->look().photo) photos.push_back(picture);
     return photos;
+}
+
+void GameSession::speakPhotoNames(const std::filesystem::path& dataDir) {
+    std::vector<PhotoName> names;
+    for (const PictureRef& photo : photoPictures())
+        names.push_back({photo->name(), spokenPhotoName(photo->name())});
+    if (names.empty()) return;
+    photoVoices_ =
+        platform_.speakPhotoNames(photosFolderOf(settings_, dataDir, platform_.folders()),
+                                  chooseLanguage(settings_.language, nullptr), std::move(names), log_);
 }
 
 bool GameSession::soundHeard() const {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace pap {
 
@@ -72,6 +73,9 @@ public:
     std::uint32_t seed() const { return seed_; }
     // Where the window's mixer finds the spoken picture names; empty for none.
     const std::filesystem::path& voiceFolder() const { return voices_; }
+    // The voices of the family's photos' names, made meanwhile in the language of
+    // the settings; null without a photo category.
+    const PhotoVoices* photoVoices() const { return photoVoices_.get(); }
 
     // Whether the game is heard: the sound setting (and --mute) and the main
     // menu's sound switch, which the progress store keeps.
@@ -94,6 +98,10 @@ public:
     void reload();
 
 private:
+    // Has the platform make the voices of the photos' names meanwhile: neither the
+    // first frame nor the first board waits for them.
+    void speakPhotoNames(const std::filesystem::path& dataDir);
+
     Log& log_;
     PlatformServices& platform_;
     ComponentRegistry registry_; // the session's one registry: the scene is checked against it
@@ -107,6 +115,7 @@ private:
     LinkRecorder links_;
     std::unique_ptr<SimulatedAdClient> ads_;
     std::filesystem::path voices_;
+    std::unique_ptr<PhotoVoices> photoVoices_;
     std::unique_ptr<Engine> engine_;
 };
 

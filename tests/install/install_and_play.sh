@@ -45,6 +45,31 @@ grep -q '"winSplash1":true' <<<"$state" || fail "the win splash is not shown: $s
 grep -q '{"key":"Level1Button","value":1}' <<<"$out" || fail "the win was not stored: $out"
 [[ -f "$home/.local/share/peekapair/progress.sqlite3" ]] || fail "no progress store in the user's folder"
 
+# The family's photos: the installed copy says their names with espeak-ng as it
+# plays, and keeps the voices beside the photos.
+photos="$home/.local/share/peekapair/photos"
+mkdir -p "$photos"
+python3 - "$photos" <<'PNG'
+import struct, sys, zlib
+def png(colour):
+    rows = b"".join(b"\x00" + bytes(colour) * 16 for _ in range(16))
+    chunk = lambda kind, data: struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 16, 16, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+for name, colour in (("Grandma", (200, 40, 40)), ("Our dog", (40, 40, 200))):
+    open(f"{sys.argv[1]}/{name}.png", "wb").write(png(colour))
+PNG
+voices="$photos/.peekapair/voices/en"
+spoken() { find "$voices" -name '*.opus' 2>/dev/null | wc -l; }
+# The console quits once both voices are there (or after 30 s).
+( for _ in $(seq 300); do [[ "$(spoken)" == 2 ]] && break; sleep 0.1; done; echo quit ) |
+    env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 HOME="$home" \
+        "$program" --headless --seed 3 >/dev/null 2>"$dir/errors" ||
+    fail "the installed game failed with photos: $(cat "$dir/errors")"
+[[ "$(spoken)" == 2 ]] || fail "the installed game made $(spoken) voices of 2 photos: $(cat "$dir/errors")"
+[[ "$(find "$photos/.peekapair/squares" -name '*.square' | wc -l)" == 2 ]] || fail "the photos' squares are not kept"
+rm -r "$photos"
+
 # The window of the installed copy draws the menu, under SDL's offscreen driver,
 # and says the picture names from its own voices in the locale's language.
 printf 'frames 2\nscreenshot %s\nlog\n' "$dir/menu.png" >"$dir/shot.txt"

@@ -105,7 +105,7 @@ TEST(LinkScript, ABadPackageIdentifierOpensNothingAndSaysWhichSetting) {
         world.engine.callMethod(script, "goToQuenlow");
         EXPECT_TRUE(world.links.tried.empty());
         ASSERT_EQ(world.log.lines().size(), 1u);
-        const std::string& line = world.log.lines()[0];
+        const std::string line = world.log.lines()[0];
         EXPECT_NE(line.find("quenlowPackage"), std::string::npos) << line;
         EXPECT_NE(line.find('"' + std::string(package) + '"'), std::string::npos) << line;
         EXPECT_NE(line.find("nothing was opened"), std::string::npos) << line;
@@ -148,7 +148,7 @@ TEST(LinkScript, WhenNothingOpensOneLineSaysSo) {
     world.engine.callMethod(script, "goToTamboril");
     EXPECT_EQ(world.links.tried.size(), 2u);
     ASSERT_EQ(world.log.lines().size(), 1u);
-    const std::string& line = world.log.lines()[0];
+    const std::string line = world.log.lines()[0];
     EXPECT_NE(line.find("tamborilPackage"), std::string::npos) << line;
     EXPECT_NE(line.find(storeAppLink(Settings{}.tamborilPackage) + " (no handler)"), std::string::npos)
         << line;

@@ -121,7 +121,7 @@ TEST_F(SettingsFileTest, ABadValueIsRefusedAndItsDefaultUsed) {
             << "{\"" << c.key << "\": " << c.value << ", \"fullscreen\": true}";
         Settings s = loadSettings(file, caseLog);
         ASSERT_EQ(caseLog.lines().size(), 1u);
-        const std::string& line = caseLog.lines().front();
+        const std::string line = caseLog.lines().front();
         EXPECT_NE(line.find(file.string()), std::string::npos) << line;
         EXPECT_NE(line.find(std::string("\"") + c.key + "\""), std::string::npos) << line;
         EXPECT_NE(line.find("default"), std::string::npos) << line;

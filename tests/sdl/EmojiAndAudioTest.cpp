@@ -102,7 +102,8 @@ TEST(SdlAudio, OpensTheDeviceWithItsSoundsAndPlaysThem) {
         audio.play(Sound{"trumpet"});
         audio.play(Sound{"trumpet"});
         EXPECT_EQ(audio.started(), 2);
-        EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+        const std::vector<std::string> lines = log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [](const std::string& l) { return l.find("trumpet") != std::string::npos; }),
                   1);
     }

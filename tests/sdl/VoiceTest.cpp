@@ -4,6 +4,7 @@
 // the sound switch silences them.
 
 #include "OffscreenView.h"
+#include "SpeakingWindow.h"
 #include "console/ConsoleProcess.h"
 
 #include "collections/ImageEnable.h"
@@ -31,49 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct SpeakingWindow {
-    explicit SpeakingWindow(const std::string& language) : voices(fs::path(PEEKAPAIR_VOICES) / language) {
-        useOffscreenDrivers();
-        SessionOptions options;
-        options.dataDir = dir.path();
-        options.seed = 5;
-        log.setEchoToStderr(false);
-        session = std::make_unique<GameSession>(options, platform, log);
-        window = std::make_unique<GameWindow>(*session, GameWindow::Setup{1280, 800, false, true, voices});
-        window->startSound();
-    }
-    ~SpeakingWindow() {
-        window.reset();
-        session.reset();
-    }
-    Engine& engine() { return session->engine(); }
-    SdlAudio& audio() { return *window->audio(); }
-    bool click(const std::string& path) {
-        SceneObject* o = engine().findPath(path);
-        return o && engine().click(o->requireComponent<UiButton>());
-    }
-    // Finds the first pair of the board in play and turns it; the picture's name.
-    std::string findAPair() {
-        SceneObject& board = *session->mainScript()->board();
-        for (int i = 0; i < board.childCount(); ++i)
-            for (int j = i + 1; j < board.childCount(); ++j) {
-                const auto& a = board.child(i).requireComponent<CustomButton>().assignedImg;
-                if (a != board.child(j).requireComponent<CustomButton>().assignedImg) continue;
-                engine().click(board.child(i).requireComponent<UiButton>());
-                engine().click(board.child(j).requireComponent<UiButton>());
-                return a->name();
-            }
-        return {};
-    }
-
-    TempDir dir;
-    fs::path voices;
-    LinuxPlatform platform;
-    Log log;
-    std::unique_ptr<GameSession> session;
-    std::unique_ptr<GameWindow> window;
-};
-
 class VoiceInEachLanguage : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(VoiceInEachLanguage, AFoundPairSaysItsNameFromTheLanguagesVoices) {
@@ -95,15 +53,7 @@ TEST_P(VoiceInEachLanguage, TheGalleryLargePictureSaysItsName) {
     w.session->startLevel(1); // its pictures are seen from now on
     const std::string seen =
         w.session->mainScript()->board()->child(0).requireComponent<CustomButton>().assignedImg->name();
-    w.session->reload();
-    w.engine().step();
-    ASSERT_TRUE(w.click("Menu/MainMenu/Gallery"));
-    ASSERT_TRUE(w.click("Menu/Galleries/Choices/Animals"));
-    w.engine().step();
-    const auto& gallery = w.engine().findPath("Menu/AnimalsGallery")->requireComponent<ImageEnable>();
-    UiButton* shown = nullptr;
-    for (UiButton* button : gallery.collectedButtons())
-        if (button->image.picture && button->image.picture->name() == seen) shown = button;
+    UiButton* shown = w.galleryButton("Animals", seen);
     ASSERT_NE(shown, nullptr) << seen;
     const int before = w.audio().started();
     ASSERT_TRUE(w.engine().click(*shown));

@@ -119,7 +119,7 @@ void GameWindow::startSound() {
     // The sounds are made when they are first played (see SoundBank).
     auto sounds = setup_.soundOn ? std::make_unique<SoundBank>(SdlAudio::preferredRate) : nullptr;
     audio_ = std::make_unique<SdlAudio>(session_.log(), setup_.soundOn, SdlAudio::quietMsBeforeRest,
-                                        std::move(sounds), setup_.voices);
+                                        std::move(sounds), setup_.voices, session_.photoVoices());
     session_.setAudioOutput(audio_.get());
 }
 

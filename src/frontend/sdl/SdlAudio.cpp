@@ -15,10 +15,11 @@ namespace {
 constexpr Uint16 bufferFrames = 1024;
 constexpr int opusRate = 48000; // what an Opus stream always decodes to
 
-// A voice file as mono samples at the given rate; empty with the reason when it cannot be read.
-SoundBank::Samples decodeVoice(const std::filesystem::path& file, int rate, std::string& why) {
+// A voice as mono samples at the given rate; empty with the reason when it cannot be read.
+SoundBank::Samples decodeVoice(const VoiceClip& clip, int rate, std::string& why) {
     int error = 0;
-    OggOpusFile* opus = op_open_file(file.c_str(), &error);
+    OggOpusFile* opus = clip.bytes ? op_open_memory(clip.bytes->data(), clip.bytes->size(), &error)
+                                   : op_open_file(clip.file.c_str(), &error);
     if (!opus) {
         why = "not a readable Ogg Opus file (error " + std::to_string(error) + ")";
         return {};
@@ -55,8 +56,9 @@ SoundBank::Samples decodeVoice(const std::filesystem::path& file, int rate, std:
 } // namespace
 
 SdlAudio::SdlAudio(Log& log, bool soundOn, std::uint64_t quietMs, std::unique_ptr<SoundBank> bank,
-                   std::filesystem::path voiceFolder)
-    : log_(log), quietMs_(quietMs), bank_(std::move(bank)), voiceFolder_(std::move(voiceFolder)) {
+                   std::filesystem::path voiceFolder, const PhotoVoices* photoVoices)
+    : log_(log), quietMs_(quietMs), bank_(std::move(bank)), voiceFolder_(std::move(voiceFolder)),
+      photoVoices_(photoVoices) {
     if (!voiceFolder_.empty()) log_.debug("the picture names are said from " + voiceFolder_.string());
     if (!soundOn) {
         bank_.reset();
@@ -168,35 +170,56 @@ void SdlAudio::reportOnce(const std::string& key, const std::string& line) {
 void SdlAudio::say(const std::string& pictureName) {
     if (!openDevice()) return;
     lastSoundMs_ = SDL_GetTicks64();
-    const SoundBank::Samples* voice = voiceOf(pictureName);
+    const Voice* voice = voiceOf(pictureName);
     if (!voice) return;
-    lastVoice_ = voiceFolder_ / (pictureName + ".opus");
+    lastVoice_ = voice->file;
     SDL_LockAudioDevice(device_);
     if (saying_) mixer_.stop(*saying_);
-    const bool started = mixer_.play(*voice);
+    const bool started = mixer_.play(voice->samples);
     SDL_UnlockAudioDevice(device_);
-    saying_ = voice;
+    saying_ = &voice->samples;
     if (started) ++started_;
 }
 
-const SoundBank::Samples* SdlAudio::voiceOf(const std::string& pictureName) {
-    if (const auto kept = voices_.find(pictureName); kept != voices_.end()) return &kept->second;
+std::optional<VoiceClip> SdlAudio::clipOf(const std::string& pictureName) {
+    // The game's own voice first: a photo named like one of its pictures says the translated name.
+    const bool ownName = isVoiceFileName(pictureName);
+    std::error_code ec;
+    if (!voiceFolder_.empty() && ownName &&
+        std::filesystem::exists(voiceFolder_ / (pictureName + ".opus"), ec))
+        return VoiceClip{voiceFolder_ / (pictureName + ".opus"), nullptr};
+    const PhotoVoices::Lookup photo = photoVoices_ ? photoVoices_->find(pictureName) : PhotoVoices::Lookup{};
+    switch (photo.state) {
+    case PhotoVoices::State::Ready:
+        return photo.clip;
+    case PhotoVoices::State::Making: // silence this time; said once it is made
+    case PhotoVoices::State::Failed: // the maker said why
+        return std::nullopt;
+    case PhotoVoices::State::Unknown:
+        break;
+    }
     if (voiceFolder_.empty()) {
         reportOnce("say:", "no voices folder: the picture names are not said");
-        return nullptr;
+        return std::nullopt;
     }
-    if (!isVoiceFileName(pictureName)) {
+    if (!ownName) {
         reportOnce("say:" + pictureName,
                    "the picture \"" + pictureName +
                        "\" has no voice: only names of letters and digits have voice files");
-        return nullptr;
+        return std::nullopt;
     }
-    const auto file = voiceFolder_ / (pictureName + ".opus");
+    return VoiceClip{voiceFolder_ / (pictureName + ".opus"), nullptr}; // missing: decoding says so
+}
+
+const SdlAudio::Voice* SdlAudio::voiceOf(const std::string& pictureName) {
+    if (const auto kept = voices_.find(pictureName); kept != voices_.end()) return &kept->second;
+    const std::optional<VoiceClip> clip = clipOf(pictureName);
+    if (!clip) return nullptr;
     std::string why;
-    SoundBank::Samples samples = decodeVoice(file, deviceRate_, why);
+    SoundBank::Samples samples = decodeVoice(*clip, deviceRate_, why);
     if (samples.empty()) {
         // Once for all: a scene of one's own may have many pictures without a voice.
-        reportOnce("say:unplayable", "the voice " + file.string() + " cannot be played (" +
+        reportOnce("say:unplayable", "the voice " + clip->file.string() + " cannot be played (" +
                                          (why.empty() ? "no sound in it" : why) +
                                          "); names without a voice are not said");
         return nullptr;
@@ -205,14 +228,14 @@ const SoundBank::Samples* SdlAudio::voiceOf(const std::string& pictureName) {
         // The oldest may still be playing: it stops before its samples go.
         const auto oldest = voices_.find(voiceOrder_.front());
         SDL_LockAudioDevice(device_);
-        mixer_.stop(oldest->second);
+        mixer_.stop(oldest->second.samples);
         SDL_UnlockAudioDevice(device_);
-        if (saying_ == &oldest->second) saying_ = nullptr;
+        if (saying_ == &oldest->second.samples) saying_ = nullptr;
         voices_.erase(oldest);
         voiceOrder_.pop_front();
     }
     voiceOrder_.push_back(pictureName);
-    return &voices_.emplace(pictureName, std::move(samples)).first->second;
+    return &voices_.emplace(pictureName, Voice{std::move(samples), clip->file}).first->second;
 }
 
 void SdlAudio::forgetVoices() {

@@ -2,6 +2,7 @@
 
 #include "frontend/sdl/SoundBank.h"
 #include "frontend/sdl/SoundMixer.h"
+#include "platform/PhotoVoices.h"
 #include "platform/Sound.h"
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -21,9 +23,11 @@ class Log;
 // The game's sounds on SDL's sound device: "match", "applause", "turn", "locked"
 // and "miss", from a SoundBank (each made when first played, the others then made
 // meanwhile), mixed by a SoundMixer on the device's own thread; and the spoken
-// picture names ("say:Dog"), decoded from the voices folder (<Name>.opus) the
+// picture names ("say:Dog"), decoded from the voices folder (<Name>.opus), or
+// for a name the game ships no voice of from the family's photo voices, the
 // first time each is said, so that nothing of them is read before the first
-// frame. One name is said at a time: a new name cuts the one before. Without a sound
+// frame. A photo's voice not made yet is silence, and is looked for again the
+// next time. One name is said at a time: a new name cuts the one before. Without a sound
 // device (a server, a container) the game plays silently and the log says so
 // once; with sound switched off no device is opened at all. While the game is
 // quiet the device is let go, so that a still game wakes no sound thread, and
@@ -38,7 +42,8 @@ public:
     // The bank, when given, is used if the device runs at its rate; otherwise
     // the sounds are made anew at the device's rate, so nothing is resampled.
     SdlAudio(Log& log, bool soundOn, std::uint64_t quietMs = quietMsBeforeRest,
-             std::unique_ptr<SoundBank> bank = nullptr, std::filesystem::path voiceFolder = {});
+             std::unique_ptr<SoundBank> bank = nullptr, std::filesystem::path voiceFolder = {},
+             const PhotoVoices* photoVoices = nullptr);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -54,7 +59,8 @@ public:
     std::set<std::string> soundNames() const;
     // How many sounds have been started on the device so far.
     int started() const { return started_; }
-    // The voice file of the name said last; empty before any.
+    // The voice file of the name said last (for a voice kept in memory, the file
+    // it could not be kept in); empty before any.
     const std::filesystem::path& lastVoice() const { return lastVoice_; }
     // How many decoded names are kept for saying again.
     std::size_t voicesKept() const { return voices_.size(); }
@@ -63,11 +69,17 @@ public:
     int sampleRate() const { return bank_ ? bank_->sampleRate() : 0; }
 
 private:
+    struct Voice {
+        SoundBank::Samples samples;
+        std::filesystem::path file; // where it was read from
+    };
+
     bool openDevice();
     void closeDevice();
     static void fill(void* self, Uint8* stream, int bytes);
     void say(const std::string& pictureName);
-    const SoundBank::Samples* voiceOf(const std::string& pictureName);
+    const Voice* voiceOf(const std::string& pictureName);
+    std::optional<VoiceClip> clipOf(const std::string& pictureName);
     void forgetVoices();
     void reportOnce(const std::string& key, const std::string& line);
 
@@ -80,9 +92,10 @@ private:
     std::unique_ptr<SoundBank> bank_;
     SoundMixer mixer_; // touched by the device's thread: only with the device locked
     std::filesystem::path voiceFolder_;
-    std::map<std::string, SoundBank::Samples> voices_; // decoded names, at most maxVoicesKept
-    std::deque<std::string> voiceOrder_;               // ... the oldest first
-    const SoundBank::Samples* saying_ = nullptr;       // the name said last
+    const PhotoVoices* photoVoices_;
+    std::map<std::string, Voice> voices_;        // decoded names, at most maxVoicesKept
+    std::deque<std::string> voiceOrder_;         // ... the oldest first
+    const SoundBank::Samples* saying_ = nullptr; // the name said last
     std::filesystem::path lastVoice_;
     std::set<std::string> reported_;
     std::uint64_t lastSoundMs_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxPlatform.h"
 
+#include "platform/linux/PhotoVoiceMaker.h"
 #include "platform/linux/PrefsStore.h"
 #include "platform/linux/SystemLinkOpener.h"
 
@@ -12,6 +13,12 @@ std::unique_ptr<ProgressStore> LinuxPlatform::openProgressStore(const std::files
 
 std::unique_ptr<LinkOpener> LinuxPlatform::openLinks(Log& log) {
     return std::make_unique<SystemLinkOpener>(log);
+}
+
+std::unique_ptr<PhotoVoices> LinuxPlatform::speakPhotoNames(const std::filesystem::path& folder,
+                                                            const std::string& language,
+                                                            std::vector<PhotoName> names, Log& log) {
+    return std::make_unique<PhotoVoiceMaker>(folder, language, std::move(names), log);
 }
 
 const EmojiRasterizer& LinuxPlatform::emoji() const {

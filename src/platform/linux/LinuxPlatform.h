@@ -11,7 +11,7 @@ namespace pap {
 
 // The desktop's services: the XDG folders, progress in an SQLite file, pictures
 // from the colour emoji font through FreeType, links through xdg-open, photos
-// from a folder through libjpeg-turbo and libpng.
+// from a folder through libjpeg-turbo and libpng, their names said by espeak-ng.
 class LinuxPlatform : public PlatformServices {
 public:
     LinuxPlatform() = default;
@@ -24,6 +24,9 @@ public:
     const PictureSource& pictures() override { return emoji(); }
     std::unique_ptr<LinkOpener> openLinks(Log& log) override;
     const PhotoLibrary& photos() const override { return photos_; }
+    std::unique_ptr<PhotoVoices> speakPhotoNames(const std::filesystem::path& folder,
+                                                 const std::string& language, std::vector<PhotoName> names,
+                                                 Log& log) override;
 
 private:
     // The emoji font, opened once for both the scene's questions and the

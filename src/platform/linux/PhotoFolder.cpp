@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/linux/PhotoDecoder.h"
+#include "platform/linux/PhotoSquareCache.h"
 
 #include <algorithm>
 #include <exception>
@@ -41,11 +42,25 @@ std::vector<fs::path> candidateFiles(const fs::path& folder, Log& log) {
     return files;
 }
 
+// The square of one photo: kept from an earlier start, else decoded (and kept).
+PhotoSquareResult squareOf(const fs::path& file, int side, PhotoSquareCache& cache) {
+    if (std::optional<RgbaImage> kept = cache.find(file)) return {std::move(kept), {}};
+    PhotoSquareResult read;
+    try {
+        read = PhotoDecoder::squareOf(file, side);
+    } catch (const std::exception& e) { // out of memory for its pixels: the game starts all the same
+        read.problem = e.what();
+    }
+    if (read.square) cache.keep(file, *read.square);
+    return read;
+}
+
 } // namespace
 
 std::vector<Photo> PhotoFolder::load(const fs::path& folder, std::size_t limit, Log& log) const {
     std::vector<Photo> photos;
     const std::vector<fs::path> files = candidateFiles(folder, log);
+    PhotoSquareCache cache(folder, squareSide, log);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const fs::path& file = files[i];
         if (limit > 0 && photos.size() == limit) {
@@ -54,12 +69,7 @@ std::vector<Photo> PhotoFolder::load(const fs::path& folder, std::size_t limit, 
                       std::to_string(files.size() - i) + " files are not read");
             break;
         }
-        PhotoSquareResult read;
-        try {
-            read = PhotoDecoder::squareOf(file, squareSide);
-        } catch (const std::exception& e) { // out of memory for its pixels: the game starts all the same
-            read.problem = e.what();
-        }
+        PhotoSquareResult read = squareOf(file, squareSide, cache);
         if (!read.square) {
             log.write("photo " + file.string() + " skipped: " + read.problem);
             continue;
@@ -67,6 +77,7 @@ std::vector<Photo> PhotoFolder::load(const fs::path& folder, std::size_t limit, 
         photos.push_back(
             {file.stem().string(), file, std::make_shared<const RgbaImage>(std::move(*read.square))});
     }
+    cache.removeOthers();
     return photos;
 }
 

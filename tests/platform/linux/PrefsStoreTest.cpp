@@ -2,6 +2,7 @@
 #include "support/TestWorld.h"
 
 #include "platform/linux/PrefsStore.h"
+#include "support/ScopedMount.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ namespace pap {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ScopedMount;
 
 std::string readBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -386,7 +388,7 @@ TEST_F(PrefsStoreTest, ABadFileIsSetAsideAndTheStoreStartsEmpty) {
         {
             PrefsStore store(f, caseLog);
             ASSERT_EQ(caseLog.lines().size(), 1u);
-            const std::string& line = caseLog.lines().front();
+            const std::string line = caseLog.lines().front();
             EXPECT_NE(line.find(f.string()), std::string::npos) << line;
             EXPECT_NE(line.find(c.reason), std::string::npos) << line;
             ASSERT_FALSE(store.setAside().empty());
@@ -476,32 +478,6 @@ std::optional<std::string> runUnprivileged(const fs::path& folder,
     return WEXITSTATUS(status) == 0 ? "" : "the unprivileged check failed (see its output above)";
 }
 
-// A mount of our own for the cases root cannot be kept out of by permissions;
-// gone with the case. Empty when mounting is not possible here.
-class ScopedMount {
-public:
-    static std::optional<ScopedMount> make(const std::string& options, const fs::path& source,
-                                           const fs::path& target) {
-        if (geteuid() != 0) return std::nullopt;
-        const std::string command =
-            "mount " + options + " '" + source.string() + "' '" + target.string() + "' 2>/dev/null";
-        if (std::system(command.c_str()) != 0) return std::nullopt;
-        return ScopedMount(target);
-    }
-    ScopedMount(ScopedMount&& other) noexcept : target_(std::exchange(other.target_, {})) {}
-    ScopedMount& operator=(ScopedMount&&) = delete;
-    ~ScopedMount() {
-        if (!target_.empty()) std::system(("umount -l '" + target_.string() + "' 2>/dev/null").c_str());
-    }
-    bool remountReadOnly() const {
-        return std::system(("mount -o remount,bind,ro '" + target_.string() + "' 2>/dev/null").c_str()) == 0;
-    }
-
-private:
-    explicit ScopedMount(fs::path target) : target_(std::move(target)) {}
-    fs::path target_;
-};
-
 // A store with progress in it: a won level and a seen picture.
 void makeProgress(const fs::path& file) {
     test::QuietLog quiet;
@@ -560,7 +536,7 @@ TEST_F(PrefsStoreTest, AReadOnlyStoreIsReadAndNewProgressIsKeptInMemory) {
             {
                 PrefsStore store(f, caseLog);
                 ASSERT_EQ(caseLog.lines().size(), 1u);
-                const std::string& line = caseLog.lines().front();
+                const std::string line = caseLog.lines().front();
                 EXPECT_NE(line.find(f.string()), std::string::npos) << line;
                 EXPECT_NE(line.find("memory"), std::string::npos) << line;
                 EXPECT_TRUE(store.readOnly());

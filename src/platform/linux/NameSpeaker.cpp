@@ -1,0 +1,140 @@
+#include "platform/linux/NameSpeaker.h"
+
+#include <espeak-ng/speak_lib.h>
+#include <opusenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace pap {
+
+namespace {
+
+// espeak-ng's voice for each language of the game, a soft female variant.
+const std::map<std::string, std::string> voiceOfLanguage = {
+    {"en", "en-us+f3"}, {"fr", "fr+f3"}, {"de", "de+f3"}, {"es", "es+f3"}};
+
+constexpr int bitsPerSecond = 24000;
+constexpr int wordsPerMinute = 145; // a little slower than espeak's 175, for small listeners
+
+// espeak-ng hands its samples to one callback for the whole program; the
+// speaker that holds the turn says where they go.
+std::mutex espeakTurn;
+NameSpeaker::Speech* collecting = nullptr;
+const std::atomic<bool>* stopping = nullptr;
+
+int collect(short* samples, int count, espeak_EVENT*) {
+    if (stopping && stopping->load()) return 1; // stops the synthesis
+    if (samples && count > 0 && collecting) collecting->insert(collecting->end(), samples, samples + count);
+    return 0;
+}
+
+// The speech with the silence before and after it cut away, and a short fade at
+// both ends so that the cut makes no click.
+NameSpeaker::Speech trimmed(const NameSpeaker::Speech& speech, int rate) {
+    constexpr int threshold = 300;
+    const auto loud = [](std::int16_t s) { return std::abs(static_cast<int>(s)) > threshold; };
+    auto first = std::find_if(speech.begin(), speech.end(), loud);
+    auto last = std::find_if(speech.rbegin(), speech.rend(), loud).base();
+    if (first >= last) return {};
+    const int pad = rate / 50; // 20 ms either side
+    const auto begin = speech.begin() + std::max<long>(0, (first - speech.begin()) - pad);
+    const auto end =
+        speech.begin() + std::min<long>(static_cast<long>(speech.size()), (last - speech.begin()) + pad);
+    NameSpeaker::Speech out(begin, end);
+    const int fade = std::min<int>(pad, static_cast<int>(out.size()) / 2);
+    for (int i = 0; i < fade; ++i) {
+        const double gain = static_cast<double>(i) / fade;
+        auto& head = out[static_cast<std::size_t>(i)];
+        auto& tail = out[out.size() - 1 - static_cast<std::size_t>(i)];
+        head = static_cast<std::int16_t>(head * gain);
+        tail = static_cast<std::int16_t>(tail * gain);
+    }
+    return out;
+}
+
+int appendBytes(void* user, const unsigned char* data, opus_int32 size) {
+    auto* out = static_cast<NameSpeaker::OggOpus*>(user);
+    out->insert(out->end(), data, data + size);
+    return 0;
+}
+
+int closeNothing(void*) {
+    return 0;
+}
+
+// espeak-ng is started once, by the first speaker, and kept for the program's
+// life: 1.51 cannot be started again once stopped (espeak_Terminate then waits
+// for ever). Its sample rate, or 0 when it cannot start.
+int startedEspeak() {
+    static const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 500, nullptr, 0);
+    return rate;
+}
+
+const std::string& voiceOf(const std::string& language) {
+    const auto voice = voiceOfLanguage.find(language);
+    if (voice == voiceOfLanguage.end()) throw SpeechError("no voice for the language \"" + language + "\"");
+    return voice->second;
+}
+
+} // namespace
+
+NameSpeaker::NameSpeaker(const std::string& language) : turn_(espeakTurn) {
+    const std::string& voice = voiceOf(language);
+    rate_ = startedEspeak();
+    if (rate_ <= 0) throw SpeechError("espeak-ng cannot start (is espeak-ng-data installed?)");
+    espeak_SetSynthCallback(collect);
+    if (espeak_SetVoiceByName(voice.c_str()) != EE_OK)
+        throw SpeechError("espeak-ng has no voice \"" + voice + "\" (is espeak-ng-data installed?)");
+    espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
+}
+
+NameSpeaker::~NameSpeaker() = default;
+
+bool NameSpeaker::speaks(const std::string& language) {
+    return voiceOfLanguage.contains(language);
+}
+
+std::string NameSpeaker::description(const std::string& language) {
+    return "espeak-ng " + voiceOf(language) + ", " + std::to_string(wordsPerMinute) +
+           " words a minute, Opus " + std::to_string(bitsPerSecond) + " b/s";
+}
+
+NameSpeaker::Speech NameSpeaker::speak(const std::string& text, const std::atomic<bool>* stop) {
+    Speech speech;
+    collecting = &speech;
+    stopping = stop;
+    // Synchronous output: the call returns with the speech said. (espeak_Synchronize
+    // must not follow it: after a second espeak_Initialize it waits for ever.)
+    const espeak_ERROR result =
+        espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    collecting = nullptr;
+    stopping = nullptr;
+    if (stop && stop->load()) return {};
+    if (result != EE_OK) throw SpeechError("espeak-ng cannot speak \"" + text + "\"");
+    return trimmed(speech, rate_);
+}
+
+NameSpeaker::OggOpus NameSpeaker::encode(const Speech& speech, const std::string& text) const {
+    OggOpus bytes;
+    const OpusEncCallbacks callbacks{appendBytes, closeNothing};
+    OggOpusComments* comments = ope_comments_create();
+    ope_comments_add(comments, "TITLE", text.c_str());
+    int error = 0;
+    OggOpusEnc* encoder = ope_encoder_create_callbacks(&callbacks, &bytes, comments, rate_, 1, 0, &error);
+    ope_comments_destroy(comments);
+    if (!encoder) throw SpeechError(std::string("the Opus encoder cannot start: ") + ope_strerror(error));
+    ope_encoder_ctl(encoder, OPUS_SET_BITRATE(bitsPerSecond));
+    ope_encoder_ctl(encoder, OPUS_SET_SIGNAL(OPUS_SIGNAL_VOICE));
+    // Half the encoder's effort: a third less time, and espeak's voice loses nothing audible.
+    ope_encoder_ctl(encoder, OPUS_SET_COMPLEXITY(5));
+    error = ope_encoder_write(encoder, speech.data(), static_cast<int>(speech.size()));
+    if (error == OPE_OK) error = ope_encoder_drain(encoder);
+    ope_encoder_destroy(encoder);
+    if (error != OPE_OK)
+        throw SpeechError("cannot encode the voice of \"" + text + "\": " + ope_strerror(error));
+    return bytes;
+}
+
+} // namespace pap

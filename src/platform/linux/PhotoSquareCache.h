@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/RgbaImage.h"
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace pap {
+
+class Log;
+
+// The photos' squares kept from one start to the next (PhotoCache's squares/),
+// so that a start reads a few small files instead of decoding every camera
+// photo again. An entry holds the square of one photo file as it was (its name,
+// size and modification time) at one side, and a checksum of its pixels; an
+// entry that no longer fits its photo is passed over, a damaged one is named in
+// one line and made again.
+class PhotoSquareCache {
+public:
+    PhotoSquareCache(const std::filesystem::path& photosFolder, int side, Log& log);
+
+    // The square kept for the photo in file; none when there is none (or none
+    // of the file as it is now).
+    std::optional<RgbaImage> find(const std::filesystem::path& file);
+    // Keeps the square of the photo in file for the next start. When the folder
+    // cannot be written, one line says so and nothing is kept from then on.
+    void keep(const std::filesystem::path& file, const RgbaImage& square);
+    // Removes the entries of photos that were neither found nor kept in this run.
+    void removeOthers();
+
+private:
+    // What an entry is made from: the file's name, size and modification time,
+    // and the side; empty when the file cannot be looked at.
+    std::string madeFrom(const std::filesystem::path& file) const;
+
+    std::filesystem::path shelf_;
+    int side_;
+    Log& log_;
+    bool writable_ = true;
+    std::set<std::string> used_;
+};
+
+} // namespace pap
