@@ -1,6 +1,7 @@
 // The picture names said in the browser: a pair found on level 1 makes the page
 // fetch that picture's voice in the browser's language and decode it; the
-// service worker keeps it for offline play, and only it; with the sound
+// service worker keeps it for offline play, and only it (a voice never said is
+// silent offline, and said when the network is back); with the sound
 // switched off nothing is fetched; a voice that cannot be decoded is silence
 // and one line in the game's log, and the game goes on.
 import assert from 'node:assert/strict';
@@ -63,6 +64,11 @@ async function waitForVoice(page, file) {
   return page.evaluate(() => window.peekapair.voices());
 }
 
+async function waitForDecoded(page, file) {
+  await page.waitForFunction((f) => f in window.peekapair.voices().decoded, file, {timeout: 10000});
+  return page.evaluate(() => window.peekapair.voices());
+}
+
 async function serviceWorkerInCharge(page) {
   await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
@@ -96,6 +102,7 @@ for (const {locale, language} of [{locale: 'fr-FR', language: 'fr'}, {locale: 'p
       assert.deepEqual(requests, [{path: '/' + file, status: 200}]);
       await page.waitForFunction((n) => window.__started.includes(n), voices.decoded[file]);
       assert.equal((await command(page, 'state')).sounds[`say:${name}`], 1);
+      assert.deepEqual(messages.filter((m) => m.type === 'error'), []);
       // The worker keeps it as it passes, and it is there with the network off.
       await page.waitForFunction(async (f) => !!(await caches.match(f)), file);
       assert.deepEqual(await cachedVoices(page), ['/' + file]);
@@ -104,9 +111,27 @@ for (const {locale, language} of [{locale: 'fr-FR', language: 'fr'}, {locale: 'p
         const r = await fetch(f);
         return {ok: r.ok, bytes: (await r.arrayBuffer()).byteLength};
       }, file);
-      await page.context().setOffline(false);
       assert.ok(offline.ok && offline.bytes > 100, JSON.stringify(offline));
-      assert.deepEqual(messages.filter((m) => m.type === 'error'), []);
+      // The other pair, whose voice was never fetched: silent offline, with one
+      // line in the log; said once the network is back.
+      const {boardPath, pairs} = await startLevelOne(page);
+      const [other, [a, b]] = pairs.find(([n]) => n !== name);
+      const otherFile = `voices/${language}/${other}.opus`;
+      await tapObject(page, `${boardPath}/Card${a}`);
+      await command(page, 'seconds 0.5');
+      await tapObject(page, `${boardPath}/Card${b}`);
+      await command(page, 'seconds 1');
+      await page.waitForFunction((f) => window.peekapair.voices().failed.includes(f), otherFile);
+      await page.context().setOffline(false);
+      const again = (await startLevelOne(page)).pairs.find(([n]) => n === other)[1];
+      await command(page, `card ${again[0]}`);
+      await command(page, 'seconds 0.5');
+      await command(page, `card ${again[1]}`);
+      await command(page, 'seconds 1');
+      assert.ok(otherFile in (await waitForDecoded(page, otherFile)).decoded);
+      const lines = (await command(page, 'log')).log.filter((l) => l.includes(otherFile));
+      assert.equal(lines.length, 1, JSON.stringify(lines));
+      assert.match(lines[0], /cannot be played \(no network: .+\); its name is not said/);
     }, {...phone, locale});
   });
 }

@@ -221,6 +221,7 @@
   const voices = new Map();    // file -> {buffer} once decoded, {failed} when it cannot be
   let saying = null;           // the voice speaking now: a new name cuts it short, as on the desktop
   let voiceWanted = null;      // the voice last asked for, while its file is on the way
+  const voiceProblems = new Set(); // the files whose trouble the game's log was told of
 
   function sayVoice(file) {
     if (!audio) return;
@@ -236,13 +237,20 @@
       voices.set(file, {buffer});
       if (voiceWanted?.file === file && performance.now() - voiceWanted.at < VOICE_LATE_MS) startVoice(buffer);
     }, (e) => {
-      voices.set(file, {failed: true});
+      // Offline, a voice never said before may come once the network is back;
+      // a file that does not decode never will.
+      if (e.network) voices.delete(file);
+      else voices.set(file, {failed: true});
+      if (voiceProblems.has(file)) return;
+      voiceProblems.add(file);
       gameLog(`the voice ${file} cannot be played (${e.message || e}); its name is not said`);
     });
   }
 
   async function loadVoice(file) {
-    const response = await fetch(file);
+    const response = await fetch(file).catch((e) => {
+      throw Object.assign(new Error('no network: ' + (e.message || e)), {network: true});
+    });
     if (!response.ok) throw new Error('HTTP ' + response.status);
     const bytes = await response.arrayBuffer();
     try {
@@ -779,12 +787,9 @@
     // files decoded (with their length in samples) and those that failed.
     voices() {
       requireStarted();
-      const decoded = {}, failed = [];
-      for (const [file, voice] of voices) {
-        if (voice.buffer) decoded[file] = voice.buffer.length;
-        else if (voice.failed) failed.push(file);
-      }
-      return {language: core.UTF8ToString(core._pap_language()), decoded, failed};
+      const decoded = {};
+      for (const [file, voice] of voices) if (voice.buffer) decoded[file] = voice.buffer.length;
+      return {language: core.UTF8ToString(core._pap_language()), decoded, failed: [...voiceProblems]};
     },
     // Runs one console command; returns its JSON line, as peekapair --headless prints it.
     command(line) {
