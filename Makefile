@@ -18,7 +18,7 @@ BENCHES := $(basename $(notdir $(wildcard bench/*.cpp)))
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all play test bench deps configure build clean install deb web web-configure web-test serve-web test-sanitize fuzz
+.PHONY: all play test bench deps configure build clean install deb web web-configure web-voices web-test serve-web test-sanitize fuzz
 
 # The browser build: the core in WebAssembly (its own CMake tree, Debian's
 # emscripten, built for size: the page downloads it), the site it is served
@@ -110,8 +110,9 @@ clean:
 	rm -rf $(BUILD) $(CLANG_BUILD) $(LIBCXX_BUILD) $(SANITIZE_BUILD)
 
 web: configure web-configure
-	cmake --build $(BUILD) -j$(JOBS) --target make_picture_atlas
+	cmake --build $(BUILD) -j$(JOBS) --target make_picture_atlas peekapair_voices
 	@$(MAKE) --no-print-directory $(WEB_SITE)/pictures/atlas.json
+	@$(MAKE) --no-print-directory web-voices
 	cmake --build $(WEB_BUILD) -j$(JOBS) --target web_site
 
 web-configure:
@@ -121,6 +122,13 @@ web-configure:
 # The pictures, the icons and the text font of the site.
 $(WEB_SITE)/pictures/atlas.json: $(ATLAS_TOOL) $(SCENE_FILES) tools/web/make-pictures.sh
 	tools/web/make-pictures.sh $(ATLAS_TOOL) assets/scene.json $(WEB_ATLAS) $(WEB_SITE)
+
+# The spoken picture names, as the desktop build spoke them into its data folder;
+# copied with their times, so that an unchanged voice list does not link the core again.
+web-voices:
+	@voices="$$(sed -n 's/^PEEKAPAIR_BUILD_DATA_DIR:INTERNAL=//p' $(BUILD)/CMakeCache.txt)/voices"; \
+		test -d "$$voices" || { echo "make web: no voices in $$voices" >&2; exit 1; }; \
+		rm -rf $(WEB_SITE)/voices && mkdir -p $(WEB_SITE) && cp -Rp "$$voices" $(WEB_SITE)/voices
 
 # The core's tests under node, then the page in headless Chromium.
 web-test: web

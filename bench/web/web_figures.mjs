@@ -1,7 +1,8 @@
 // The browser build's figures, measured in Debian's headless Chromium against
 // the site served on 127.0.0.1 (run `make web` first):
 //   node bench/web/web_figures.mjs [SITE_DIR]
-// - the whole site's transfer size, each file gzipped as a server would send it;
+// - the whole site's transfer size, each file gzipped as a server would send it
+//   (the first load; the voices, fetched as each name is first said, apart);
 // - navigation to the first drawn frame, with nothing cached and from the
 //   service worker's cache (median of several loads);
 // - CPU per frame on the page's main thread (the core's logic and the canvas's
@@ -159,10 +160,25 @@ async function memory(page, browserPid) {
   return {jsHeap: heap.usedSize, ...stats, renderer: rendererResident(browserPid)};
 }
 
-const {rows, total} = transferSizes();
+const isVoice = (file) => file.startsWith('voices/');
+const {rows: allRows} = transferSizes();
+const rows = allRows.filter((r) => !isVoice(r.file));
+const total = rows.reduce((sum, r) => sum + r.sent, 0);
 console.log('Transfer size, each file gzipped (-9) where that makes it smaller:');
 for (const r of rows) console.log(`  ${r.file.padEnd(28)} ${String(r.raw).padStart(9)} B raw ${String(r.sent).padStart(9)} B sent`);
-console.log(`  whole site: ${mb(total)} (goal under 1.5 MB)`);
+console.log(`  whole site, as the first load fetches it: ${mb(total)} (goal under 1.5 MB)`);
+// The voices are fetched one by one as each name is first said, only in the language in use.
+const voiceRows = allRows.filter((r) => isVoice(r.file) && r.file.endsWith('.opus'));
+const byLanguage = new Map();
+for (const r of voiceRows) {
+  const language = r.file.split('/')[1];
+  const sum = byLanguage.get(language) || {files: 0, sent: 0};
+  byLanguage.set(language, {files: sum.files + 1, sent: sum.sent + r.sent});
+}
+for (const [language, sum] of [...byLanguage].sort())
+  console.log(`  voices ${language}: ${sum.files} files, ${mb(sum.sent)} (${(sum.sent / sum.files / 1024).toFixed(1)} KB a name)`);
+console.log(`  all voices: ${mb(voiceRows.reduce((sum, r) => sum + r.sent, 0))}; the site with every voice of one language: ` +
+  `${mb(total + Math.max(...[...byLanguage.values()].map((s) => s.sent)))}`);
 // The first frame needs the page, the core and the scene's own pictures; each
 // category's pictures come when it is first shown (the service worker still
 // keeps them all).

@@ -92,6 +92,22 @@ export async function withGame(prepare, body, device = phone) {
   }
 }
 
+// Lets the page run its animation frames, so that input reaches the game.
+export async function animationFrames(page, count = 2) {
+  await page.evaluate((n) => new Promise((done) => {
+    const next = (left) => (left ? requestAnimationFrame(() => next(left - 1)) : done());
+    next(n);
+  }), count);
+}
+
+// A touch tap on the middle of a scene object as the page shows it.
+export async function tapObject(page, path) {
+  const rect = await page.evaluate((p) => window.peekapair.pageRect(p), path);
+  if (!rect) throw new Error(`${path} is not on screen`);
+  await page.touchscreen.tap(rect.x + rect.width / 2, rect.y + rect.height / 2);
+  await animationFrames(page);
+}
+
 // The colour of page points in a real screenshot of the page, in 0-255 RGB.
 export async function screenshotColours(page, points) {
   const png = (await page.screenshot()).toString('base64');

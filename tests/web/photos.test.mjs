@@ -5,24 +5,10 @@
 // across a reload, shown upright as their EXIF orientation says, and cleared.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {command, screenshotColours, tablet, withGame} from './browser.mjs';
+import {animationFrames, command, screenshotColours, tablet, tapObject, withGame} from './browser.mjs';
 
 const DIGITS = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
 const RED = [255, 0, 0], BLUE = [0, 0, 255], GREEN = [0, 160, 0];
-
-async function animationFrames(page, count = 2) {
-  await page.evaluate((n) => new Promise((done) => {
-    const next = (left) => (left ? requestAnimationFrame(() => next(left - 1)) : done());
-    next(n);
-  }), count);
-}
-
-async function tapObject(page, path) {
-  const rect = await page.evaluate((p) => window.peekapair.pageRect(p), path);
-  assert.ok(rect, `${path} is on screen`);
-  await page.touchscreen.tap(rect.x + rect.width / 2, rect.y + rect.height / 2);
-  await animationFrames(page);
-}
 
 // The small photos of the test, made by the browser's own encoders: a JPEG
 // stored on its side (red left, blue right) with an EXIF orientation of 6, so

@@ -1,7 +1,9 @@
 // Lays out the browser build's site: copies the page's own files next to the
 // core and the pictures, and writes the service worker with the list of every
-// file and a version made from their contents, so that a new build replaces the
-// cache of the old one.
+// file it keeps on the first load and a version made from the contents of all
+// of them, so that a new build replaces the cache of the old one. The voices
+// (voices/<language>/) are left out of that list: four languages would double
+// the first load, so the worker keeps each voice as it is first said.
 //   node tools/web/finish-site.mjs SITE_SOURCE_DIR SITE_DIR
 import {createHash} from 'node:crypto';
 import {copyFileSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
@@ -31,6 +33,7 @@ const files = filesUnder(site)
   .map((file) => relative(site, file).split(sep).join('/'))
   .filter((file) => file !== 'sw.js')
   .sort();
+const saidWhenFirstPlayed = (file) => file.startsWith('voices/');
 const hash = createHash('sha256');
 for (const file of files) hash.update(file + '\0').update(readFileSync(join(site, file)));
 hash.update(readFileSync(join(source, 'sw.js')));
@@ -38,6 +41,8 @@ const version = hash.digest('hex').slice(0, 16);
 
 const worker = readFileSync(join(source, 'sw.js'), 'utf8')
   .replace('@VERSION@', version)
-  .replace('@FILES@', JSON.stringify(['./', ...files]));
+  .replace('@FILES@', JSON.stringify(['./', ...files.filter((file) => !saidWhenFirstPlayed(file))]));
 writeFileSync(join(site, 'sw.js'), worker);
-console.log(`finish-site: ${files.length + 1} files, version ${version}`);
+const voices = files.filter(saidWhenFirstPlayed).length;
+console.log(`finish-site: ${files.length + 1 - voices} files kept on the first load, ${voices} voice files, ` +
+  `version ${version}`);

@@ -36,12 +36,15 @@ PointerKind kind(int isFinger) {
 
 extern "C" {
 
-// Starts the game; returns an empty text, or why it could not start.
-EMSCRIPTEN_KEEPALIVE const char* pap_start(unsigned seed) {
+// Starts the game, its picture names said in the browser's language (navigator.language,
+// or empty); returns an empty text, or why it could not start.
+EMSCRIPTEN_KEEPALIVE const char* pap_start(unsigned seed, const char* browserLanguage) {
     try {
         WebGameOptions options;
         options.sceneFile = "/assets/scene.json";
         options.atlasIndex = "/pictures/atlas.json";
+        options.voicesFolder = "/voices";
+        options.browserLanguage = browserLanguage;
         options.seed = seed;
         options.photos = std::move(storedPhotos);
         storedPhotos.clear();
@@ -227,6 +230,11 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* pap_photo_pixels(int index) {
 
 EMSCRIPTEN_KEEPALIVE int pap_photo_side() {
     return PhotoLibrary::squareSide;
+}
+
+// The language the picture names are said in ("en", "fr", "de", "es").
+EMSCRIPTEN_KEEPALIVE const char* pap_language() {
+    return game->language().c_str();
 }
 
 // A line in the game's log from the page (its storage, its decoder).

@@ -3,22 +3,25 @@
 #include "platform/Engine.h"
 #include "platform/PhotoSquare.h"
 #include "platform/Picture.h"
+#include "platform/Voices.h"
 #include "script/CommandRunner.h"
 
 #include <emscripten.h>
 
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace pap {
 
 namespace {
 
-// The browser has no settings file: every setting keeps its default.
-SessionOptions sessionOptions(const WebGameOptions& options) {
+// The browser has no settings file: every setting but the language keeps its default.
+SessionOptions sessionOptions(const WebGameOptions& options, const std::string& language) {
     SessionOptions session;
     session.sceneFile = options.sceneFile;
     session.seed = options.seed;
+    session.settings.language = language;
     return session;
 }
 
@@ -31,6 +34,15 @@ Photo photoOf(const std::string& file, RgbaImage square) {
 bool isSquareOfSide(const RgbaImage& image, int side) {
     return image.width == side && image.height == side &&
            image.pixels.size() == static_cast<std::size_t>(side) * side * 4;
+}
+
+// The browser has no settings file: the picture names are said in the browser's
+// language, read as the desktop reads the system locale ("fr-FR" gives "fr"),
+// else in English.
+std::string pageLanguage(const std::string& browserLanguage) {
+    return chooseLanguage({}, [&](const char* variable) -> const char* {
+        return std::string_view(variable) == "LANG" ? browserLanguage.c_str() : nullptr;
+    });
 }
 
 Log echoing() {
@@ -80,19 +92,10 @@ static_assert(FieldCount == WebGame::floatsPerItem);
 
 } // namespace
 
-// clang-format off
-EM_JS(void, pageSound, (const char* name), {
-    Module.peekapairSound && Module.peekapairSound(UTF8ToString(name));
-});
-// clang-format on
-
-void PageAudio::play(const Sound& sound) {
-    pageSound(sound.name.c_str());
-}
-
 WebGame::WebGame(WebGameOptions options)
-    : options_(std::move(options)), log_(echoing()), links_(platform_.openLinks(log_)),
-      cells_(options_.atlasIndex, options_.sceneFile.parent_path()) {
+    : options_(std::move(options)), log_(echoing()),
+      audio_(log_, options_.voicesFolder, pageLanguage(options_.browserLanguage)),
+      links_(platform_.openLinks(log_)), cells_(options_.atlasIndex, options_.sceneFile.parent_path()) {
     std::vector<Photo> stored;
     for (StoredPhoto& photo : options_.photos) {
         if (isSquareOfSide(photo.square, PhotoLibrary::squareSide))
@@ -106,7 +109,7 @@ WebGame::WebGame(WebGameOptions options)
 }
 
 void WebGame::startSession() {
-    session_ = std::make_unique<GameSession>(sessionOptions(options_), platform_, log_);
+    session_ = std::make_unique<GameSession>(sessionOptions(options_, audio_.language()), platform_, log_);
     if (session_->settings().sound) session_->setAudioOutput(&audio_);
     session_->setLinkOutput(links_.get());
     session_->engine().setCanvasShape(shape_);

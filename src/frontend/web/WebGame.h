@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frontend/web/PageAudio.h"
 #include "frontend/web/PictureCells.h"
 #include "platform/DrawList.h"
 #include "platform/DrawListBuilder.h"
@@ -23,12 +24,6 @@
 
 namespace pap {
 
-// The game's sounds, handed to the page, which plays them through WebAudio.
-class PageAudio : public AudioPlayer {
-public:
-    void play(const Sound& sound) override;
-};
-
 // A photo as the browser's storage keeps it: the file it was chosen from and
 // its upright square.
 struct StoredPhoto {
@@ -40,6 +35,9 @@ struct StoredPhoto {
 struct WebGameOptions {
     std::filesystem::path sceneFile;
     std::filesystem::path atlasIndex;
+    std::filesystem::path
+        voicesFolder;            // one folder a language with its voices.txt (the files stay in the site)
+    std::string browserLanguage; // navigator.language ("fr-FR"); empty when the browser gives none
     std::uint32_t seed = 0;
     std::vector<StoredPhoto> photos; // the family's photos the page kept from earlier visits
 };
@@ -74,6 +72,8 @@ public:
     std::optional<ScreenRect> rectOf(const std::string& path) const;
 
     GameSession& session() { return *session_; }
+    // The language the picture names are said in.
+    const std::string& language() const { return audio_.language(); }
     Log& log() { return log_; }
 
     // ---- The family's photos, as the grown-ups choose them in the page ----

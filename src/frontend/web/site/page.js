@@ -210,6 +210,67 @@
     source.start();
   }
 
+  // ---- Voices: the picture names, spoken at build time into Ogg Opus files ----
+
+  // The core asks for a voice by its file (voices/<language>/<Name>.opus) only
+  // when the name is to be heard (the sound switch and --mute are its to judge)
+  // and only for the names the build spoke. Each is fetched the first time it
+  // is said, decoded once and kept; one that cannot be had is silent, and said
+  // once in the game's log.
+  const VOICE_LATE_MS = 2000;  // a voice decoded later than this after it was asked for is not said then
+  const voices = new Map();    // file -> {buffer} once decoded, {failed} when it cannot be
+  let saying = null;           // the voice speaking now: a new name cuts it short, as on the desktop
+  let voiceWanted = null;      // the voice last asked for, while its file is on the way
+  const voiceProblems = new Set(); // the files whose trouble the game's log was told of
+
+  function sayVoice(file) {
+    if (!audio) return;
+    if (audio.state === 'suspended') audio.resume();
+    voiceWanted = {file, at: performance.now()};
+    const voice = voices.get(file);
+    if (voice) {
+      if (voice.buffer) startVoice(voice.buffer);
+      return; // failed (silent), or on its way (said when it comes)
+    }
+    voices.set(file, {});
+    loadVoice(file).then((buffer) => {
+      voices.set(file, {buffer});
+      if (voiceWanted?.file === file && performance.now() - voiceWanted.at < VOICE_LATE_MS) startVoice(buffer);
+    }, (e) => {
+      // Offline, a voice never said before may come once the network is back;
+      // a file that does not decode never will.
+      if (e.network) voices.delete(file);
+      else voices.set(file, {failed: true});
+      if (voiceProblems.has(file)) return;
+      voiceProblems.add(file);
+      gameLog(`the voice ${file} cannot be played (${e.message || e}); its name is not said`);
+    });
+  }
+
+  async function loadVoice(file) {
+    const response = await fetch(file).catch((e) => {
+      throw Object.assign(new Error('no network: ' + (e.message || e)), {network: true});
+    });
+    if (!response.ok) throw new Error('HTTP ' + response.status);
+    const bytes = await response.arrayBuffer();
+    try {
+      return await audio.decodeAudioData(bytes);
+    } catch (e) {
+      throw new Error('it does not decode: ' + (e.message || e));
+    }
+  }
+
+  function startVoice(buffer) {
+    voiceWanted = null;
+    if (saying) saying.stop();
+    const source = audio.createBufferSource();
+    source.buffer = buffer;
+    source.connect(audio.destination);
+    source.onended = () => { if (saying === source) saying = null; };
+    saying = source;
+    source.start();
+  }
+
   // ---- Links: the promotion's store pages, after the parental gate ----
 
   // Only web pages open in a tab: an app store's own link (market:) is refused,
@@ -722,6 +783,14 @@
       return {wasmMemory: core.HEAPU8.length, picturePages: pages.filter((p) => p && p.ready).length,
               picturePixelBytes: decoded, drawItems: core._pap_draw_count()};
     },
+    // The voices as the page holds them: the language they are said in, the
+    // files decoded (with their length in samples) and those that failed.
+    voices() {
+      requireStarted();
+      const decoded = {};
+      for (const [file, voice] of voices) if (voice.buffer) decoded[file] = voice.buffer.length;
+      return {language: core.UTF8ToString(core._pap_language()), decoded, failed: [...voiceProblems]};
+    },
     // Runs one console command; returns its JSON line, as peekapair --headless prints it.
     command(line) {
       requireStarted();
@@ -778,11 +847,12 @@
       return;
     }
     core.peekapairSound = playSound;
+    core.peekapairVoice = sayVoice;
     core.peekapairOpenLink = openLink;
     core.peekapairPickPhotos = pickPhotos;
     core.peekapairClearPhotos = clearPhotos;
     const seed = (Math.random() * 0xffffffff) >>> 0;
-    const problem = core.ccall('pap_start', 'string', ['number'], [seed]);
+    const problem = core.ccall('pap_start', 'string', ['number', 'string'], [seed, navigator.language || '']);
     if (problem) {
       core = null;
       showProblem('The game could not start: ' + problem);

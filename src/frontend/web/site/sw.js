@@ -1,6 +1,8 @@
 // Keeps the whole game in the browser's cache, so that it plays with the network
 // off. Each build has its own cache (its name holds the build's version); a new
 // version fills its cache when it installs and removes the old one when it takes over.
+// The spoken picture names are kept as they are first said: only the language
+// in use is ever fetched, and a voice never said before is silent offline.
 'use strict';
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
@@ -29,5 +31,17 @@ self.addEventListener('fetch', (event) => {
   event.respondWith(
     caches.open(CACHE)
       .then((cache) => cache.match(wanted, {ignoreSearch: true}))
-      .then((cached) => cached || fetch(request)));
+      .then((cached) => cached || fetchAndKeepVoice(request)));
 });
+
+// A voice is kept as it reaches the page; a failure to keep it costs only its
+// being silent offline.
+function fetchAndKeepVoice(request) {
+  return fetch(request).then((response) => {
+    if (!response.ok || !new URL(request.url).pathname.includes('/voices/')) return response;
+    const kept = response.clone();
+    caches.open(CACHE).then((cache) => cache.put(request, kept))
+      .catch((e) => console.warn('peekapair: the voice ' + request.url + ' is not kept for offline play: ' + e.message));
+    return response;
+  });
+}

@@ -1,0 +1,65 @@
+#include "frontend/web/PageAudio.h"
+
+#include "platform/Voices.h"
+
+#include <emscripten.h>
+
+#include <fstream>
+
+namespace pap {
+
+namespace {
+
+// make_voices lists each name it spoke and its words: "FireEngine<tab>fire engine".
+std::set<std::string> namesListed(const std::filesystem::path& list) {
+    std::set<std::string> names;
+    std::ifstream in(list);
+    for (std::string line; std::getline(in, line);) {
+        const std::string name = line.substr(0, line.find('\t'));
+        if (isVoiceFileName(name)) names.insert(name);
+    }
+    return names;
+}
+
+} // namespace
+
+// clang-format off
+EM_JS(void, pageSound, (const char* name), {
+    Module.peekapairSound && Module.peekapairSound(UTF8ToString(name));
+});
+EM_JS(void, pageVoice, (const char* url), {
+    Module.peekapairVoice && Module.peekapairVoice(UTF8ToString(url));
+});
+// clang-format on
+
+PageAudio::PageAudio(Log& log, const std::filesystem::path& voicesFolder, std::string language)
+    : log_(log), language_(std::move(language)),
+      spoken_(namesListed(voicesFolder / language_ / "voices.txt")) {
+    if (spoken_.empty())
+        log_.write("no " + language_ + " voices in " + (voicesFolder / language_).string() +
+                   ": the picture names are not said");
+}
+
+void PageAudio::play(const Sound& sound) {
+    if (const auto picture = pictureSpokenBy(sound)) {
+        say(*picture);
+        return;
+    }
+    pageSound(sound.name.c_str());
+}
+
+void PageAudio::say(const std::string& pictureName) {
+    if (spoken_.empty()) return; // said once, as the game started
+    if (!spoken_.count(pictureName)) {
+        reportOnce(pictureName, "the picture \"" + pictureName + "\" has no " + language_ +
+                                    " voice in this build: its name is not said");
+        return;
+    }
+    pageVoice(("voices/" + language_ + "/" + pictureName + ".opus").c_str());
+}
+
+void PageAudio::reportOnce(const std::string& key, const std::string& line) {
+    if (reported_.insert(key).second) log_.write(line);
+}
+
+} // namespace pap

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Log.h"
+#include "platform/Sound.h"
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace pap {
+
+// The game's sounds, handed to the page, which plays them through WebAudio: the
+// synthesized ones by name, a spoken picture name ("say:Dog") as the address of
+// its voice file in the site (voices/<language>/Dog.opus). Only the names the
+// build spoke in that language are asked for; any other is silence and one line
+// in the log, so that the page never asks the server for a file it lacks.
+class PageAudio : public AudioPlayer {
+public:
+    // voicesFolder holds one folder a language, each with the voices.txt that
+    // make_voices wrote (the names it spoke, one a line with its words).
+    PageAudio(Log& log, const std::filesystem::path& voicesFolder, std::string language);
+
+    void play(const Sound& sound) override;
+    const std::string& language() const { return language_; }
+
+private:
+    void say(const std::string& pictureName);
+    void reportOnce(const std::string& key, const std::string& line);
+
+    Log& log_;
+    std::string language_;
+    std::set<std::string> spoken_; // the names with a voice file in language_
+    std::set<std::string> reported_;
+};
+
+} // namespace pap
