@@ -63,10 +63,9 @@
     const w = window.innerWidth, h = window.innerHeight;
     const dpr = window.devicePixelRatio || 1;
     const scale = Math.min(w / CANVAS.width, h / CANVAS.height);
+    // Canvas point (x, y) lies at page point (left + x * scale, top + y * scale).
     const left = (w - CANVAS.width * scale) / 2, top = (h - CANVAS.height * scale) / 2;
-    // Canvas point (x, y) to page point: a*x + c*y + e, b*x + d*y + f.
-    const m = {a: scale, b: 0, c: 0, d: scale, e: left, f: top};
-    return {w, h, dpr, scale, m};
+    return {w, h, dpr, scale, left, top};
   }
 
   // The window was resized or turned: the core takes the window's shape, and the
@@ -86,8 +85,8 @@
     tiles.clear();
     const dpr = layout.dpr;
     const a = toPage(0, 0), b = toPage(CANVAS.width, CANVAS.height);
-    const left = Math.floor(Math.min(a.x, b.x) * dpr), right = Math.ceil(Math.max(a.x, b.x) * dpr);
-    const top = Math.floor(Math.min(a.y, b.y) * dpr), bottom = Math.ceil(Math.max(a.y, b.y) * dpr);
+    const left = Math.floor(a.x * dpr), right = Math.ceil(b.x * dpr);
+    const top = Math.floor(a.y * dpr), bottom = Math.ceil(b.y * dpr);
     layout.device = {left, top};
     canvas.style.left = left / dpr + 'px';
     canvas.style.top = top / dpr + 'px';
@@ -99,13 +98,11 @@
   }
 
   function toPage(x, y) {
-    const m = layout.m;
-    return {x: m.a * x + m.c * y + m.e, y: m.b * x + m.d * y + m.f};
+    return {x: layout.left + x * layout.scale, y: layout.top + y * layout.scale};
   }
 
   function toCanvas(px, py) {
-    const m = layout.m, s = layout.scale;
-    return {x: (px - m.e) / s, y: (py - m.f) / s};
+    return {x: (px - layout.left) / layout.scale, y: (py - layout.top) / layout.scale};
   }
 
   // ---- Input ----
@@ -719,7 +716,7 @@
   let barsColour = null;
 
   function draw() {
-    const dpr = layout.dpr, m = layout.m, origin = layout.device;
+    const dpr = layout.dpr, origin = layout.device;
     const count = core._pap_draw_count();
     const per = core._pap_floats_per_item();
     const first = core._pap_draw_items() >> 2;
@@ -727,7 +724,8 @@
     tilesMade = 0;
     coverColour = null;
     ctx.save();
-    ctx.setTransform(m.a * dpr, m.b * dpr, m.c * dpr, m.d * dpr, m.e * dpr - origin.left, m.f * dpr - origin.top);
+    const s = layout.scale * dpr;
+    ctx.setTransform(s, 0, 0, s, layout.left * dpr - origin.left, layout.top * dpr - origin.top);
     ctx.imageSmoothingEnabled = true;
     ctx.imageSmoothingQuality = 'low'; // tiles come at the size they are shown
     ctx.fillStyle = CANVAS_COLOUR;
