@@ -17,6 +17,12 @@ struct Photo {
     std::string name;
     std::filesystem::path file;
     std::shared_ptr<const RgbaImage> square;
+
+    // The photo of a file, named after it without the extension.
+    static Photo ofFile(std::filesystem::path file, RgbaImage square) {
+        std::string name = file.stem().string();
+        return {std::move(name), std::move(file), std::make_shared<const RgbaImage>(std::move(square))};
+    }
 };
 
 // The family's own photos, read from a folder once, when the scene is read.

@@ -25,12 +25,6 @@ SessionOptions sessionOptions(const WebGameOptions& options, const std::string& 
     return session;
 }
 
-// A photo named after its file without the extension ("Grandma.jpg" is "Grandma").
-Photo photoOf(const std::string& file, RgbaImage square) {
-    return {std::filesystem::path(file).stem().string(), file,
-            std::make_shared<const RgbaImage>(std::move(square))};
-}
-
 bool isSquareOfSide(const RgbaImage& image, int side) {
     return image.width == side && image.height == side &&
            image.pixels.size() == static_cast<std::size_t>(side) * side * 4;
@@ -99,7 +93,7 @@ WebGame::WebGame(WebGameOptions options)
     std::vector<Photo> stored;
     for (StoredPhoto& photo : options_.photos) {
         if (isSquareOfSide(photo.square, PhotoLibrary::squareSide))
-            stored.push_back(photoOf(photo.file, std::move(photo.square)));
+            stored.push_back(Photo::ofFile(photo.file, std::move(photo.square)));
         else
             skipPhoto(photo.file, "the browser's storage holds it at another size; choose it again");
     }
@@ -168,7 +162,7 @@ void WebGame::addPickedPhoto(const std::string& file, RgbaImage square, int orie
                             " pixels");
         return;
     }
-    picked_.push_back(photoOf(file, orientSquare(square, orientation)));
+    picked_.push_back(Photo::ofFile(file, orientSquare(square, orientation)));
 }
 
 bool WebGame::keepPickedPhotos(std::size_t filesChosen) {

@@ -74,8 +74,7 @@ std::vector<Photo> PhotoFolder::load(const fs::path& folder, std::size_t limit, 
             log.write("photo " + file.string() + " skipped: " + read.problem);
             continue;
         }
-        photos.push_back(
-            {file.stem().string(), file, std::make_shared<const RgbaImage>(std::move(*read.square))});
+        photos.push_back(Photo::ofFile(file, std::move(*read.square)));
     }
     cache.removeOthers();
     return photos;
