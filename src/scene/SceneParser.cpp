@@ -479,11 +479,8 @@ void SceneParser::readComponents(const Json& json, const std::string& place, int
         const ClassInfo& info = classNamed(className, where, note);
         if (!body.is_object()) fail(where, "a component is a JSON object of its fields' values", note);
         auto& components = scene_.objects[static_cast<std::size_t>(object)].components;
-        SceneDescription::ComponentDesc desc;
-        desc.className = className;
-        desc.place = where;
-        components.push_back(std::move(desc));
-        pending_.push_back({object, static_cast<int>(components.size()) - 1, &body, &info, note});
+        components.push_back({className, true, {}, {}});
+        pending_.push_back({object, static_cast<int>(components.size()) - 1, &body, &info, note, where});
     }
 }
 
@@ -543,26 +540,29 @@ BoardFit bestFit(int cards, double width, double height, double largest, double 
     return best;
 }
 
-Json substitute(const Json& json, const std::vector<std::pair<std::string, std::string>>& vars) {
+using Vars = std::vector<std::pair<std::string, std::string>>;
+
+// Fills the numbers into one copy of a template, in place: only its texts that
+// hold a '{' are written anew.
+void fillIn(Json& json, const Vars& vars) {
     if (json.is_string()) {
-        std::string text = json.get<std::string>();
-        if (text.find('{') == std::string::npos) return json;
+        auto& text = json.get_ref<std::string&>();
+        if (text.find('{') == std::string::npos) return;
         for (const auto& [from, to] : vars) text = replaceAll(std::move(text), from, to);
-        return text;
+        return;
     }
-    if (json.is_array()) {
-        Json out = Json::array();
-        for (const auto& v : json) out.push_back(substitute(v, vars));
-        return out;
-    }
-    if (json.is_object()) {
-        // A grid within the template fills its own numbers in its own cells.
-        Json out = Json::object();
-        for (const auto& [key, value] : json.items())
-            out[key] = key == "grid" ? value : substitute(value, vars);
-        return out;
-    }
-    return json;
+    if (json.is_array())
+        for (auto& v : json) fillIn(v, vars);
+    if (!json.is_object()) return;
+    // A grid within the template fills its own numbers in its own cells.
+    for (auto& [key, value] : json.get_ref<Json::object_t&>())
+        if (key != "grid") fillIn(value, vars);
+}
+
+Json substitute(const Json& json, const Vars& vars) {
+    Json out = json;
+    fillIn(out, vars);
+    return out;
 }
 
 long cappedCount(const Json& json, const char* key) {
@@ -837,12 +837,9 @@ void SceneParser::addCards(const CellLayout& layout, const std::optional<CellLay
         desc.size = layout.cell;
         desc.position = layout.centre(i, cards);
         if (portrait) desc.portrait = Placement{portrait->centre(i, cards), portrait->cell};
-        desc.components.resize(2);
-        desc.components[0].className = buttonClass;
-        auto& binding = desc.components[0].onClick.emplace_back();
-        binding.target = {index, 1};
-        binding.shown = ClickBinding{desc.path, context_.cardClass, context_.cardClick, ""};
-        desc.components[1].className = context_.cardClass;
+        desc.components.reserve(2);
+        desc.components.push_back({buttonClass, true, {}, {{{index, 1}, context_.cardClick, "", 0}}});
+        desc.components.push_back({context_.cardClass, true, {}, {}});
     }
 }
 
@@ -863,9 +860,9 @@ void SceneParser::readComponentBody(const Pending& pending) {
     for (const auto& f : info.fields) keys.push_back(f.name);
     if (isButton) keys.push_back("onClick");
     keys.push_back("enabled");
-    checkKeys(*pending.json, desc.place, keys, pending.note, info.name + " has no field");
+    checkKeys(*pending.json, pending.place, keys, pending.note, info.name + " has no field");
     for (const auto& [key, value] : pending.json->items()) {
-        const std::string place = jsonPlace(desc.place, key);
+        const std::string place = jsonPlace(pending.place, key);
         if (key == "enabled") {
             if (!value.is_boolean()) fail(place, "must be true or false", pending.note);
             desc.enabled = value.get<bool>();
@@ -874,24 +871,24 @@ void SceneParser::readComponentBody(const Pending& pending) {
             for (std::size_t i = 0; i < value.size(); ++i)
                 if (isPresent(value[i], jsonPlace(place, i), pending.note))
                     desc.onClick.push_back(
-                        readBinding(value[i], jsonPlace(place, i), pending.object, pending.note));
+                        readBinding(value[i], jsonPlace(place, i), pending.object, pending.note, i));
         } else {
             const FieldInfo& field = *info.findField(key);
             desc.fields.push_back(readField(field, value, place, pending.object, pending.note));
-            checkWithPrototype(info, field, desc.fields.back(), pending.note);
+            checkWithPrototype(info, field, desc.fields.back(), place, pending.note);
         }
     }
 }
 
 void SceneParser::checkWithPrototype(const ClassInfo& info, const FieldInfo& field, const FieldSetting& s,
-                                     const std::string& note) {
+                                     const std::string& place, const std::string& note) {
     // References are checked when they are resolved; the class's own setter may
     // refuse a plain value of the right kind ("#12" as a colour).
     if (!holdsScalar(s.kind)) return;
     try {
         field.set(prototype(info), s.scalar);
     } catch (const std::exception& e) {
-        fail(s.place, e.what(), note);
+        fail(place, e.what(), note);
     }
 }
 
@@ -922,7 +919,6 @@ FieldSetting SceneParser::readField(const FieldInfo& field, const Json& value, c
     FieldSetting s;
     s.field = field.name;
     s.kind = field.kind;
-    s.place = place;
     (this->*readerOf(field.kind))(FieldRead{field, value, place, object, note}, s);
     return s;
 }
@@ -1258,7 +1254,7 @@ std::string SceneParser::bindingArg(const Json& json, const MethodInfo& method, 
 }
 
 SceneDescription::Binding SceneParser::readBinding(const Json& json, const std::string& place, int object,
-                                                   const std::string& note) {
+                                                   const std::string& note, std::size_t index) {
     if (!json.is_object())
         fail(place, "a click binding is {\"target\": path, \"component\": class, \"method\": name}", note);
     static const Keys keys{"target", "component", "method", "arg", "onlyWith"};
@@ -1286,9 +1282,8 @@ SceneDescription::Binding SceneParser::readBinding(const Json& json, const std::
                  suggestion(methodName, names),
              note);
     }
-    const std::string arg = bindingArg(json, *m, className + "." + methodName, place, note);
-    return SceneDescription::Binding{
-        {target, c}, ClickBinding{targetPath, className, methodName, arg}, place};
+    std::string arg = bindingArg(json, *m, className + "." + methodName, place, note);
+    return SceneDescription::Binding{{target, c}, methodName, std::move(arg), static_cast<int>(index)};
 }
 
 } // namespace pap

@@ -98,6 +98,7 @@ private:
         const Json* json;
         const ClassInfo* info;
         std::string note;
+        std::string place;
     };
     // One field's value being read: where it is written, and on which object.
     struct FieldRead {
@@ -172,7 +173,8 @@ private:
     SceneDescription::FieldSetting readField(const FieldInfo& field, const Json& value,
                                              const std::string& place, int object, const std::string& note);
     void checkWithPrototype(const ClassInfo& info, const FieldInfo& field,
-                            const SceneDescription::FieldSetting& s, const std::string& note);
+                            const SceneDescription::FieldSetting& s, const std::string& place,
+                            const std::string& note);
     [[noreturn]] void wrongKind(const FieldRead& read) const;
     void readInt(const FieldRead& read, SceneDescription::FieldSetting& out);
     void readReal(const FieldRead& read, SceneDescription::FieldSetting& out);
@@ -188,7 +190,7 @@ private:
     static FieldReader readerOf(FieldKind kind);
 
     SceneDescription::Binding readBinding(const Json& json, const std::string& place, int object,
-                                          const std::string& note);
+                                          const std::string& note, std::size_t index);
     std::string bindingArg(const Json& json, const MethodInfo& method, const std::string& shownName,
                            const std::string& place, const std::string& note) const;
 
