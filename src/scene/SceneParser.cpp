@@ -157,9 +157,6 @@ SceneDescription SceneParser::parse() {
     scene_ = {};
     scene_.file = file_;
     scene_.assetsDir = file_.parent_path();
-    // Room for the game's own scene (some 4,500 objects), so that it is not moved as it grows.
-    byPath_.reserve(8192);
-    scene_.objects.reserve(8192);
     std::error_code ec;
     if (!fs::exists(file_, ec)) throw SceneError(file_, "", "no such scene file");
     const Json& top = keep(readJsonFile(file_));
@@ -170,6 +167,48 @@ SceneDescription SceneParser::parse() {
 }
 
 // ---- the top of the file -------------------------------------------------
+
+// Room for the objects the file makes, counted before they are read, so that
+// the list is not moved as it grows. (A grid over a category's pictures counts
+// as none: the list then grows as it must.)
+void SceneParser::reserveObjects(const Json& objects) {
+    long made = 0;
+    for (const auto& root : objects) made = std::min(made + objectsIn(root), mostObjects);
+    byPath_.reserve(static_cast<std::size_t>(made));
+    scene_.objects.reserve(static_cast<std::size_t>(made));
+}
+
+// The most objects one object of the file makes, with all its children, rows,
+// cards, and grid cells and pages; a count that is not right counts as none,
+// as the reading refuses it.
+long SceneParser::objectsIn(const Json& object) const {
+    if (!object.is_object()) return 0;
+    long made = 1;
+    const auto add = [&](long n) { made = std::min(made + n, mostObjects); };
+    const auto count = [&](const Json& json, const char* key) -> long {
+        const auto it = json.find(key);
+        if (it == json.end()) return 0;
+        if (it->is_number_integer()) return std::clamp<long>(it->get<long>(), 0, mostObjects);
+        const auto of = it->is_object() ? it->find("picturesOf") : it->end();
+        const Category* category = of != it->end() && of->is_string() ? scene_.findCategory(*of) : nullptr;
+        return category ? static_cast<long>(category->pictures.size()) : 0;
+    };
+    const auto addEach = [&](const Json& list) {
+        if (list.is_array())
+            for (const auto& child : list) add(objectsIn(child));
+    };
+    if (const auto it = object.find("children"); it != object.end()) addEach(*it);
+    if (const auto it = object.find("row"); it != object.end() && it->is_object())
+        if (const auto children = it->find("children"); children != it->end()) addEach(*children);
+    if (const auto it = object.find("board"); it != object.end() && it->is_object()) add(count(*it, "cards"));
+    const auto grid = object.find("grid");
+    if (grid == object.end() || !grid->is_object()) return made;
+    const long cells = count(*grid, "count");
+    if (const auto cell = grid->find("template"); cell != grid->end())
+        add(std::min(cells * objectsIn(*cell), mostObjects));
+    if (grid->contains("page")) add(cells / std::max(1L, count(*grid, "perPage")) + 1);
+    return made;
+}
 
 void SceneParser::readTop(const Json& top) {
     if (!top.is_object()) fail("", "a scene file is a JSON object with \"objects\"");
@@ -183,6 +222,7 @@ void SceneParser::readTop(const Json& top) {
     const auto objects = top.find("objects");
     if (objects == top.end()) fail("", "the key \"objects\" is missing");
     if (!objects->is_array()) fail("/objects", "must be an array of objects");
+    reserveObjects(*objects);
     for (std::size_t i = 0; i < objects->size(); ++i)
         if (isPresent((*objects)[i], jsonPlace("/objects", i), ""))
             readObject((*objects)[i], jsonPlace("/objects", i), -1, "");
@@ -326,7 +366,10 @@ int SceneParser::addObject(std::string name, const std::string& place, int paren
         fail(namePlace(), "an object name may not hold '/', which joins the names of a path", note);
     static const std::string none;
     const std::string& parentPath = parent < 0 ? none : scene_.objects[static_cast<std::size_t>(parent)].path;
-    std::string path = parent < 0 ? name : parentPath + "/" + name;
+    std::string path;
+    path.reserve(parentPath.size() + 1 + name.size());
+    if (parent >= 0) path.append(parentPath).append(1, '/');
+    path.append(name);
     const int index = static_cast<int>(scene_.objects.size());
     if (index >= mostObjects)
         fail(namePlace(), "the scene makes more than " + std::to_string(mostObjects) + " objects", note);
@@ -434,9 +477,11 @@ std::vector<int> SceneParser::readChildList(const Json& json, const std::string&
                                             const std::string& note) {
     if (!json.is_array()) fail(where, "must be an array of objects", note);
     std::vector<int> read;
-    for (std::size_t i = 0; i < json.size(); ++i)
-        if (isPresent(json[i], jsonPlace(where, i), note))
-            read.push_back(readObject(json[i], jsonPlace(where, i), parent, note));
+    read.reserve(json.size());
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const std::string place = jsonPlace(where, i);
+        if (isPresent(json[i], place, note)) read.push_back(readObject(json[i], place, parent, note));
+    }
     return read;
 }
 

@@ -123,6 +123,8 @@ private:
     const Json& require(const Json& json, const char* key, const std::string& place, const std::string& what,
                         const std::string& note) const;
 
+    void reserveObjects(const Json& objects);
+    long objectsIn(const Json& object) const;
     void readTop(const Json& top);
     void readCategories(const Json& json);
     void readPhotoCategory(const Json& json);
