@@ -17,10 +17,18 @@ std::string readAll(const std::filesystem::path& file) {
     if (std::filesystem::is_directory(file, ec)) throw SceneError(file, "", "is a folder, not a file");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw SceneError(file, "", std::string("cannot be read: ") + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read in one piece, of the size the file has; a file that grows meanwhile is read to its end.
+    std::string text;
+    if (const auto size = std::filesystem::file_size(file, ec); !ec) text.resize(size);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (!in.bad() && in.peek() != std::ifstream::traits_type::eof()) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        text += std::move(rest).str();
+    }
     if (in.bad()) throw SceneError(file, "", "cannot be read to its end");
-    return std::move(text).str();
+    return text;
 }
 
 // "line 3, column 14" of a byte's index in the text.
@@ -75,7 +83,7 @@ public:
 
     bool start_object(std::size_t n) {
         element();
-        open_.push_back({true, keys_.size(), {}, -1});
+        open_.push_back({true, keys_.size(), -1});
         checkDepth();
         return dom_.start_object(n);
     }
@@ -85,7 +93,6 @@ public:
             if (keys_[i] == k)
                 throw SceneError(file_, jsonPlace(placeOfTop(), k), "the key \"" + k + "\" is written twice");
         keys_.push_back(k);
-        top.key = k;
         return dom_.key(k);
     }
     bool end_object() {
@@ -95,7 +102,7 @@ public:
     }
     bool start_array(std::size_t n) {
         element();
-        open_.push_back({false, keys_.size(), {}, -1});
+        open_.push_back({false, keys_.size(), -1});
         checkDepth();
         return dom_.start_array(n);
     }
@@ -127,8 +134,7 @@ public:
 private:
     struct Open {
         bool isObject;
-        std::size_t keysBegin; // this object's keys in keys_
-        std::string key;
+        std::size_t keysBegin; // this object's keys in keys_; its last is the key being read
         long index;
     };
 
@@ -151,8 +157,8 @@ private:
         std::string place;
         for (std::size_t i = 0; i + 1 < open_.size(); ++i) {
             const Open& o = open_[i];
-            place =
-                o.isObject ? jsonPlace(place, o.key) : jsonPlace(place, static_cast<std::size_t>(o.index));
+            place = o.isObject ? jsonPlace(place, keys_[open_[i + 1].keysBegin - 1])
+                               : jsonPlace(place, static_cast<std::size_t>(o.index));
         }
         return place;
     }
