@@ -11,7 +11,7 @@ if (($# != 2)); then
 fi
 
 work="$(mktemp -d)"
-trap '[[ -n ${KEEP:-} ]] || rm -rf "$work"' EXIT; [[ -n ${KEEP:-} ]] && echo "$work"
+trap 'rm -rf "$work"' EXIT
 
 look=$'frames 2\ndraw\nstate\nlog\n'
 # Every screen, each reached from the one before; the whole tree at the start
@@ -28,6 +28,10 @@ screens=(
     $'start Level1\ncard 0\ncard 1\nframes 60\n'
     $'click HUD/Home\nframes 1\nclick Menu/MainMenu/Gallery\n'
 )
+# A level won by its hints, one a frame.
+hints=""
+for _ in $(seq 17); do hints+=$'click HUD/Hint\nframes 1\n'; done
+hints+=$'seconds 2\n'
 for gallery in Animals Food Toys Outdoors Home; do
     screens+=("click Menu/Galleries/Choices/$gallery"$'\n')
     screens+=("click Menu/${gallery}Gallery/Pages/Page1/Picture1"$'\n')
@@ -37,7 +41,7 @@ screens+=(
     $'click Menu/Galleries/Home\nclick Menu/MainMenu/GrownUps\n'
     $'click Menu/ParentalGate/Close\ncall Menu/Promotion|ShowHide|Show\n'
     $'click Menu/Promotion/Close\nstart Level30\n'
-    $'click HUD/Hint\nframes 1\nclick HUD/Hint\nframes 1\nclick HUD/Hint\nframes 1\nclick HUD/Hint\nframes 1\nclick HUD/Hint\nframes 1\nclick HUD/Hint\nframes 1\nclick HUD/Hint\nframes 1\nclick HUD/Hint\nframes 1\nclick HUD/Hint\nframes 1\nclick HUD/Hint\nframes 1\nclick HUD/Hint\nframes 1\nclick HUD/Hint\nframes 1\nclick HUD/Hint\nframes 1\nclick HUD/Hint\nframes 1\nclick HUD/Hint\nframes 1\nclick HUD/Hint\nframes 1\nclick HUD/Hint\nseconds 2\n'
+    "$hints"
     $'click WinSplash\n'
     $'adclose\n'
     $'call RewardPanel|ShowHide|Show\n'
@@ -47,26 +51,13 @@ screens+=(
     $'card 0\ncard 59\nframes 90\n'
 )
 
+tool=same-screens
+# shellcheck source=tools/play-two.sh
+source "$(dirname "$0")/play-two.sh"
 for orientation in landscape portrait; do
     script=$'orientation '"$orientation"$'\nseconds 3\n'
     for steps in "${screens[@]}"; do script+="$steps$look"; done
-    for side in a b; do
-        program="$1"
-        [[ $side == b ]] && program="$2"
-        rm -rf "$work/data"
-        printf '%s' "$script" |
-            "$program" --headless --seed 7 --data-dir "$work/data" \
-                --settings "$work/settings.json" >"$work/$side.out" 2>"$work/$side.err" || {
-            echo "same-screens: $program failed in $orientation:" >&2
-            grep -m3 error "$work/$side.out" >&2 || cat "$work/$side.err" >&2
-            exit 1
-        }
-    done
-    if ! cmp -s "$work/a.out" "$work/b.out"; then
-        echo "same-screens: $1 and $2 differ in $orientation:" >&2
-        { diff "$work/a.out" "$work/b.out" || true; } | head -4 | cut -c1-300 >&2
-        exit 1
-    fi
+    play_two "in $orientation" "$1" "$2" "$script" --seed 7
     lines=$(wc -l <"$work/a.out")
     ((lines > ${#screens[@]} * 3)) || { echo "same-screens: too little output in $orientation" >&2; exit 1; }
 done

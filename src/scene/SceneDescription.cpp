@@ -40,7 +40,8 @@ std::string SceneDescription::placeOf(int object, int component, const FieldSett
 
 std::string SceneDescription::placeOf(int object, int component, const Binding& binding) const {
     if (objects[static_cast<std::size_t>(object)].place.empty()) return placeOf(object);
-    return jsonPlace(jsonPlace(placeOf(object, component), "onClick"), static_cast<std::size_t>(binding.index));
+    return jsonPlace(jsonPlace(placeOf(object, component), "onClick"),
+                     static_cast<std::size_t>(binding.index));
 }
 
 ClickBinding SceneDescription::shown(const Binding& binding) const {

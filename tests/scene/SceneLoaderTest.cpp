@@ -265,7 +265,8 @@ TEST_F(SmallScene, EveryComponentFieldAndBindingKnowsItsPlaceInTheFile) {
     EXPECT_EQ(scene.shown(cellBindings[0]).arg, "Level3");
     const auto [card, cardButton] = component("Boards/Level1Mode/Card4", "UiButton");
     const auto& cardBinding =
-        objects[static_cast<std::size_t>(card)].components[static_cast<std::size_t>(cardButton)].onClick.at(0);
+        objects[static_cast<std::size_t>(card)].components[static_cast<std::size_t>(cardButton)].onClick.at(
+            0);
     EXPECT_EQ(scene.placeOf(card, cardButton), "/objects/1/children/0/board");
     EXPECT_EQ(scene.placeOf(card, cardButton, cardBinding), "/objects/1/children/0/board");
     EXPECT_EQ(scene.shown(cardBinding).target, "Boards/Level1Mode/Card4");

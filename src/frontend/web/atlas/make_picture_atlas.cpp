@@ -84,9 +84,9 @@ void addSceneFields(AtlasBuilder& builder, const SceneDescription& scene) {
         const auto& components = scene.objects[o].components;
         for (std::size_t c = 0; c < components.size(); ++c)
             for (const auto& field : components[c].fields) {
-                const std::string place =
-                    scene.placeOf(static_cast<int>(o), static_cast<int>(c), field);
-                if (const auto* picture = std::get_if<PictureRef>(&field.scalar)) builder.add(*picture, place);
+                const std::string place = scene.placeOf(static_cast<int>(o), static_cast<int>(c), field);
+                if (const auto* picture = std::get_if<PictureRef>(&field.scalar))
+                    builder.add(*picture, place);
                 for (const auto& picture : field.pictures) builder.add(picture, place);
             }
     }
