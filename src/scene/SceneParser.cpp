@@ -378,17 +378,18 @@ int SceneParser::addObject(std::string name, const std::string& place, int paren
              parent < 0 ? "another root object is named \"" + name + "\""
                         : "another child of " + parentPath + " is named \"" + name + "\"",
              note);
-    SceneDescription::ObjectDesc desc;
+    Space space = Space::World;
+    if (parent >= 0) {
+        auto& p = scene_.objects[static_cast<std::size_t>(parent)];
+        space = p.space;
+        p.children.push_back(index);
+    }
+    auto& desc = scene_.objects.emplace_back();
     desc.name = std::move(name);
     desc.path = std::move(path);
     desc.place = place;
     desc.parent = parent;
-    if (parent >= 0) {
-        auto& p = scene_.objects[static_cast<std::size_t>(parent)];
-        desc.space = p.space;
-        p.children.push_back(index);
-    }
-    scene_.objects.push_back(std::move(desc));
+    desc.space = space;
     return index;
 }
 
@@ -876,6 +877,7 @@ void SceneParser::readBoard(const Json& json, const std::string& place, int owne
 void SceneParser::addCards(const CellLayout& layout, const std::optional<CellLayout>& portrait, int cards,
                            int owner, const std::string& note) {
     // Thousands of cards: their places are left empty and stand for the board's.
+    scene_.objects[static_cast<std::size_t>(owner)].children.reserve(static_cast<std::size_t>(cards));
     for (int i = 0; i < cards; ++i) {
         const int index = addObject("Card" + std::to_string(i), "", owner, note);
         auto& desc = scene_.objects[static_cast<std::size_t>(index)];
@@ -901,11 +903,7 @@ void SceneParser::readComponentBody(const Pending& pending) {
                      .components[static_cast<std::size_t>(pending.component)];
     const ClassInfo& info = *pending.info;
     const bool isButton = dynamic_cast<UiButton*>(&prototype(info)) != nullptr;
-    Keys keys;
-    for (const auto& f : info.fields) keys.push_back(f.name);
-    if (isButton) keys.push_back("onClick");
-    keys.push_back("enabled");
-    checkKeys(*pending.json, pending.place, keys, pending.note, info.name + " has no field");
+    checkBodyKeys(pending, isButton);
     for (const auto& [key, value] : pending.json->items()) {
         const std::string place = jsonPlace(pending.place, key);
         if (key == "enabled") {
@@ -923,6 +921,22 @@ void SceneParser::readComponentBody(const Pending& pending) {
             checkWithPrototype(info, field, desc.fields.back(), place, pending.note);
         }
     }
+}
+
+// The keys of a component body: its class's fields, "enabled", and a button's
+// "onClick". The list for the message is made only for a body that has another.
+void SceneParser::checkBodyKeys(const Pending& pending, bool isButton) const {
+    const ClassInfo& info = *pending.info;
+    const auto known = [&](const std::string& key) {
+        return key == "enabled" || (isButton && key == "onClick") || info.findField(key);
+    };
+    const auto& body = pending.json->get_ref<const Json::object_t&>();
+    if (std::all_of(body.begin(), body.end(), [&](const auto& item) { return known(item.first); })) return;
+    Keys keys;
+    for (const auto& f : info.fields) keys.push_back(f.name);
+    if (isButton) keys.push_back("onClick");
+    keys.push_back("enabled");
+    checkKeys(*pending.json, pending.place, keys, pending.note, info.name + " has no field");
 }
 
 void SceneParser::checkWithPrototype(const ClassInfo& info, const FieldInfo& field, const FieldSetting& s,

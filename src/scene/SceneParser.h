@@ -172,6 +172,7 @@ private:
     int readCount(const Json& json, int least, const std::string& place, const std::string& note) const;
 
     void readComponentBody(const Pending& pending);
+    void checkBodyKeys(const Pending& pending, bool isButton) const;
     SceneDescription::FieldSetting readField(const FieldInfo& field, const Json& value,
                                              const std::string& place, int object, const std::string& note);
     void checkWithPrototype(const ClassInfo& info, const FieldInfo& field,
