@@ -155,6 +155,7 @@ const Json& SceneParser::keep(Json json) {
 
 SceneDescription SceneParser::parse() {
     scene_ = {};
+    roots_.clear();
     scene_.file = file_;
     scene_.assetsDir = file_.parent_path();
     std::error_code ec;
@@ -174,7 +175,6 @@ SceneDescription SceneParser::parse() {
 void SceneParser::reserveObjects(const Json& objects) {
     long made = 0;
     for (const auto& root : objects) made = std::min(made + objectsIn(root), mostObjects);
-    byPath_.reserve(static_cast<std::size_t>(made));
     scene_.objects.reserve(static_cast<std::size_t>(made));
 }
 
@@ -373,12 +373,14 @@ int SceneParser::addObject(std::string name, const std::string& place, int paren
     const int index = static_cast<int>(scene_.objects.size());
     if (index >= mostObjects)
         fail(namePlace(), "the scene makes more than " + std::to_string(mostObjects) + " objects", note);
-    if (!byPath_.emplace(path, index).second)
+    // A board's cards are its only children, and named apart: they need no search.
+    if (!place.empty() && childNamed(parent, name) >= 0)
         fail(namePlace(),
              parent < 0 ? "another root object is named \"" + name + "\""
                         : "another child of " + parentPath + " is named \"" + name + "\"",
              note);
     Space space = Space::World;
+    if (parent < 0) roots_.push_back(index);
     if (parent >= 0) {
         auto& p = scene_.objects[static_cast<std::size_t>(parent)];
         space = p.space;
@@ -1140,19 +1142,28 @@ void SceneParser::noObjectAt(const std::string& written, const std::string& path
          note);
 }
 
+int SceneParser::childNamed(int parent, const std::string& name) const {
+    const auto& list = parent < 0 ? roots_ : scene_.objects[static_cast<std::size_t>(parent)].children;
+    for (const int i : list)
+        if (scene_.objects[static_cast<std::size_t>(i)].name == name) return i;
+    return -1;
+}
+
 int SceneParser::resolvePath(const Json& json, const std::string& place, int from,
                              const std::string& note) const {
     if (!json.is_string()) fail(place, "must be the path of an object, not " + typeName(json), note);
     const auto& written = json.get_ref<const std::string&>();
     if (written.empty()) fail(place, "an empty path names no object", note);
     // Walk the names, to say which one is missing.
-    std::string path;
+    int at = -1;
     for (const auto& part : pathParts(written, place, from, note)) {
-        const std::string next = path.empty() ? part : path + "/" + part;
-        if (!byPath_.count(next)) noObjectAt(written, path, part, place, note);
-        path = next;
+        const int next = childNamed(at, part);
+        if (next < 0)
+            noObjectAt(written, at < 0 ? "" : scene_.objects[static_cast<std::size_t>(at)].path, part, place,
+                       note);
+        at = next;
     }
-    return byPath_.at(path);
+    return at;
 }
 
 SceneParser::Target SceneParser::componentOn(const FieldInfo& field, int object, const std::string* className,

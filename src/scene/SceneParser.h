@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace pap {
@@ -198,6 +197,8 @@ private:
                            const std::string& place, const std::string& note) const;
 
     int resolvePath(const Json& json, const std::string& place, int from, const std::string& note) const;
+    // The child of that name of an object, or the root of that name for -1; -1 when none.
+    int childNamed(int parent, const std::string& name) const;
     std::vector<std::string> pathParts(const std::string& written, const std::string& place, int from,
                                        const std::string& note) const;
     [[noreturn]] void noObjectAt(const std::string& written, const std::string& path, const std::string& part,
@@ -225,7 +226,7 @@ private:
     std::unique_ptr<CategoryLoader> categories_;
     std::string photoCategoryId_; // the photo category's id, whether or not it has photos
     SceneDescription scene_;
-    std::unordered_map<std::string, int> byPath_;
+    std::vector<int> roots_; // the root objects, in order
     std::vector<Pending> pending_;
     std::deque<Json> kept_; // the expanded copies of templates, which pending_ points into
     std::map<std::string, std::unique_ptr<Component>> prototypes_;
