@@ -1,11 +1,20 @@
 # shellcheck shell=bash
-# Plays one console script on two builds of the game with the same options, and
-# fails when either fails or the two print anything different. Sourced by the
-# same-*.sh checks, which set tool (their name) and work (a scratch folder).
+# What the same-*.sh checks share: they compare two builds of the game, given
+# as their two arguments, by playing console scripts on both. Sourced with the
+# caller's arguments, after it sets tool (its name); makes work, a scratch folder.
+: "${tool:?}"
+if (($# != 2)); then
+    echo "usage: $0 PROGRAM_A PROGRAM_B" >&2
+    exit 2
+fi
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# Plays one console script on both builds with the same options, and fails when
+# either fails or the two print anything different.
 #   play_two WHEN PROGRAM_A PROGRAM_B SCRIPT [OPTION...]
 # WHEN names the run in a message ("with seed 7", "in portrait").
 play_two() {
-    : "${tool:?}" "${work:?}"
     local when=$1 a=$2 b=$3 script=$4
     shift 4
     local side program

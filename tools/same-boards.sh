@@ -6,13 +6,9 @@
 #   tools/same-boards.sh BUILD_A/src/app/peekapair BUILD_B/src/app/peekapair
 set -euo pipefail
 
-if (($# != 2)); then
-    echo "usage: $0 PROGRAM_A PROGRAM_B" >&2
-    exit 2
-fi
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+tool=same-boards
+# shellcheck source=tools/play-two.sh
+source "$(dirname "$0")/play-two.sh"
 
 # Every level group, the random picks of the large boards, a few cards turned.
 script=""
@@ -21,9 +17,6 @@ for level in 1 2 3 4 5 6 7 12 30 50 51 52 76 100; do
 done
 script+="card 0"$'\n'"card 1"$'\n'"frames 90"$'\n'"state"$'\n'"log"$'\n'
 
-tool=same-boards
-# shellcheck source=tools/play-two.sh
-source "$(dirname "$0")/play-two.sh"
 for seed in 0 1 42 4294967295; do
     play_two "with seed $seed" "$1" "$2" "$script" --mute --seed "$seed"
 done

@@ -5,13 +5,9 @@
 #   tools/same-screens.sh BUILD_A/src/app/peekapair BUILD_B/src/app/peekapair
 set -euo pipefail
 
-if (($# != 2)); then
-    echo "usage: $0 PROGRAM_A PROGRAM_B" >&2
-    exit 2
-fi
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+tool=same-screens
+# shellcheck source=tools/play-two.sh
+source "$(dirname "$0")/play-two.sh"
 
 look=$'frames 2\ndraw\nstate\nlog\n'
 # Every screen, each reached from the one before; the whole tree at the start
@@ -51,9 +47,6 @@ screens+=(
     $'card 0\ncard 59\nframes 90\n'
 )
 
-tool=same-screens
-# shellcheck source=tools/play-two.sh
-source "$(dirname "$0")/play-two.sh"
 for orientation in landscape portrait; do
     script=$'orientation '"$orientation"$'\nseconds 3\n'
     for steps in "${screens[@]}"; do script+="$steps$look"; done
