@@ -17,7 +17,7 @@ struct DataFolderError : std::runtime_error {
 std::filesystem::path findDataFolder();
 
 // The speech module that says the family's photos' names, at its one place
-// beside the program (lib/peekapair/speech.so beside its bin/ folder): never
+// beside the program (lib/peekapair/modules/speech.so beside its bin/ folder): never
 // searched for in the current folder or along a search path. Not checked here:
 // the game loads it only when a photo's voice must be made. Throws
 // DataFolderError when the program cannot tell where it lies.

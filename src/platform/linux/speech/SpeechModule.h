@@ -1,6 +1,6 @@
 #pragma once
 
-// The seam between the game and its speech module (lib/peekapair/speech.so
+// The seam between the game and its speech module (lib/peekapair/modules/speech.so
 // beside the program's folder), which holds espeak-ng and the Opus encoder. The
 // game loads it only when a photo's name must be said anew, so that a start
 // without photos, or with their voices kept, maps none of espeak-ng's libraries.
