@@ -15,9 +15,10 @@ struct SpeechError : std::runtime_error {
 };
 
 // Says picture names with espeak-ng in one of the game's languages, in its
-// SpeakerVoice, cuts the silence around the words and keeps them as Ogg Opus. The voices shipped with the
-// game (made at build time) and those of the family's photos (made while the game plays) come out of this one
-// class, so that they sound alike.
+// SpeakerVoice, cuts the silence around the words and keeps them as Ogg Opus.
+// The voices shipped with the game (made at build time) and those of the
+// family's photos (made while the game plays, through the speech module) come
+// out of this one class, so that they sound alike.
 //
 // espeak-ng speaks for the whole program at once: a second speaker waits until
 // the first is gone. It is started by the first speaker and kept (its voice data,
