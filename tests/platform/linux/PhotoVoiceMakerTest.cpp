@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <regex>
 
 namespace pap {
@@ -154,14 +155,29 @@ TEST(PhotoVoiceMaker, AnswersWhileItWorksAndStopsWhenTheGameEnds) {
         EXPECT_TRUE(readVoiceFile(w.shelf("en") / name).playable) << name;
 }
 
-// The speech module missing, not a library, or not given: every photo that
-// needs a voice is silent, one line says what could not be loaded and where,
-// and the voices kept earlier still play, checked without the module.
+// A copy of the speech module that needs another espeak-ng library, one that
+// is not there: the module as it loads where espeak-ng is missing.
+fs::path moduleWithoutEspeak(const fs::path& folder) {
+    std::ifstream in(PEEKAPAIR_SPEECH_MODULE, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string needed = "libespeak-ng.so.1";
+    for (auto at = bytes.find(needed); at != std::string::npos; at = bytes.find(needed, at))
+        bytes.replace(at, needed.size(), "libespeak-zz.so.1");
+    const fs::path copy = folder / "speech-without-espeak.so";
+    std::ofstream(copy, std::ios::binary) << bytes;
+    return copy;
+}
+
+// The speech module missing, not a library, not given, or espeak-ng missing:
+// every photo that needs a voice is silent, one line says what could not be
+// loaded and where, and the voices kept earlier still play, checked without
+// the module.
 TEST(PhotoVoiceMaker, WithoutItsSpeechModuleThePhotosAreSilentWithOneLine) {
     VoiceWorld w;
     const auto kept = w.make({family[0]});
     ASSERT_EQ(kept.at("Grandma").state, State::Ready);
     std::ofstream(w.dir.path() / "junk.so") << "not a shared object";
+    const fs::path withoutEspeak = moduleWithoutEspeak(w.dir.path());
     const struct {
         fs::path module;
         std::string line;
@@ -173,6 +189,9 @@ TEST(PhotoVoiceMaker, WithoutItsSpeechModuleThePhotosAreSilentWithOneLine) {
         {w.dir.path() / "junk.so", "photo voices: cannot load the speech module " +
                                        (w.dir.path() / "junk.so").string() + " (" +
                                        (w.dir.path() / "junk.so").string() + ": "},
+        {withoutEspeak,
+         "photo voices: cannot load the speech module " + withoutEspeak.string() +
+             " (libespeak-zz.so.1: cannot open shared object file: No such file or directory)"},
         {"speech.so", "photo voices: cannot load the speech module speech.so: it is not an absolute path"},
         {"", "photo voices: the program cannot tell where its speech module lies"},
     };
