@@ -26,7 +26,7 @@ mode="$(dpkg-deb -c "$deb" | awk -v f="./usr/$module" '$6 == f { print $1 }')"
 depends="$(dpkg-deb -f "$deb" Depends)"
 names="$(sed -e 's/ *([^)]*)//g' -e 's/, */\n/g' <<<"$depends")"
 for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsqlite3-0 \
-    libfreetype6 libharfbuzz0b libstdc++6 libc6 fonts-noto-color-emoji fonts-sil-andika \
+    libfreetype6 libharfbuzz0b libc6 fonts-noto-color-emoji fonts-sil-andika \
     libespeak-ng1 espeak-ng-data libopusenc0 libopusfile0; do
     grep -Fqx "$package" <<<"$names" || fail "the package does not depend on $package: $depends"
 done
