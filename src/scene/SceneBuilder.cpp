@@ -13,13 +13,13 @@ namespace {
 
 using Desc = SceneDescription;
 
-// What a click does: the target's method. The method's name is the registry's,
-// which the engine keeps for its life; an action without an argument (a card's)
-// fits in the function itself, so thousands of cards allocate none.
-std::function<void()> clickAction(Engine& engine, Component& target, const std::string& method,
-                                  const std::string& arg) {
+// What a click does: the target's method, through its object's engine. The
+// method's name is the engine's registry's, which lives as long as the engine;
+// an action without an argument (a card's) fits in the function itself, so
+// thousands of cards allocate none.
+std::function<void()> clickAction(Component& target, const std::string& method, const std::string& arg) {
     if (arg.empty()) return [&target, &method] { target.object().engine().callMethod(target, method); };
-    return [&engine, &target, &method, arg] { engine.callMethod(target, method, arg); };
+    return [&target, &method, arg] { target.object().engine().callMethod(target, method, arg); };
 }
 
 class Builder {
@@ -36,7 +36,7 @@ public:
             for (std::size_t c = 0; c < components.size(); ++c) {
                 const std::size_t at = firstComponent_[o] + c;
                 for (const auto& field : components[c].fields) setField(at, field, o, c);
-                for (const auto& binding : components[c].onClick) bind(*components_[at], binding, o, c);
+                for (const auto& binding : components[c].onClick) bind(at, binding, o, c);
             }
         }
     }
@@ -60,14 +60,11 @@ private:
     static int index(std::size_t i) { return static_cast<int>(i); }
 
     const ClassInfo& classOf(const Desc::ComponentDesc& desc, std::size_t object, std::size_t component) {
-        if (desc.className == lastName_ && lastClass_) return *lastClass_;
         auto [it, fresh] = byName_.emplace(desc.className, nullptr);
         if (fresh) it->second = engine_.registry().find(desc.className);
         if (!it->second)
             throw SceneError(scene_.file, scene_.placeOf(index(object), index(component)),
                              "this program has no component class \"" + desc.className + "\"");
-        lastName_ = desc.className;
-        lastClass_ = it->second;
         return *it->second;
     }
 
@@ -140,16 +137,16 @@ private:
         }
     }
 
-    void bind(Component& component, const Desc::Binding& b, std::size_t object, std::size_t index) {
-        auto* button = dynamic_cast<UiButton*>(&component);
+    void bind(std::size_t at, const Desc::Binding& b, std::size_t object, std::size_t component) {
+        auto* button = dynamic_cast<UiButton*>(components_[at]);
         Component* target = componentAt(b.target);
         const ClassInfo* info = classes_[firstComponent_[static_cast<std::size_t>(b.target.object)] +
                                          static_cast<std::size_t>(b.target.component)];
         const MethodInfo* method = info->findMethod(b.method);
         if (!button || !method)
-            throw SceneError(scene_.file, scene_.placeOf(Builder::index(object), Builder::index(index), b),
+            throw SceneError(scene_.file, scene_.placeOf(index(object), index(component), b),
                              "this program cannot make the binding to " + b.method);
-        button->addListener(scene_.shown(b), clickAction(engine_, *target, method->name, b.arg));
+        button->addListener(scene_.shown(b), clickAction(*target, method->name, b.arg));
     }
 
     Engine& engine_;
@@ -159,8 +156,6 @@ private:
     std::vector<Component*> components_;
     std::vector<const ClassInfo*> classes_;
     std::unordered_map<std::string, const ClassInfo*> byName_;
-    std::string lastName_;
-    const ClassInfo* lastClass_ = nullptr;
     std::vector<PictureListRef> lists_;
 };
 
