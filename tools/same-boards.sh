@@ -6,13 +6,9 @@
 #   tools/same-boards.sh BUILD_A/src/app/peekapair BUILD_B/src/app/peekapair
 set -euo pipefail
 
-if (($# != 2)); then
-    echo "usage: $0 PROGRAM_A PROGRAM_B" >&2
-    exit 2
-fi
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+tool=same-boards
+# shellcheck source=tools/play-two.sh
+source "$(dirname "$0")/play-two.sh"
 
 # Every level group, the random picks of the large boards, a few cards turned.
 script=""
@@ -22,23 +18,6 @@ done
 script+="card 0"$'\n'"card 1"$'\n'"frames 90"$'\n'"state"$'\n'"log"$'\n'
 
 for seed in 0 1 42 4294967295; do
-    for side in a b; do
-        program="$1"
-        [[ $side == b ]] && program="$2"
-        rm -rf "$work/data"
-        printf '%s' "$script" |
-            "$program" --headless --mute --seed "$seed" --data-dir "$work/data" \
-                --settings "$work/settings.json" >"$work/$side.out" 2>"$work/$side.err" || {
-            echo "same-boards: $program failed with seed $seed:" >&2
-            cat "$work/$side.err" >&2
-            exit 1
-        }
-    done
-    if ! cmp -s "$work/a.out" "$work/b.out"; then
-        echo "same-boards: seed $seed deals differently in $1 and $2:" >&2
-        { diff "$work/a.out" "$work/b.out" || true; } | head -4 | cut -c1-300 >&2
-        exit 1
-    fi
-    [[ -s $work/a.out ]] || { echo "same-boards: no output with seed $seed" >&2; exit 1; }
+    play_two "with seed $seed" "$1" "$2" "$script" --mute --seed "$seed"
 done
 echo "same-boards: $1 and $2 deal the same boards for every seed tried"

@@ -66,6 +66,11 @@ SceneObject& SceneObject::addChild(std::string name) {
     return *children_.back();
 }
 
+void SceneObject::reserve(std::size_t children, std::size_t components) {
+    children_.reserve(children);
+    components_.reserve(components);
+}
+
 SceneObject* SceneObject::findChild(const std::string& name) const {
     for (const auto& c : children_)
         if (c->name_ == name) return c.get();

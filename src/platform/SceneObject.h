@@ -53,6 +53,9 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
     int siblingIndex() const;
     SceneObject& addChild(std::string name);
+    // Room made at once for the children and components the object will have,
+    // when a scene knows them ahead.
+    void reserve(std::size_t children, std::size_t components);
     // Null when no child has that name.
     SceneObject* findChild(const std::string& name) const;
 

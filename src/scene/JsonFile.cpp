@@ -17,10 +17,18 @@ std::string readAll(const std::filesystem::path& file) {
     if (std::filesystem::is_directory(file, ec)) throw SceneError(file, "", "is a folder, not a file");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw SceneError(file, "", std::string("cannot be read: ") + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read in one piece, of the size the file has; a file that grows meanwhile is read to its end.
+    std::string text;
+    if (const auto size = std::filesystem::file_size(file, ec); !ec) text.resize(size);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (!in.bad() && in.peek() != std::ifstream::traits_type::eof()) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        text += std::move(rest).str();
+    }
     if (in.bad()) throw SceneError(file, "", "cannot be read to its end");
-    return std::move(text).str();
+    return text;
 }
 
 // "line 3, column 14" of a byte's index in the text.
@@ -50,8 +58,9 @@ std::string syntaxProblem(const std::exception& e) {
     return bracket == std::string::npos ? what : what.substr(bracket + 2);
 }
 
-// Builds the document as the library's own builder does, and on the way
-// follows each key's JSON place, to refuse a key written twice in one object.
+// Builds the document as the library's own builder does, and refuses a key
+// written twice in one object with its JSON place. The places are read off the
+// document being built (each open container's last member), only for a fault.
 class CheckingBuilder {
 public:
     using number_integer_t = Json::number_integer_t;
@@ -61,48 +70,30 @@ public:
     using binary_t = Json::binary_t;
 
     CheckingBuilder(Json& root, const std::filesystem::path& file, const std::string& text)
-        : dom_(root), file_(file), text_(text) {}
+        : root_(root), file_(file), text_(text) {}
 
-    bool null() { return element(), dom_.null(); }
-    bool boolean(bool v) { return element(), dom_.boolean(v); }
-    bool number_integer(number_integer_t v) { return element(), dom_.number_integer(v); }
-    bool number_unsigned(number_unsigned_t v) { return element(), dom_.number_unsigned(v); }
-    bool number_float(number_float_t v, const string_t& text) {
-        return element(), dom_.number_float(v, text);
-    }
-    bool string(string_t& v) { return element(), dom_.string(v); }
-    bool binary(binary_t& v) { return element(), dom_.binary(v); }
+    bool null() { return add(nullptr), true; }
+    bool boolean(bool v) { return add(v), true; }
+    bool number_integer(number_integer_t v) { return add(v), true; }
+    bool number_unsigned(number_unsigned_t v) { return add(v), true; }
+    bool number_float(number_float_t v, const string_t&) { return add(v), true; }
+    // The lexer's buffers are its own to clear: the texts are moved, not copied.
+    bool string(string_t& v) { return add(std::move(v)), true; }
+    bool binary(binary_t& v) { return add(std::move(v)), true; }
 
-    bool start_object(std::size_t n) {
-        element();
-        open_.push_back({true, keys_.size(), {}, -1});
-        checkDepth();
-        return dom_.start_object(n);
-    }
+    bool start_object(std::size_t) { return open(Json::value_t::object); }
     bool key(string_t& k) {
-        Open& top = open_.back();
-        for (std::size_t i = top.keysBegin; i < keys_.size(); ++i)
-            if (keys_[i] == k)
+        auto& members = open_.back()->get_ref<Json::object_t&>();
+        for (const auto& member : members)
+            if (member.first == k)
                 throw SceneError(file_, jsonPlace(placeOfTop(), k), "the key \"" + k + "\" is written twice");
-        keys_.push_back(k);
-        top.key = k;
-        return dom_.key(k);
+        members.emplace_back(std::move(k), nullptr);
+        member_ = &members.back().second;
+        return true;
     }
-    bool end_object() {
-        keys_.resize(open_.back().keysBegin);
-        open_.pop_back();
-        return dom_.end_object();
-    }
-    bool start_array(std::size_t n) {
-        element();
-        open_.push_back({false, keys_.size(), {}, -1});
-        checkDepth();
-        return dom_.start_array(n);
-    }
-    bool end_array() {
-        open_.pop_back();
-        return dom_.end_array();
-    }
+    bool end_object() { return open_.pop_back(), true; }
+    bool start_array(std::size_t) { return open(Json::value_t::array); }
+    bool end_array() { return open_.pop_back(), true; }
     // A syntax error is placed where its token begins, and names the token. A
     // token the lexer could not read ends where it stopped.
     template <class Exception>
@@ -125,43 +116,44 @@ public:
     }
 
 private:
-    struct Open {
-        bool isObject;
-        std::size_t keysBegin; // this object's keys in keys_
-        std::string key;
-        long index;
-    };
-
     // Far deeper than any scene needs, and shallow enough for the readers that
     // walk a document by recursion.
     static constexpr std::size_t deepest = 100;
 
-    void checkDepth() const {
+    // Where a value goes: the root, the end of the open array, or the member
+    // whose key was just read.
+    template <class Value> Json& add(Value&& v) {
+        if (open_.empty()) return root_ = Json(std::forward<Value>(v));
+        Json& container = *open_.back();
+        if (container.is_array())
+            return container.get_ref<Json::array_t&>().emplace_back(std::forward<Value>(v));
+        return *member_ = Json(std::forward<Value>(v));
+    }
+
+    bool open(Json::value_t kind) {
+        open_.push_back(&add(kind));
         if (open_.size() > deepest)
             throw SceneError(file_, placeOfTop(),
                              "the file nests deeper than " + std::to_string(deepest) + " levels");
+        return true;
     }
 
-    void element() {
-        if (!open_.empty() && !open_.back().isObject) ++open_.back().index;
-    }
-
-    // The place of the innermost open container.
+    // The place of the innermost open container: each outer one's member being read.
     std::string placeOfTop() const {
         std::string place;
         for (std::size_t i = 0; i + 1 < open_.size(); ++i) {
-            const Open& o = open_[i];
-            place =
-                o.isObject ? jsonPlace(place, o.key) : jsonPlace(place, static_cast<std::size_t>(o.index));
+            const Json& o = *open_[i];
+            place = o.is_object() ? jsonPlace(place, o.get_ref<const Json::object_t&>().back().first)
+                                  : jsonPlace(place, o.size() - 1);
         }
         return place;
     }
 
-    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    Json& root_;
     const std::filesystem::path& file_;
     const std::string& text_;
-    std::vector<Open> open_;
-    std::vector<std::string> keys_;
+    std::vector<Json*> open_; // the containers being filled, the outermost first
+    Json* member_ = nullptr;  // in the innermost object, the member whose value comes next
 };
 
 } // namespace

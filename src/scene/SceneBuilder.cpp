@@ -4,6 +4,7 @@
 #include "platform/UiButton.h"
 #include "scene/SceneError.h"
 
+#include <functional>
 #include <unordered_map>
 
 namespace pap {
@@ -11,6 +12,15 @@ namespace pap {
 namespace {
 
 using Desc = SceneDescription;
+
+// What a click does: the target's method, through its object's engine. The
+// method's name is the engine's registry's, which lives as long as the engine;
+// an action without an argument (a card's) fits in the function itself, so
+// thousands of cards allocate none.
+std::function<void()> clickAction(Component& target, const std::string& method, const std::string& arg) {
+    if (arg.empty()) return [&target, &method] { target.object().engine().callMethod(target, method); };
+    return [&target, &method, arg] { target.object().engine().callMethod(target, method, arg); };
+}
 
 class Builder {
 public:
@@ -22,12 +32,11 @@ public:
         lists_.reserve(scene_.categories.size());
         for (const auto& c : scene_.categories) lists_.push_back(PictureList::make(c.dealtList()));
         for (std::size_t o = 0; o < scene_.objects.size(); ++o) {
-            const auto& desc = scene_.objects[o];
-            for (std::size_t c = 0; c < desc.components.size(); ++c) {
-                Component& component = *components_[o][c];
-                const ClassInfo& info = *classes_[o][c];
-                for (const auto& field : desc.components[c].fields) setField(component, info, field);
-                for (const auto& binding : desc.components[c].onClick) bind(component, binding, o);
+            const auto& components = scene_.objects[o].components;
+            for (std::size_t c = 0; c < components.size(); ++c) {
+                const std::size_t at = firstComponent_[o] + c;
+                for (const auto& field : components[c].fields) setField(at, field, o, c);
+                for (const auto& binding : components[c].onClick) bind(at, binding, o, c);
             }
         }
     }
@@ -39,6 +48,7 @@ private:
             SceneObject& o = desc.parent < 0
                                  ? engine_.createRoot(desc.name, desc.space)
                                  : objects_[static_cast<std::size_t>(desc.parent)]->addChild(desc.name);
+            o.reserve(desc.children.size(), desc.components.size());
             if (!desc.active) o.SetActive(false);
             o.localPosition = desc.position;
             o.size = desc.size;
@@ -47,29 +57,34 @@ private:
         }
     }
 
-    std::string placeOf(const std::string& place, std::size_t object) const {
-        return place.empty() ? scene_.placeOf(static_cast<int>(object)) : place;
-    }
+    static int index(std::size_t i) { return static_cast<int>(i); }
 
-    const ClassInfo& classOf(const Desc::ComponentDesc& desc, std::size_t object) {
+    const ClassInfo& classOf(const Desc::ComponentDesc& desc, std::size_t object, std::size_t component) {
         auto [it, fresh] = byName_.emplace(desc.className, nullptr);
         if (fresh) it->second = engine_.registry().find(desc.className);
         if (!it->second)
-            throw SceneError(scene_.file, placeOf(desc.place, object),
+            throw SceneError(scene_.file, scene_.placeOf(index(object), index(component)),
                              "this program has no component class \"" + desc.className + "\"");
         return *it->second;
     }
 
+    // One list of every component, in the objects' order: an object's are
+    // those from its first.
     void makeComponents() {
-        components_.resize(scene_.objects.size());
-        classes_.resize(scene_.objects.size());
+        firstComponent_.reserve(scene_.objects.size());
+        for (const auto& desc : scene_.objects) {
+            firstComponent_.push_back(components_.size());
+            components_.resize(components_.size() + desc.components.size());
+        }
+        classes_.resize(components_.size());
         for (std::size_t o = 0; o < scene_.objects.size(); ++o) {
-            for (const auto& desc : scene_.objects[o].components) {
-                const ClassInfo& info = classOf(desc, o);
+            const auto& components = scene_.objects[o].components;
+            for (std::size_t c = 0; c < components.size(); ++c) {
+                const ClassInfo& info = classOf(components[c], o, c);
                 auto component = info.create();
-                component->setEnabled(desc.enabled);
-                components_[o].push_back(&objects_[o]->attach(std::move(component)));
-                classes_[o].push_back(&info);
+                component->setEnabled(components[c].enabled);
+                components_[firstComponent_[o] + c] = &objects_[o]->attach(std::move(component));
+                classes_[firstComponent_[o] + c] = &info;
             }
         }
     }
@@ -78,9 +93,9 @@ private:
         return index < 0 ? nullptr : objects_[static_cast<std::size_t>(index)];
     }
     Component* componentAt(Desc::ComponentTarget t) const {
-        return t.object < 0
-                   ? nullptr
-                   : components_[static_cast<std::size_t>(t.object)][static_cast<std::size_t>(t.component)];
+        return t.object < 0 ? nullptr
+                            : components_[firstComponent_[static_cast<std::size_t>(t.object)] +
+                                          static_cast<std::size_t>(t.component)];
     }
 
     FieldValue valueOf(const Desc::FieldSetting& s) const {
@@ -109,36 +124,37 @@ private:
         }
     }
 
-    void setField(Component& component, const ClassInfo& info, const Desc::FieldSetting& s) {
+    void setField(std::size_t at, const Desc::FieldSetting& s, std::size_t object, std::size_t component) {
+        const ClassInfo& info = *classes_[at];
         const FieldInfo* field = info.findField(s.field);
+        const auto place = [&] { return scene_.placeOf(index(object), index(component), s); };
         if (!field || field->kind != s.kind)
-            throw SceneError(scene_.file, s.place, info.name + " of this program has no such field");
+            throw SceneError(scene_.file, place(), info.name + " of this program has no such field");
         try {
-            field->set(component, valueOf(s));
+            field->set(*components_[at], valueOf(s));
         } catch (const std::exception& e) {
-            throw SceneError(scene_.file, s.place, e.what());
+            throw SceneError(scene_.file, place(), e.what());
         }
     }
 
-    void bind(Component& component, const Desc::Binding& b, std::size_t object) {
-        auto* button = dynamic_cast<UiButton*>(&component);
+    void bind(std::size_t at, const Desc::Binding& b, std::size_t object, std::size_t component) {
+        auto* button = dynamic_cast<UiButton*>(components_[at]);
         Component* target = componentAt(b.target);
-        const ClassInfo* info = engine_.registry().find(*target);
-        const MethodInfo* method = info ? info->findMethod(b.shown.method) : nullptr;
+        const ClassInfo* info = classes_[firstComponent_[static_cast<std::size_t>(b.target.object)] +
+                                         static_cast<std::size_t>(b.target.component)];
+        const MethodInfo* method = info->findMethod(b.method);
         if (!button || !method)
-            throw SceneError(scene_.file, placeOf(b.place, object),
-                             "this program cannot make the binding to " + b.shown.method);
-        Engine& engine = engine_;
-        button->addListener(b.shown, [&engine, target, method = b.shown.method, arg = b.shown.arg] {
-            engine.callMethod(*target, method, arg);
-        });
+            throw SceneError(scene_.file, scene_.placeOf(index(object), index(component), b),
+                             "this program cannot make the binding to " + b.method);
+        button->addListener(scene_.shown(b), clickAction(*target, method->name, b.arg));
     }
 
     Engine& engine_;
     const Desc& scene_;
     std::vector<SceneObject*> objects_;
-    std::vector<std::vector<Component*>> components_;
-    std::vector<std::vector<const ClassInfo*>> classes_;
+    std::vector<std::size_t> firstComponent_;
+    std::vector<Component*> components_;
+    std::vector<const ClassInfo*> classes_;
     std::unordered_map<std::string, const ClassInfo*> byName_;
     std::vector<PictureListRef> lists_;
 };

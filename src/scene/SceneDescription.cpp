@@ -1,5 +1,7 @@
 #include "scene/SceneDescription.h"
 
+#include "scene/JsonFile.h"
+
 namespace pap {
 
 int SceneDescription::findObject(const std::string& path) const {
@@ -23,6 +25,29 @@ std::string SceneDescription::placeOf(int object) const {
         return o == object ? desc.place : desc.place + "/board";
     }
     return "";
+}
+
+std::string SceneDescription::placeOf(int object, int component) const {
+    const auto& desc = objects[static_cast<std::size_t>(object)];
+    if (desc.place.empty()) return placeOf(object);
+    const auto& className = desc.components[static_cast<std::size_t>(component)].className;
+    return jsonPlace(jsonPlace(desc.place, "components"), className);
+}
+
+std::string SceneDescription::placeOf(int object, int component, const FieldSetting& field) const {
+    return jsonPlace(placeOf(object, component), field.field);
+}
+
+std::string SceneDescription::placeOf(int object, int component, const Binding& binding) const {
+    if (objects[static_cast<std::size_t>(object)].place.empty()) return placeOf(object);
+    return jsonPlace(jsonPlace(placeOf(object, component), "onClick"),
+                     static_cast<std::size_t>(binding.index));
+}
+
+ClickBinding SceneDescription::shown(const Binding& binding) const {
+    const auto& target = objects[static_cast<std::size_t>(binding.target.object)];
+    const auto& component = target.components[static_cast<std::size_t>(binding.target.component)];
+    return ClickBinding{target.path, component.className, binding.method, binding.arg};
 }
 
 const Category* SceneDescription::findCategory(const std::string& id) const {

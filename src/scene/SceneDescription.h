@@ -25,10 +25,10 @@ struct SceneDescription {
         int component = -1;
     };
 
+    // A field's place in the file is its component's and its name.
     struct FieldSetting {
         std::string field;
         FieldKind kind = FieldKind::Int;
-        std::string place;
         FieldValue scalar;                       // Int, Float, Double, Bool, Text, Picture, Sound
         std::vector<int> objects;                // Object (one entry, -1 for none), ObjectArray
         std::vector<ComponentTarget> components; // Component (one entry), ComponentArray
@@ -36,15 +36,17 @@ struct SceneDescription {
         std::vector<PictureRef> pictures;        // a new list of these pictures
     };
 
+    // A click binding: the target's path and component class are the target's own.
     struct Binding {
         ComponentTarget target;
-        ClickBinding shown; // target path, component, method and argument as the scene wrote them
-        std::string place;
+        std::string method;
+        std::string arg;
+        int index = 0; // in its button's "onClick" as written
     };
 
+    // A component's place in the file is its object's and its class name.
     struct ComponentDesc {
         std::string className;
-        std::string place; // empty for a board's cards
         bool enabled = true;
         std::vector<FieldSetting> fields;
         std::vector<Binding> onClick; // UiButton only
@@ -77,8 +79,13 @@ struct SceneDescription {
     // Index of the first component of that class on an object; -1 when none.
     int findComponent(int object, const std::string& className) const;
     // The place in the file of an object: its own, or for the cards of a board,
-    // which have none of their own, the board's.
+    // which have none of their own, the board's. Made only for a message.
     std::string placeOf(int object) const;
+    std::string placeOf(int object, int component) const;
+    std::string placeOf(int object, int component, const FieldSetting& field) const;
+    std::string placeOf(int object, int component, const Binding& binding) const;
+    // A binding as the scene wrote it: its target's path, component, method and argument.
+    ClickBinding shown(const Binding& binding) const;
     // The category of an id; null when the scene does not use it.
     const Category* findCategory(const std::string& id) const;
 };

@@ -155,11 +155,9 @@ const Json& SceneParser::keep(Json json) {
 
 SceneDescription SceneParser::parse() {
     scene_ = {};
+    roots_.clear();
     scene_.file = file_;
     scene_.assetsDir = file_.parent_path();
-    // Room for the game's own scene (some 4,500 objects), so that it is not moved as it grows.
-    byPath_.reserve(8192);
-    scene_.objects.reserve(8192);
     std::error_code ec;
     if (!fs::exists(file_, ec)) throw SceneError(file_, "", "no such scene file");
     const Json& top = keep(readJsonFile(file_));
@@ -170,6 +168,47 @@ SceneDescription SceneParser::parse() {
 }
 
 // ---- the top of the file -------------------------------------------------
+
+// Room for the objects the file makes, counted before they are read, so that
+// the list is not moved as it grows. (A grid over a category's pictures counts
+// as none: the list then grows as it must.)
+void SceneParser::reserveObjects(const Json& objects) {
+    long made = 0;
+    for (const auto& root : objects) made = std::min(made + objectsIn(root), mostObjects);
+    scene_.objects.reserve(static_cast<std::size_t>(made));
+}
+
+// The most objects one object of the file makes, with all its children, rows,
+// cards, and grid cells and pages; a count that is not right counts as none,
+// as the reading refuses it.
+long SceneParser::objectsIn(const Json& object) const {
+    if (!object.is_object()) return 0;
+    long made = 1;
+    const auto add = [&](long n) { made = std::min(made + n, mostObjects); };
+    const auto count = [&](const Json& json, const char* key) -> long {
+        const auto it = json.find(key);
+        if (it == json.end()) return 0;
+        if (it->is_number_integer()) return std::clamp<long>(it->get<long>(), 0, mostObjects);
+        const auto of = it->is_object() ? it->find("picturesOf") : it->end();
+        const Category* category = of != it->end() && of->is_string() ? scene_.findCategory(*of) : nullptr;
+        return category ? static_cast<long>(category->pictures.size()) : 0;
+    };
+    const auto addEach = [&](const Json& list) {
+        if (list.is_array())
+            for (const auto& child : list) add(objectsIn(child));
+    };
+    if (const auto it = object.find("children"); it != object.end()) addEach(*it);
+    if (const auto it = object.find("row"); it != object.end() && it->is_object())
+        if (const auto children = it->find("children"); children != it->end()) addEach(*children);
+    if (const auto it = object.find("board"); it != object.end() && it->is_object()) add(count(*it, "cards"));
+    const auto grid = object.find("grid");
+    if (grid == object.end() || !grid->is_object()) return made;
+    const long cells = count(*grid, "count");
+    if (const auto cell = grid->find("template"); cell != grid->end())
+        add(std::min(cells * objectsIn(*cell), mostObjects));
+    if (grid->contains("page")) add(cells / std::max(1L, count(*grid, "perPage")) + 1);
+    return made;
+}
 
 void SceneParser::readTop(const Json& top) {
     if (!top.is_object()) fail("", "a scene file is a JSON object with \"objects\"");
@@ -183,6 +222,7 @@ void SceneParser::readTop(const Json& top) {
     const auto objects = top.find("objects");
     if (objects == top.end()) fail("", "the key \"objects\" is missing");
     if (!objects->is_array()) fail("/objects", "must be an array of objects");
+    reserveObjects(*objects);
     for (std::size_t i = 0; i < objects->size(); ++i)
         if (isPresent((*objects)[i], jsonPlace("/objects", i), ""))
             readObject((*objects)[i], jsonPlace("/objects", i), -1, "");
@@ -326,26 +366,32 @@ int SceneParser::addObject(std::string name, const std::string& place, int paren
         fail(namePlace(), "an object name may not hold '/', which joins the names of a path", note);
     static const std::string none;
     const std::string& parentPath = parent < 0 ? none : scene_.objects[static_cast<std::size_t>(parent)].path;
-    std::string path = parent < 0 ? name : parentPath + "/" + name;
+    std::string path;
+    path.reserve(parentPath.size() + 1 + name.size());
+    if (parent >= 0) path.append(parentPath).append(1, '/');
+    path.append(name);
     const int index = static_cast<int>(scene_.objects.size());
     if (index >= mostObjects)
         fail(namePlace(), "the scene makes more than " + std::to_string(mostObjects) + " objects", note);
-    if (!byPath_.emplace(path, index).second)
+    // A board's cards are its only children, and named apart: they need no search.
+    if (!place.empty() && childNamed(parent, name) >= 0)
         fail(namePlace(),
              parent < 0 ? "another root object is named \"" + name + "\""
                         : "another child of " + parentPath + " is named \"" + name + "\"",
              note);
-    SceneDescription::ObjectDesc desc;
+    Space space = Space::World;
+    if (parent < 0) roots_.push_back(index);
+    if (parent >= 0) {
+        auto& p = scene_.objects[static_cast<std::size_t>(parent)];
+        space = p.space;
+        p.children.push_back(index);
+    }
+    auto& desc = scene_.objects.emplace_back();
     desc.name = std::move(name);
     desc.path = std::move(path);
     desc.place = place;
     desc.parent = parent;
-    if (parent >= 0) {
-        auto& p = scene_.objects[static_cast<std::size_t>(parent)];
-        desc.space = p.space;
-        p.children.push_back(index);
-    }
-    scene_.objects.push_back(std::move(desc));
+    desc.space = space;
     return index;
 }
 
@@ -434,9 +480,11 @@ std::vector<int> SceneParser::readChildList(const Json& json, const std::string&
                                             const std::string& note) {
     if (!json.is_array()) fail(where, "must be an array of objects", note);
     std::vector<int> read;
-    for (std::size_t i = 0; i < json.size(); ++i)
-        if (isPresent(json[i], jsonPlace(where, i), note))
-            read.push_back(readObject(json[i], jsonPlace(where, i), parent, note));
+    read.reserve(json.size());
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const std::string place = jsonPlace(where, i);
+        if (isPresent(json[i], place, note)) read.push_back(readObject(json[i], place, parent, note));
+    }
     return read;
 }
 
@@ -479,11 +527,8 @@ void SceneParser::readComponents(const Json& json, const std::string& place, int
         const ClassInfo& info = classNamed(className, where, note);
         if (!body.is_object()) fail(where, "a component is a JSON object of its fields' values", note);
         auto& components = scene_.objects[static_cast<std::size_t>(object)].components;
-        SceneDescription::ComponentDesc desc;
-        desc.className = className;
-        desc.place = where;
-        components.push_back(std::move(desc));
-        pending_.push_back({object, static_cast<int>(components.size()) - 1, &body, &info, note});
+        components.push_back({className, true, {}, {}});
+        pending_.push_back({object, static_cast<int>(components.size()) - 1, &body, &info, note, where});
     }
 }
 
@@ -543,26 +588,29 @@ BoardFit bestFit(int cards, double width, double height, double largest, double 
     return best;
 }
 
-Json substitute(const Json& json, const std::vector<std::pair<std::string, std::string>>& vars) {
+using Vars = std::vector<std::pair<std::string, std::string>>;
+
+// Fills the numbers into one copy of a template, in place: only its texts that
+// hold a '{' are written anew.
+void fillIn(Json& json, const Vars& vars) {
     if (json.is_string()) {
-        std::string text = json.get<std::string>();
-        if (text.find('{') == std::string::npos) return json;
+        auto& text = json.get_ref<std::string&>();
+        if (text.find('{') == std::string::npos) return;
         for (const auto& [from, to] : vars) text = replaceAll(std::move(text), from, to);
-        return text;
+        return;
     }
-    if (json.is_array()) {
-        Json out = Json::array();
-        for (const auto& v : json) out.push_back(substitute(v, vars));
-        return out;
-    }
-    if (json.is_object()) {
-        // A grid within the template fills its own numbers in its own cells.
-        Json out = Json::object();
-        for (const auto& [key, value] : json.items())
-            out[key] = key == "grid" ? value : substitute(value, vars);
-        return out;
-    }
-    return json;
+    if (json.is_array())
+        for (auto& v : json) fillIn(v, vars);
+    if (!json.is_object()) return;
+    // A grid within the template fills its own numbers in its own cells.
+    for (auto& [key, value] : json.get_ref<Json::object_t&>())
+        if (key != "grid") fillIn(value, vars);
+}
+
+Json substitute(const Json& json, const Vars& vars) {
+    Json out = json;
+    fillIn(out, vars);
+    return out;
 }
 
 long cappedCount(const Json& json, const char* key) {
@@ -831,18 +879,16 @@ void SceneParser::readBoard(const Json& json, const std::string& place, int owne
 void SceneParser::addCards(const CellLayout& layout, const std::optional<CellLayout>& portrait, int cards,
                            int owner, const std::string& note) {
     // Thousands of cards: their places are left empty and stand for the board's.
+    scene_.objects[static_cast<std::size_t>(owner)].children.reserve(static_cast<std::size_t>(cards));
     for (int i = 0; i < cards; ++i) {
         const int index = addObject("Card" + std::to_string(i), "", owner, note);
         auto& desc = scene_.objects[static_cast<std::size_t>(index)];
         desc.size = layout.cell;
         desc.position = layout.centre(i, cards);
         if (portrait) desc.portrait = Placement{portrait->centre(i, cards), portrait->cell};
-        desc.components.resize(2);
-        desc.components[0].className = buttonClass;
-        auto& binding = desc.components[0].onClick.emplace_back();
-        binding.target = {index, 1};
-        binding.shown = ClickBinding{desc.path, context_.cardClass, context_.cardClick, ""};
-        desc.components[1].className = context_.cardClass;
+        desc.components.reserve(2);
+        desc.components.push_back({buttonClass, true, {}, {{{index, 1}, context_.cardClick, "", 0}}});
+        desc.components.push_back({context_.cardClass, true, {}, {}});
     }
 }
 
@@ -859,13 +905,9 @@ void SceneParser::readComponentBody(const Pending& pending) {
                      .components[static_cast<std::size_t>(pending.component)];
     const ClassInfo& info = *pending.info;
     const bool isButton = dynamic_cast<UiButton*>(&prototype(info)) != nullptr;
-    Keys keys;
-    for (const auto& f : info.fields) keys.push_back(f.name);
-    if (isButton) keys.push_back("onClick");
-    keys.push_back("enabled");
-    checkKeys(*pending.json, desc.place, keys, pending.note, info.name + " has no field");
+    checkBodyKeys(pending, isButton);
     for (const auto& [key, value] : pending.json->items()) {
-        const std::string place = jsonPlace(desc.place, key);
+        const std::string place = jsonPlace(pending.place, key);
         if (key == "enabled") {
             if (!value.is_boolean()) fail(place, "must be true or false", pending.note);
             desc.enabled = value.get<bool>();
@@ -874,24 +916,40 @@ void SceneParser::readComponentBody(const Pending& pending) {
             for (std::size_t i = 0; i < value.size(); ++i)
                 if (isPresent(value[i], jsonPlace(place, i), pending.note))
                     desc.onClick.push_back(
-                        readBinding(value[i], jsonPlace(place, i), pending.object, pending.note));
+                        readBinding(value[i], jsonPlace(place, i), pending.object, pending.note, i));
         } else {
             const FieldInfo& field = *info.findField(key);
             desc.fields.push_back(readField(field, value, place, pending.object, pending.note));
-            checkWithPrototype(info, field, desc.fields.back(), pending.note);
+            checkWithPrototype(info, field, desc.fields.back(), place, pending.note);
         }
     }
 }
 
+// The keys of a component body: its class's fields, "enabled", and a button's
+// "onClick". The list for the message is made only for a body that has another.
+void SceneParser::checkBodyKeys(const Pending& pending, bool isButton) const {
+    const ClassInfo& info = *pending.info;
+    const auto known = [&](const std::string& key) {
+        return key == "enabled" || (isButton && key == "onClick") || info.findField(key);
+    };
+    const auto& body = pending.json->get_ref<const Json::object_t&>();
+    if (std::all_of(body.begin(), body.end(), [&](const auto& item) { return known(item.first); })) return;
+    Keys keys;
+    for (const auto& f : info.fields) keys.push_back(f.name);
+    if (isButton) keys.push_back("onClick");
+    keys.push_back("enabled");
+    checkKeys(*pending.json, pending.place, keys, pending.note, info.name + " has no field");
+}
+
 void SceneParser::checkWithPrototype(const ClassInfo& info, const FieldInfo& field, const FieldSetting& s,
-                                     const std::string& note) {
+                                     const std::string& place, const std::string& note) {
     // References are checked when they are resolved; the class's own setter may
     // refuse a plain value of the right kind ("#12" as a colour).
     if (!holdsScalar(s.kind)) return;
     try {
         field.set(prototype(info), s.scalar);
     } catch (const std::exception& e) {
-        fail(s.place, e.what(), note);
+        fail(place, e.what(), note);
     }
 }
 
@@ -922,7 +980,6 @@ FieldSetting SceneParser::readField(const FieldInfo& field, const Json& value, c
     FieldSetting s;
     s.field = field.name;
     s.kind = field.kind;
-    s.place = place;
     (this->*readerOf(field.kind))(FieldRead{field, value, place, object, note}, s);
     return s;
 }
@@ -1085,19 +1142,28 @@ void SceneParser::noObjectAt(const std::string& written, const std::string& path
          note);
 }
 
+int SceneParser::childNamed(int parent, const std::string& name) const {
+    const auto& list = parent < 0 ? roots_ : scene_.objects[static_cast<std::size_t>(parent)].children;
+    for (const int i : list)
+        if (scene_.objects[static_cast<std::size_t>(i)].name == name) return i;
+    return -1;
+}
+
 int SceneParser::resolvePath(const Json& json, const std::string& place, int from,
                              const std::string& note) const {
     if (!json.is_string()) fail(place, "must be the path of an object, not " + typeName(json), note);
     const auto& written = json.get_ref<const std::string&>();
     if (written.empty()) fail(place, "an empty path names no object", note);
     // Walk the names, to say which one is missing.
-    std::string path;
+    int at = -1;
     for (const auto& part : pathParts(written, place, from, note)) {
-        const std::string next = path.empty() ? part : path + "/" + part;
-        if (!byPath_.count(next)) noObjectAt(written, path, part, place, note);
-        path = next;
+        const int next = childNamed(at, part);
+        if (next < 0)
+            noObjectAt(written, at < 0 ? "" : scene_.objects[static_cast<std::size_t>(at)].path, part, place,
+                       note);
+        at = next;
     }
-    return byPath_.at(path);
+    return at;
 }
 
 SceneParser::Target SceneParser::componentOn(const FieldInfo& field, int object, const std::string* className,
@@ -1258,7 +1324,7 @@ std::string SceneParser::bindingArg(const Json& json, const MethodInfo& method, 
 }
 
 SceneDescription::Binding SceneParser::readBinding(const Json& json, const std::string& place, int object,
-                                                   const std::string& note) {
+                                                   const std::string& note, std::size_t index) {
     if (!json.is_object())
         fail(place, "a click binding is {\"target\": path, \"component\": class, \"method\": name}", note);
     static const Keys keys{"target", "component", "method", "arg", "onlyWith"};
@@ -1286,9 +1352,8 @@ SceneDescription::Binding SceneParser::readBinding(const Json& json, const std::
                  suggestion(methodName, names),
              note);
     }
-    const std::string arg = bindingArg(json, *m, className + "." + methodName, place, note);
-    return SceneDescription::Binding{
-        {target, c}, ClickBinding{targetPath, className, methodName, arg}, place};
+    std::string arg = bindingArg(json, *m, className + "." + methodName, place, note);
+    return SceneDescription::Binding{{target, c}, methodName, std::move(arg), static_cast<int>(index)};
 }
 
 } // namespace pap

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace pap {
@@ -98,6 +97,7 @@ private:
         const Json* json;
         const ClassInfo* info;
         std::string note;
+        std::string place;
     };
     // One field's value being read: where it is written, and on which object.
     struct FieldRead {
@@ -122,6 +122,8 @@ private:
     const Json& require(const Json& json, const char* key, const std::string& place, const std::string& what,
                         const std::string& note) const;
 
+    void reserveObjects(const Json& objects);
+    long objectsIn(const Json& object) const;
     void readTop(const Json& top);
     void readCategories(const Json& json);
     void readPhotoCategory(const Json& json);
@@ -169,10 +171,12 @@ private:
     int readCount(const Json& json, int least, const std::string& place, const std::string& note) const;
 
     void readComponentBody(const Pending& pending);
+    void checkBodyKeys(const Pending& pending, bool isButton) const;
     SceneDescription::FieldSetting readField(const FieldInfo& field, const Json& value,
                                              const std::string& place, int object, const std::string& note);
     void checkWithPrototype(const ClassInfo& info, const FieldInfo& field,
-                            const SceneDescription::FieldSetting& s, const std::string& note);
+                            const SceneDescription::FieldSetting& s, const std::string& place,
+                            const std::string& note);
     [[noreturn]] void wrongKind(const FieldRead& read) const;
     void readInt(const FieldRead& read, SceneDescription::FieldSetting& out);
     void readReal(const FieldRead& read, SceneDescription::FieldSetting& out);
@@ -188,11 +192,13 @@ private:
     static FieldReader readerOf(FieldKind kind);
 
     SceneDescription::Binding readBinding(const Json& json, const std::string& place, int object,
-                                          const std::string& note);
+                                          const std::string& note, std::size_t index);
     std::string bindingArg(const Json& json, const MethodInfo& method, const std::string& shownName,
                            const std::string& place, const std::string& note) const;
 
     int resolvePath(const Json& json, const std::string& place, int from, const std::string& note) const;
+    // The child of that name of an object, or the root of that name for -1; -1 when none.
+    int childNamed(int parent, const std::string& name) const;
     std::vector<std::string> pathParts(const std::string& written, const std::string& place, int from,
                                        const std::string& note) const;
     [[noreturn]] void noObjectAt(const std::string& written, const std::string& path, const std::string& part,
@@ -220,7 +226,7 @@ private:
     std::unique_ptr<CategoryLoader> categories_;
     std::string photoCategoryId_; // the photo category's id, whether or not it has photos
     SceneDescription scene_;
-    std::unordered_map<std::string, int> byPath_;
+    std::vector<int> roots_; // the root objects, in order
     std::vector<Pending> pending_;
     std::deque<Json> kept_; // the expanded copies of templates, which pending_ points into
     std::map<std::string, std::unique_ptr<Component>> prototypes_;

@@ -232,6 +232,46 @@ TEST_F(SmallScene, ClickBindingsCallTheirMethodsInOrderWithTheirText) {
     EXPECT_TRUE(world.at("Menu/Gallery").activeSelf()) << "the second binding ran after the first";
 }
 
+// The description keeps no place strings; it makes each from where the value
+// was read, for a message, as the file names it.
+TEST_F(SmallScene, EveryComponentFieldAndBindingKnowsItsPlaceInTheFile) {
+    const SceneLoader loader(smallScene(), gameScene(world.registry));
+    const SceneDescription& scene = loader.description();
+    const auto component = [&](const std::string& path, const std::string& className) {
+        const int o = scene.findObject(path);
+        return std::pair{o, scene.findComponent(o, className)};
+    };
+    const auto& objects = scene.objects;
+    const auto [go, button] = component("Menu/Go", "UiButton");
+    const auto& goButton = objects[static_cast<std::size_t>(go)].components[static_cast<std::size_t>(button)];
+    const std::string goPlace = "/objects/2/children/1/components/UiButton";
+    EXPECT_EQ(scene.placeOf(go, button), goPlace);
+    ASSERT_EQ(goButton.fields.size(), 1u);
+    EXPECT_EQ(scene.placeOf(go, button, goButton.fields[0]), goPlace + "/picture");
+    ASSERT_EQ(goButton.onClick.size(), 2u);
+    EXPECT_EQ(scene.placeOf(go, button, goButton.onClick[1]), goPlace + "/onClick/1");
+    const ClickBinding shown = scene.shown(goButton.onClick[1]);
+    EXPECT_EQ(shown.target, "Menu/Gallery") << "a relative path is shown resolved";
+    EXPECT_EQ(shown.component, "ShowHide");
+    EXPECT_EQ(shown.method, "Show");
+
+    // A grid's cells are read from its template, and a board's cards stand for their board.
+    const auto [cell, cellButton] = component("Menu/Levels/Buttons/Level3Button", "UiButton");
+    const auto& cellBindings =
+        objects[static_cast<std::size_t>(cell)].components[static_cast<std::size_t>(cellButton)].onClick;
+    ASSERT_EQ(cellBindings.size(), 1u);
+    EXPECT_EQ(scene.placeOf(cell, cellButton, cellBindings[0]),
+              "/objects/2/children/4/children/0/grid/template/components/UiButton/onClick/0");
+    EXPECT_EQ(scene.shown(cellBindings[0]).arg, "Level3");
+    const auto [card, cardButton] = component("Boards/Level1Mode/Card4", "UiButton");
+    const auto& cardBinding =
+        objects[static_cast<std::size_t>(card)].components[static_cast<std::size_t>(cardButton)].onClick.at(
+            0);
+    EXPECT_EQ(scene.placeOf(card, cardButton), "/objects/1/children/0/board");
+    EXPECT_EQ(scene.placeOf(card, cardButton, cardBinding), "/objects/1/children/0/board");
+    EXPECT_EQ(scene.shown(cardBinding).target, "Boards/Level1Mode/Card4");
+}
+
 TEST_F(SmallScene, TheSceneHasOneIndexAndReloadsAfreshFromWhatWasRead) {
     world.at("Menu/Label").SetActive(false);
     world.engine.loadSceneNow(0);

@@ -80,13 +80,16 @@ private:
 };
 
 void addSceneFields(AtlasBuilder& builder, const SceneDescription& scene) {
-    for (const auto& object : scene.objects)
-        for (const auto& component : object.components)
-            for (const auto& field : component.fields) {
+    for (std::size_t o = 0; o < scene.objects.size(); ++o) {
+        const auto& components = scene.objects[o].components;
+        for (std::size_t c = 0; c < components.size(); ++c)
+            for (const auto& field : components[c].fields) {
+                const std::string place = scene.placeOf(static_cast<int>(o), static_cast<int>(c), field);
                 if (const auto* picture = std::get_if<PictureRef>(&field.scalar))
-                    builder.add(*picture, field.place);
-                for (const auto& picture : field.pictures) builder.add(picture, field.place);
+                    builder.add(*picture, place);
+                for (const auto& picture : field.pictures) builder.add(picture, place);
             }
+    }
 }
 
 void writePng(const RgbaImage& image, const fs::path& file) {
