@@ -33,6 +33,17 @@ SdlWindow::SdlWindow(const Setup& setup) {
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) throw NoDisplayError(std::string("the window cannot be drawn in: ") + SDL_GetError());
     refreshViewport();
+    touchPixels();
+}
+
+void SdlWindow::touchPixels() {
+    // The software renderer draws into memory shared with the display that no
+    // one has written to yet: the first frame would pay a page fault for each
+    // of its pages (a few milliseconds for a window's two megabytes). Cleared
+    // now, while the window is still unseen and the game may still be loading,
+    // it costs the first frame nothing; nothing of it is shown.
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
 }
 
 std::string SdlWindow::rendererName() const {

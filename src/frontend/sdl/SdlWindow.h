@@ -42,6 +42,8 @@ public:
     void setIcon(SDL_Surface& icon) { SDL_SetWindowIcon(window_.get(), &icon); }
 
 private:
+    void touchPixels();
+
     WindowHandle window_;
     RendererHandle renderer_;
     Viewport viewport_;
