@@ -3,7 +3,12 @@
 #include "frontend/sdl/SdlSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace pap {
 
@@ -39,11 +44,28 @@ SdlWindow::SdlWindow(const Setup& setup) {
 void SdlWindow::touchPixels() {
     // The software renderer draws into memory shared with the display that no
     // one has written to yet: the first frame would pay a page fault for each
-    // of its pages (a few milliseconds for a window's two megabytes). Cleared
-    // now, while the window is still unseen and the game may still be loading,
-    // it costs the first frame nothing; nothing of it is shown.
+    // of its pages (a few milliseconds for a window's two megabytes). Made and
+    // cleared now, while the window is still unseen and the game may still be
+    // loading, they cost the first frame nothing; nothing of it is shown.
+    // (The software renderer draws into the window's surface: asking for it makes nothing new.)
+    if (rendererName() == "software") populate(SDL_GetWindowSurface(window_.get()));
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
+}
+
+void SdlWindow::populate(const SDL_Surface* pixels) {
+#ifdef MADV_POPULATE_WRITE
+    // All the pages in one call cost about half of what faulting them in one by one does.
+    if (!pixels || !pixels->pixels) return;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<std::uintptr_t>(pixels->pixels) & ~(page - 1);
+    const auto to = reinterpret_cast<std::uintptr_t>(pixels->pixels) +
+                    static_cast<std::uintptr_t>(pixels->pitch) * static_cast<std::uintptr_t>(pixels->h);
+    // Where the kernel cannot (before Linux 5.14), the clear after it faults them in.
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)pixels;
+#endif
 }
 
 std::string SdlWindow::rendererName() const {

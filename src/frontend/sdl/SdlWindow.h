@@ -43,6 +43,8 @@ public:
 
 private:
     void touchPixels();
+    // Has the kernel make the pages of the window's pixels at once, where it can.
+    static void populate(const SDL_Surface* pixels);
 
     WindowHandle window_;
     RendererHandle renderer_;
