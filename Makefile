@@ -88,7 +88,8 @@ test-clang: build
 	cmake --build $(CLANG_BUILD) -j$(JOBS)
 	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j2
 	@test -f $(LIBCXX_BUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(LIBCXX_BUILD) $(CMAKE_FLAGS) \
-		"-DCMAKE_CXX_FLAGS=-stdlib=libc++ -Werror" -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++
+		"-DCMAKE_CXX_FLAGS=-stdlib=libc++ -Werror" -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ \
+		-DCMAKE_MODULE_LINKER_FLAGS=-stdlib=libc++
 	cmake --build $(LIBCXX_BUILD) -j$(JOBS) --target peekapair
 	tools/same-boards.sh $(BUILD)/src/app/peekapair $(CLANG_BUILD)/src/app/peekapair
 	tools/same-boards.sh $(BUILD)/src/app/peekapair $(LIBCXX_BUILD)/src/app/peekapair

@@ -126,14 +126,14 @@ void TwentyPhotoVoices(benchmark::State& state) {
         names.push_back({name, name});
     pap::Log log;
     log.setEchoToStderr(false);
-    if (kept) pap::PhotoVoiceMaker(dir.path(), "en", names, log).waitUntilDone();
+    if (kept) pap::PhotoVoiceMaker(dir.path(), "en", names, PEEKAPAIR_SPEECH_MODULE, log).waitUntilDone();
     for (auto _ : state) {
         if (!kept) {
             state.PauseTiming();
             forgetKept(dir.path());
             state.ResumeTiming();
         }
-        pap::PhotoVoiceMaker maker(dir.path(), "en", names, log);
+        pap::PhotoVoiceMaker maker(dir.path(), "en", names, PEEKAPAIR_SPEECH_MODULE, log);
         maker.waitUntilDone();
         if (maker.find("teddy").state != pap::PhotoVoices::State::Ready)
             state.SkipWithError("a voice failed");

@@ -24,7 +24,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PEEKAPAIR_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The image library is loaded only when a picture file or a screenshot needs it,
 # so dpkg-shlibdeps cannot see it; nor the voices espeak-ng reads when it says
-# the family's photos' names (libespeak-ng1 itself it finds).
+# the family's photos' names (libespeak-ng1 itself it finds, in the speech module).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-color-emoji, fonts-sil-andika, libsdl2-image-2.0-0, espeak-ng-data")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # What lintian asks of a package: a stripped program, the usual permissions.

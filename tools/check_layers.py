@@ -23,7 +23,10 @@ FRONTEND = ["platform", "script", "session", "frontend/sound"]
 # The folders each folder may include besides itself.
 MAY_INCLUDE = {
     "platform": [],
-    "platform/linux": ["platform"],
+    "platform/linux": ["platform", "platform/linux/speech"],
+    # The speech module (espeak-ng, the Opus encoder), which the desktop's
+    # services load only when a photo's name must be said: it stands alone.
+    "platform/linux/speech": [],
     "platform/web": ["platform"],
     "camera": ["platform"],
     "collections": ["platform"],

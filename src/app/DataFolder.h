@@ -16,4 +16,11 @@ struct DataFolderError : std::runtime_error {
 // DataFolderError naming the file it looked for.
 std::filesystem::path findDataFolder();
 
+// The speech module that says the family's photos' names, at its one place
+// beside the program (lib/peekapair/modules/speech.so beside its bin/ folder): never
+// searched for in the current folder or along a search path. Not checked here:
+// the game loads it only when a photo's voice must be made. Throws
+// DataFolderError when the program cannot tell where it lies.
+std::filesystem::path speechModuleFile();
+
 } // namespace pap

@@ -29,6 +29,16 @@ std::filesystem::path voiceFolder(const std::string& language) {
     }
 }
 
+// The speech module beside the program; none (the photos silent) when the
+// program cannot tell where it lies.
+std::filesystem::path speechModule() {
+    try {
+        return pap::speechModuleFile();
+    } catch (const pap::DataFolderError&) {
+        return {};
+    }
+}
+
 int fail(int status, const std::string& message) {
     std::cerr << "peekapair: " << message << '\n';
     return status;
@@ -64,7 +74,7 @@ int main(int argc, char** argv) {
     // Everything the player asked for is resolved here, once: the settings file
     // with --mute and --fullscreen over it, the level started, the script opened.
     // The frontend only runs what it is handed.
-    LinuxPlatform platform;
+    LinuxPlatform platform(speechModule());
     Log log;
     log.setVerbose(options.verbose);
     SessionOptions sessionOptions;

@@ -167,6 +167,8 @@ public:
         pid_ = -1;
         return result;
     }
+    // The running program's process id.
+    pid_t pid() const { return pid_; }
     // Every command sent so far, in order: a script that repeats the run.
     const std::vector<std::string>& sent() const { return sent_; }
     // Every line the console answered, in order.

@@ -2,7 +2,9 @@
 // category is loaded (the game plays meanwhile, and a found pair records the
 // name as said), kept beside the photos as playable Ogg Opus, found again at the
 // next start without a word spoken anew, made for a renamed photo; and a photos
-// folder that cannot be written still starts and plays, with one line.
+// folder that cannot be written still starts and plays, with one line. The
+// speech module and espeak-ng's libraries are mapped only by a start that must
+// make a voice.
 
 #include "console/ConsoleJson.h"
 #include "console/ConsoleProcess.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <set>
 
 namespace pap::test {
@@ -66,6 +69,19 @@ Json winPhotoLevel(ConsoleDriver& console) {
     return console.ask("state");
 }
 
+// The speech module and the libraries it brings (espeak-ng's, the Opus
+// encoder's) that the running program has mapped, by name ("libespeak-ng").
+std::set<std::string> speechLibrariesOf(pid_t pid) {
+    static const std::regex speech(
+        "(speech\\.so|libespeak-ng|libpcaudio|libsonic|libpulse-simple|libopusenc)");
+    std::set<std::string> found;
+    for (const std::string& line : splitLines(readWholeFile("/proc/" + std::to_string(pid) + "/maps"))) {
+        const std::string file = fs::path(line.substr(std::min(line.size(), line.rfind(' ') + 1))).filename();
+        if (std::smatch name; std::regex_search(file, name, speech)) found.insert(name[1]);
+    }
+    return found;
+}
+
 std::set<std::string> titlesIn(const fs::path& folder) {
     std::set<std::string> titles;
     for (const auto& [name, written] : filesIn(folder)) {
@@ -85,6 +101,9 @@ TEST(PhotoVoices, MadeAtLoadSaidOnAMatchAndFoundAgainAtTheNextStart) {
     EXPECT_EQ(won["sounds"].value("say:Grandma", 0), 1) << won.dump();
     EXPECT_EQ(won["sounds"].value("say:red_car", 0), 1) << won.dump();
     EXPECT_NE(logLine(*first, "photo voices (en): 2 made, 0 kept from an earlier start"), "");
+    const std::set<std::string> speaking = speechLibrariesOf(first->pid());
+    EXPECT_TRUE(speaking.contains("speech.so")) << ::testing::PrintToString(speaking);
+    EXPECT_TRUE(speaking.contains("libespeak-ng")) << ::testing::PrintToString(speaking);
     first->send("quit");
     first.reset();
     EXPECT_EQ(titlesIn(game.voices()), (std::set<std::string>{"Grandma", "red car"}));
@@ -93,6 +112,8 @@ TEST(PhotoVoices, MadeAtLoadSaidOnAMatchAndFoundAgainAtTheNextStart) {
     // The next start finds both and says nothing anew.
     auto second = game.start();
     EXPECT_NE(logLine(*second, "photo voices (en): 0 made, 2 kept from an earlier start"), "");
+    // The kept voices are checked without the speech module.
+    EXPECT_EQ(speechLibrariesOf(second->pid()), std::set<std::string>{});
     second->send("quit");
     second.reset();
     EXPECT_EQ(filesIn(game.voices()), files);
@@ -104,6 +125,16 @@ TEST(PhotoVoices, MadeAtLoadSaidOnAMatchAndFoundAgainAtTheNextStart) {
     third->send("quit");
     third.reset();
     EXPECT_EQ(titlesIn(game.voices()), (std::set<std::string>{"Granny", "red car"}));
+}
+
+TEST(PhotoVoices, AStartWithoutPhotosMapsNoSpeechLibrary) {
+    PhotoGame game;
+    fs::remove_all(game.photos());
+    auto console = game.start();
+    console->send("start Level1");
+    EXPECT_EQ(console->ask("state")["board"]["active"], true);
+    EXPECT_EQ(speechLibrariesOf(console->pid()), std::set<std::string>{});
+    console->send("quit");
 }
 
 TEST(PhotoVoices, AReadOnlyPhotosFolderStartsAndPlaysWithOneLine) {

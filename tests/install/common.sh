@@ -13,12 +13,14 @@ make_scratch() {
 }
 
 # The files a prefix of the game holds, one per line, sorted: PROGRAM_DIR is
-# bin or games; every file of the assets folder lies in share/peekapair, and
-# every voice the build spoke (VOICES, <language>/<Name>.opus) in its voices folder.
+# bin or games; the speech module lies at MODULE; every file of the assets
+# folder lies in share/peekapair, and every voice the build spoke (VOICES,
+# <language>/<Name>.opus) in its voices folder.
 expected_files() {
-    local program_dir="$1" assets="$2" app_id="$3" voices="$4"
+    local program_dir="$1" assets="$2" app_id="$3" voices="$4" module="$5"
     {
         echo "$program_dir/peekapair"
+        echo "$module"
         echo "share/applications/$app_id.desktop"
         echo "share/metainfo/$app_id.metainfo.xml"
         for size in 48 64 128 256; do

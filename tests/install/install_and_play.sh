@@ -3,10 +3,10 @@
 # the installed copy from its install folder: it finds its own data, keeps the
 # child's progress in the user's folder, wins a level headless, draws its window,
 # and still plays once its prefix is moved elsewhere.
-# Usage: install_and_play.sh BUILD_DIR ASSETS_DIR APP_ID VERSION VOICES_DIR
+# Usage: install_and_play.sh BUILD_DIR ASSETS_DIR APP_ID VERSION VOICES_DIR MODULE
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-build="$1" assets="$2" app_id="$3" version="$4" voices="$5"
+build="$1" assets="$2" app_id="$3" version="$4" voices="$5" module="$6"
 
 make_scratch
 DESTDIR="$dir/stage" cmake --install "$build" --prefix /opt/peekapair >"$dir/install.log" ||
@@ -15,7 +15,7 @@ prefix="$dir/stage/opt/peekapair"
 [[ -d "$prefix" ]] || fail "nothing was installed under DESTDIR/PREFIX ($prefix)"
 
 actual="$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)"
-same_files "make install" "$(expected_files bin "$assets" "$app_id" "$voices")" "$actual"
+same_files "make install" "$(expected_files bin "$assets" "$app_id" "$voices" "$module")" "$actual"
 for size in 48 64 128 256; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
     [[ "$(png_size "$icon")" == "${size}x${size}" ]] || fail "$icon is $(png_size "$icon"), not ${size}x${size}"
@@ -68,6 +68,19 @@ spoken() { find "$voices" -name '*.opus' 2>/dev/null | wc -l; }
     fail "the installed game failed with photos: $(cat "$dir/errors")"
 [[ "$(spoken)" == 2 ]] || fail "the installed game made $(spoken) voices of 2 photos: $(cat "$dir/errors")"
 [[ "$(find "$photos/.peekapair/squares" -name '*.square' | wc -l)" == 2 ]] || fail "the photos' squares are not kept"
+
+# Without its speech module the installed copy plays the photos silent, and one
+# line names what could not be loaded and where.
+rm -r "$voices"
+mv "$prefix/$module" "$dir/speech.so.aside"
+out="$(printf 'click Menu/MainMenu/Categories/Photos\nstart Level1\nstate\n' | play "$program" 2>"$dir/errors")" ||
+    fail "the installed game failed without its speech module: $(cat "$dir/errors")"
+grep -q '"active":true' <<<"$out" || fail "no photo level was played without the speech module: $out"
+expected="photo voices: cannot load the speech module $prefix/$module ($prefix/$module: cannot open shared object file"
+[[ "$(wc -l <"$dir/errors")" == 1 && "$(cat "$dir/errors")" == "$expected"* ]] ||
+    fail "without the speech module stderr is not the one line '$expected...': $(cat "$dir/errors")"
+[[ "$(spoken)" == 0 ]] || fail "$(spoken) voices were made without the speech module"
+mv "$dir/speech.so.aside" "$prefix/$module"
 rm -r "$photos"
 
 # The window of the installed copy draws the menu, under SDL's offscreen driver,

@@ -76,7 +76,7 @@ struct SpeakingWindow {
 
     TempDir dir;
     std::filesystem::path voices;
-    LinuxPlatform platform;
+    LinuxPlatform platform{PEEKAPAIR_SPEECH_MODULE}; // the photos speak as in the program
     Log log;
     std::unique_ptr<GameSession> session;
     std::unique_ptr<GameWindow> window;

@@ -11,8 +11,9 @@
 // longer in the categories are removed.
 
 #include "platform/Voices.h"
-#include "platform/linux/NameSpeaker.h"
 #include "platform/linux/WholeFile.h"
+#include "platform/linux/speech/NameSpeaker.h"
+#include "platform/linux/speech/SpeakerVoice.h"
 #include "scene/SpokenText.h"
 
 #include <nlohmann/json.hpp>
@@ -85,7 +86,7 @@ int run(int argc, char** argv) {
     if (argc < 4) throw Failure("usage: make_voices LANGUAGE OUT_DIR CATEGORY_FILE...");
     const std::string language = argv[1];
     const fs::path out = argv[2];
-    if (!pap::NameSpeaker::speaks(language)) throw Failure("no voice for the language \"" + language + "\"");
+    if (!pap::SpeakerVoice::of(language)) throw Failure("no voice for the language \"" + language + "\"");
 
     std::vector<Line> lines;
     std::map<std::string, std::string> textOfName;

@@ -18,7 +18,7 @@ std::unique_ptr<LinkOpener> LinuxPlatform::openLinks(Log& log) {
 std::unique_ptr<PhotoVoices> LinuxPlatform::speakPhotoNames(const std::filesystem::path& folder,
                                                             const std::string& language,
                                                             std::vector<PhotoName> names, Log& log) {
-    return std::make_unique<PhotoVoiceMaker>(folder, language, std::move(names), log);
+    return std::make_unique<PhotoVoiceMaker>(folder, language, std::move(names), speechModule_, log);
 }
 
 const EmojiRasterizer& LinuxPlatform::emoji() const {

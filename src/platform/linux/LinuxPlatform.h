@@ -11,10 +11,12 @@ namespace pap {
 
 // The desktop's services: the XDG folders, progress in an SQLite file, pictures
 // from the colour emoji font through FreeType, links through xdg-open, photos
-// from a folder through libjpeg-turbo and libpng, their names said by espeak-ng.
+// from a folder through libjpeg-turbo and libpng, their names said by espeak-ng
+// through the speech module at speechModule (none: the photos are silent).
 class LinuxPlatform : public PlatformServices {
 public:
-    LinuxPlatform() = default;
+    explicit LinuxPlatform(std::filesystem::path speechModule = {})
+        : speechModule_(std::move(speechModule)) {}
     LinuxPlatform(const LinuxPlatform&) = delete;
     LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
@@ -46,6 +48,7 @@ private:
         const LinuxPlatform& platform_;
     };
 
+    const std::filesystem::path speechModule_;
     XdgUserFolders folders_;
     mutable std::unique_ptr<EmojiRasterizer> emoji_;
     Coverage coverage_{*this};

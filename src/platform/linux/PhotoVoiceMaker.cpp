@@ -1,9 +1,10 @@
 #include "platform/linux/PhotoVoiceMaker.h"
 
 #include "platform/Log.h"
-#include "platform/linux/NameSpeaker.h"
+#include "platform/linux/ModuleSpeaker.h"
 #include "platform/linux/PhotoCache.h"
 #include "platform/linux/WholeFile.h"
+#include "platform/linux/speech/SpeakerVoice.h"
 
 #include <opusfile.h>
 
@@ -52,9 +53,9 @@ void lowerThisThreadsPriority() {
 } // namespace
 
 PhotoVoiceMaker::PhotoVoiceMaker(fs::path photosFolder, std::string language, std::vector<PhotoName> names,
-                                 Log& log)
+                                 fs::path speechModule, Log& log)
     : photosFolder_(std::move(photosFolder)), language_(std::move(language)), names_(std::move(names)),
-      log_(log) {
+      speechModule_(std::move(speechModule)), log_(log) {
     for (const PhotoName& photo : names_) voices_[photo.name] = Lookup{State::Making, std::nullopt};
     worker_ = std::thread([this] { run(); });
 }
@@ -102,8 +103,8 @@ void PhotoVoiceMaker::run() {
 // Where one run of the maker keeps its voices, and how it is going.
 struct PhotoVoiceMaker::Shelf {
     fs::path folder;
-    std::error_code unwritable;         // set once a voice cannot be kept there
-    std::optional<NameSpeaker> speaker; // started only when a voice must be made
+    std::error_code unwritable;           // set once a voice cannot be kept there
+    std::optional<ModuleSpeaker> speaker; // loaded and started only when a voice must be made
     std::set<std::string> kept;
     int made = 0, found = 0, failed = 0;
 };
@@ -112,7 +113,9 @@ void PhotoVoiceMaker::makeAll() {
     const auto began = std::chrono::steady_clock::now();
     Shelf shelf{PhotoCache(photosFolder_).shelf("voices/" + language_), {}, {}, {}};
     if (const std::error_code why = PhotoCache::prepare(shelf.folder)) cannotKeep(shelf, why);
-    const std::string voice = NameSpeaker::description(language_);
+    const SpeakerVoice* speakerVoice = SpeakerVoice::of(language_);
+    if (!speakerVoice) throw std::runtime_error("no voice for the language \"" + language_ + "\"");
+    const std::string voice = speakerVoice->description();
     for (const PhotoName& photo : names_) {
         if (stop_) return;
         const std::string entry = PhotoCache::entryName(voice + '\0' + photo.text, ".opus");
@@ -144,14 +147,13 @@ void PhotoVoiceMaker::sayOne(const PhotoName& photo, const fs::path& file, Shelf
     }
     if (!damage.empty())
         log_.write("photo voices: " + file.string() + " is damaged (" + damage + "); made again");
-    if (!shelf.speaker) shelf.speaker.emplace(language_); // its failure ends the run
+    if (!shelf.speaker) shelf.speaker.emplace(speechModule_, language_); // its failure ends the run
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
     try {
-        const NameSpeaker::Speech speech = shelf.speaker->speak(photo.text, &stop_);
-        if (stop_) return;
-        if (speech.empty()) throw SpeechError("espeak-ng makes no sound of \"" + photo.text + "\"");
-        bytes = std::make_shared<const std::vector<std::uint8_t>>(shelf.speaker->encode(speech, photo.text));
-    } catch (const SpeechError& e) {
+        std::optional<ModuleSpeaker::OggOpus> said = shelf.speaker->say(photo.text, stop_);
+        if (!said) return; // the game ends
+        bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(*said));
+    } catch (const ModuleSpeakerError& e) {
         log_.write("photo " + photo.name + ": " + e.what() + "; its name is not said");
         settle(photo.name, State::Failed);
         ++shelf.failed;

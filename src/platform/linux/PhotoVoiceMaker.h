@@ -22,11 +22,14 @@ class Log;
 // and the words said, so that the next start only finds them, a renamed photo
 // or another language gets a voice of its own, and no name reaches outside the
 // folder. A folder that cannot be written keeps the voices in memory for the
-// run. The thread is stopped and joined when the maker goes.
+// run. espeak-ng is reached through the speech module, loaded from speechModule
+// only when a voice must be made: voices kept earlier are checked with
+// libopusfile alone. When the module cannot be loaded the photos are silent,
+// with one log line. The thread is stopped and joined when the maker goes.
 class PhotoVoiceMaker : public PhotoVoices {
 public:
     PhotoVoiceMaker(std::filesystem::path photosFolder, std::string language, std::vector<PhotoName> names,
-                    Log& log);
+                    std::filesystem::path speechModule, Log& log);
     ~PhotoVoiceMaker() override;
     PhotoVoiceMaker(const PhotoVoiceMaker&) = delete;
     PhotoVoiceMaker& operator=(const PhotoVoiceMaker&) = delete;
@@ -46,6 +49,7 @@ private:
     const std::filesystem::path photosFolder_;
     const std::string language_;
     const std::vector<PhotoName> names_;
+    const std::filesystem::path speechModule_;
     Log& log_;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;

@@ -2,7 +2,7 @@
 // thread: each made once and kept beside the photos by a name of its own, found
 // again by the next maker, made anew for another language or other words, kept
 // in memory when the folder cannot be written, and stopped at once when the
-// game ends.
+// game ends; without its speech module the photos are silent, with one line.
 
 #include "platform/linux/PhotoVoiceMaker.h"
 #include "platform/Log.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <regex>
 
 namespace pap {
@@ -39,8 +40,9 @@ struct VoiceWorld {
     }
     // A maker's work, to its end.
     std::map<std::string, PhotoVoices::Lookup> make(const std::vector<PhotoName>& names,
-                                                    const std::string& language = "en") {
-        PhotoVoiceMaker maker(photos(), language, names, log);
+                                                    const std::string& language = "en",
+                                                    const fs::path& speechModule = PEEKAPAIR_SPEECH_MODULE) {
+        PhotoVoiceMaker maker(photos(), language, names, speechModule, log);
         maker.waitUntilDone();
         std::map<std::string, PhotoVoices::Lookup> found;
         for (const PhotoName& photo : names) found[photo.name] = maker.find(photo.name);
@@ -142,7 +144,7 @@ TEST(PhotoVoiceMaker, AnswersWhileItWorksAndStopsWhenTheGameEnds) {
     for (int i = 0; i < 40; ++i)
         many.push_back({"Photo" + std::to_string(i), "photo number " + std::to_string(i)});
     {
-        PhotoVoiceMaker maker(w.photos(), "en", many, w.log);
+        PhotoVoiceMaker maker(w.photos(), "en", many, PEEKAPAIR_SPEECH_MODULE, w.log);
         EXPECT_NE(maker.find("Photo39").state, State::Failed);
         EXPECT_TRUE(eventually([&] { return maker.find("Photo0").state == State::Ready; }));
     }
@@ -151,6 +153,61 @@ TEST(PhotoVoiceMaker, AnswersWhileItWorksAndStopsWhenTheGameEnds) {
     EXPECT_LT(files.size(), many.size()); // stopped before the end
     for (const auto& [name, written] : files)
         EXPECT_TRUE(readVoiceFile(w.shelf("en") / name).playable) << name;
+}
+
+// A copy of the speech module that needs another espeak-ng library, one that
+// is not there: the module as it loads where espeak-ng is missing.
+fs::path moduleWithoutEspeak(const fs::path& folder) {
+    std::ifstream in(PEEKAPAIR_SPEECH_MODULE, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string needed = "libespeak-ng.so.1";
+    for (auto at = bytes.find(needed); at != std::string::npos; at = bytes.find(needed, at))
+        bytes.replace(at, needed.size(), "libespeak-zz.so.1");
+    const fs::path copy = folder / "speech-without-espeak.so";
+    std::ofstream(copy, std::ios::binary) << bytes;
+    return copy;
+}
+
+// The speech module missing, not a library, not given, or espeak-ng missing:
+// every photo that needs a voice is silent, one line says what could not be
+// loaded and where, and the voices kept earlier still play, checked without
+// the module.
+TEST(PhotoVoiceMaker, WithoutItsSpeechModuleThePhotosAreSilentWithOneLine) {
+    VoiceWorld w;
+    const auto kept = w.make({family[0]});
+    ASSERT_EQ(kept.at("Grandma").state, State::Ready);
+    std::ofstream(w.dir.path() / "junk.so") << "not a shared object";
+    const fs::path withoutEspeak = moduleWithoutEspeak(w.dir.path());
+    const struct {
+        fs::path module;
+        std::string line;
+    } cases[] = {
+        {w.dir.path() / "lib" / "speech.so",
+         "photo voices: cannot load the speech module " + (w.dir.path() / "lib" / "speech.so").string() +
+             " (" + (w.dir.path() / "lib" / "speech.so").string() +
+             ": cannot open shared object file: No such file or directory)"},
+        {w.dir.path() / "junk.so", "photo voices: cannot load the speech module " +
+                                       (w.dir.path() / "junk.so").string() + " (" +
+                                       (w.dir.path() / "junk.so").string() + ": "},
+        {withoutEspeak,
+         "photo voices: cannot load the speech module " + withoutEspeak.string() +
+             " (libespeak-zz.so.1: cannot open shared object file: No such file or directory)"},
+        {"speech.so", "photo voices: cannot load the speech module speech.so: it is not an absolute path"},
+        {"", "photo voices: the program cannot tell where its speech module lies"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.module.string());
+        const std::size_t before = w.log.lines().size();
+        const auto made = w.make(family, "en", c.module);
+        EXPECT_EQ(made.at("Grandma").state, State::Ready); // kept, and found without the module
+        EXPECT_EQ(made.at("Mamie Françoise").state, State::Failed);
+        EXPECT_EQ(made.at("red_car").state, State::Failed);
+        const auto lines = w.log.lines();
+        ASSERT_EQ(lines.size(), before + 1) << ::testing::PrintToString(lines);
+        EXPECT_EQ(lines.back().rfind(c.line, 0), 0u) << lines.back();
+        EXPECT_NE(lines.back().find("; the photos' names are not said"), std::string::npos) << lines.back();
+    }
+    EXPECT_EQ(filesIn(w.shelf("en")).size(), 1u); // nothing made, nothing removed
 }
 
 } // namespace

@@ -1,31 +1,25 @@
-#include "platform/linux/NameSpeaker.h"
+#include "platform/linux/speech/NameSpeaker.h"
+
+#include "platform/linux/speech/SpeakerVoice.h"
 
 #include <espeak-ng/speak_lib.h>
 #include <opusenc.h>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace pap {
 
 namespace {
 
-// espeak-ng's voice for each language of the game, a soft female variant.
-const std::map<std::string, std::string> voiceOfLanguage = {
-    {"en", "en-us+f3"}, {"fr", "fr+f3"}, {"de", "de+f3"}, {"es", "es+f3"}};
-
-constexpr int bitsPerSecond = 24000;
-constexpr int wordsPerMinute = 145; // a little slower than espeak's 175, for small listeners
-
 // espeak-ng hands its samples to one callback for the whole program; the
 // speaker that holds the turn says where they go.
 std::mutex espeakTurn;
 NameSpeaker::Speech* collecting = nullptr;
-const std::atomic<bool>* stopping = nullptr;
+const NameSpeaker::StopAsked* stopping = nullptr;
 
 int collect(short* samples, int count, espeak_EVENT*) {
-    if (stopping && stopping->load()) return 1; // stops the synthesis
+    if (stopping && *stopping && (*stopping)()) return 1; // stops the synthesis
     if (samples && count > 0 && collecting) collecting->insert(collecting->end(), samples, samples + count);
     return 0;
 }
@@ -72,46 +66,37 @@ int startedEspeak() {
     return rate;
 }
 
-const std::string& voiceOf(const std::string& language) {
-    const auto voice = voiceOfLanguage.find(language);
-    if (voice == voiceOfLanguage.end()) throw SpeechError("no voice for the language \"" + language + "\"");
-    return voice->second;
+std::string voiceOf(const std::string& language) {
+    const SpeakerVoice* voice = SpeakerVoice::of(language);
+    if (!voice) throw SpeechError("no voice for the language \"" + language + "\"");
+    return std::string(voice->espeakVoice);
 }
 
 } // namespace
 
 NameSpeaker::NameSpeaker(const std::string& language) : turn_(espeakTurn) {
-    const std::string& voice = voiceOf(language);
+    const std::string voice = voiceOf(language);
     rate_ = startedEspeak();
     if (rate_ <= 0) throw SpeechError("espeak-ng cannot start (is espeak-ng-data installed?)");
     espeak_SetSynthCallback(collect);
     if (espeak_SetVoiceByName(voice.c_str()) != EE_OK)
         throw SpeechError("espeak-ng has no voice \"" + voice + "\" (is espeak-ng-data installed?)");
-    espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
+    espeak_SetParameter(espeakRATE, SpeakerVoice::wordsPerMinute, 0);
 }
 
 NameSpeaker::~NameSpeaker() = default;
 
-bool NameSpeaker::speaks(const std::string& language) {
-    return voiceOfLanguage.contains(language);
-}
-
-std::string NameSpeaker::description(const std::string& language) {
-    return "espeak-ng " + voiceOf(language) + ", " + std::to_string(wordsPerMinute) +
-           " words a minute, Opus " + std::to_string(bitsPerSecond) + " b/s";
-}
-
-NameSpeaker::Speech NameSpeaker::speak(const std::string& text, const std::atomic<bool>* stop) {
+NameSpeaker::Speech NameSpeaker::speak(const std::string& text, const StopAsked& stopAsked) {
     Speech speech;
     collecting = &speech;
-    stopping = stop;
+    stopping = &stopAsked;
     // Synchronous output: the call returns with the speech said. (espeak_Synchronize
     // must not follow it: after a second espeak_Initialize it waits for ever.)
     const espeak_ERROR result =
         espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
     collecting = nullptr;
     stopping = nullptr;
-    if (stop && stop->load()) return {};
+    if (stopAsked && stopAsked()) return {};
     if (result != EE_OK) throw SpeechError("espeak-ng cannot speak \"" + text + "\"");
     return trimmed(speech, rate_);
 }
@@ -125,7 +110,7 @@ NameSpeaker::OggOpus NameSpeaker::encode(const Speech& speech, const std::string
     OggOpusEnc* encoder = ope_encoder_create_callbacks(&callbacks, &bytes, comments, rate_, 1, 0, &error);
     ope_comments_destroy(comments);
     if (!encoder) throw SpeechError(std::string("the Opus encoder cannot start: ") + ope_strerror(error));
-    ope_encoder_ctl(encoder, OPUS_SET_BITRATE(bitsPerSecond));
+    ope_encoder_ctl(encoder, OPUS_SET_BITRATE(SpeakerVoice::bitsPerSecond));
     ope_encoder_ctl(encoder, OPUS_SET_SIGNAL(OPUS_SIGNAL_VOICE));
     // Half the encoder's effort: a third less time, and espeak's voice loses nothing audible.
     ope_encoder_ctl(encoder, OPUS_SET_COMPLEXITY(5));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -14,11 +14,11 @@ struct SpeechError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Says picture names with espeak-ng in one of the game's languages, in a soft
-// voice a little slower than espeak's own, cuts the silence around the words
-// and keeps them as Ogg Opus at 24 kb/s. The voices shipped with the game (made
-// at build time) and those of the family's photos (made while the game plays)
-// come out of this one class, so that they sound alike.
+// Says picture names with espeak-ng in one of the game's languages, in its
+// SpeakerVoice, cuts the silence around the words and keeps them as Ogg Opus.
+// The voices shipped with the game (made at build time) and those of the
+// family's photos (made while the game plays, through the speech module) come
+// out of this one class, so that they sound alike.
 //
 // espeak-ng speaks for the whole program at once: a second speaker waits until
 // the first is gone. It is started by the first speaker and kept (its voice data,
@@ -37,16 +37,13 @@ public:
     NameSpeaker(const NameSpeaker&) = delete;
     NameSpeaker& operator=(const NameSpeaker&) = delete;
 
-    // Whether the game has a voice for the language.
-    static bool speaks(const std::string& language);
-    // What a voice of the language sounds like (the espeak-ng voice, the rate,
-    // the bit rate): a voice kept with another description is made again.
-    static std::string description(const std::string& language);
+    // Asked while espeak-ng speaks: true cuts the speech short at once.
+    using StopAsked = std::function<bool()>;
 
     // The text said, mono at sampleRate(), without the silence before and after.
-    // Empty when espeak-ng makes no sound of it, or when stop turns true meanwhile
-    // (the speech is cut short at once). Throws SpeechError when espeak-ng refuses.
-    Speech speak(const std::string& text, const std::atomic<bool>* stop = nullptr);
+    // Empty when espeak-ng makes no sound of it, or when stopAsked answers true
+    // meanwhile. Throws SpeechError when espeak-ng refuses.
+    Speech speak(const std::string& text, const StopAsked& stopAsked = {});
     // The speech as an Ogg Opus stream whose TITLE comment is its text.
     OggOpus encode(const Speech& speech, const std::string& text) const;
     int sampleRate() const { return rate_; }
