@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -209,6 +210,10 @@ TEST(WindowPictureCache, AFirstFrameDrawnFromTheCacheIsTheFreshlyDrawnOne) {
             EXPECT_TRUE(same(first.frame, fresh));
             EXPECT_GT(first.window->pictureCache()->made(), 0u);
         }
+        // The icon, set once the first frame is on screen, is kept with the frame's pictures.
+        const auto kept = PictureCache::read(cache).pictures;
+        EXPECT_TRUE(std::any_of(kept.begin(), kept.end(),
+                                [](const auto& picture) { return picture.first.starts_with("icon|"); }));
         FirstFrame next(data, cache, level);
         EXPECT_TRUE(same(next.frame, fresh));
         // Every picture came from the cache: no emoji was decoded, nothing composed.

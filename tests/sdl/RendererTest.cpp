@@ -228,6 +228,36 @@ TEST(Renderer, CanvasKeepsItsProportionsInAWindowOfAnotherShape) {
     EXPECT_NEAR(run.centre(), 399.5f, 1.5f);
 }
 
+// The bars and the canvas are filled apart: together they must cover the
+// window, every pixel once, whatever its shape (a window opens black).
+TEST(Renderer, EveryPixelOfAnEmptyFrameIsTheCanvasOrABar) {
+    struct Shape {
+        int width, height;
+        int barPixels; // of the bars, counted
+    };
+    // The canvas is 1280 x 800; its edges fall between pixels in the odd sizes.
+    for (const Shape shape : {Shape{800, 600, 800 * 100}, Shape{1200, 600, 240 * 600}, Shape{1280, 800, 0},
+                              Shape{801, 599, -1}, Shape{333, 777, -1}}) {
+        SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
+        OffscreenView view(shape.width, shape.height);
+        view.addCamera();
+        const RgbaImage image = view.draw();
+        ASSERT_EQ(image.width, shape.width);
+        int barPixels = 0, others = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const Rgb p = pixel(image, x, y);
+                barPixels += p == bars;
+                others += p != bars && p != canvas;
+            }
+        EXPECT_EQ(others, 0);
+        if (shape.barPixels >= 0)
+            EXPECT_EQ(barPixels, shape.barPixels);
+        else
+            EXPECT_GT(barPixels, 0);
+    }
+}
+
 TEST(Renderer, CameraZoomAndPanShowOnTheBoard) {
     OffscreenView view;
     Camera& camera = view.addCamera(2.5f); // twice as close

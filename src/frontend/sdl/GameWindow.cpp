@@ -66,14 +66,6 @@ GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool se
     }
     if (keptPictures_.valid()) openPictureCache(pictureCacheFile_, keptPictures_.get());
     viewportChanged();
-    const auto renderIcon = [this] { return session_.platform().pictures().render(iconEmoji); };
-    RgbaImage icon =
-        pictureCache_ ? pictureCache_->take(std::string("icon|") + iconEmoji, renderIcon) : renderIcon();
-    if (!icon.empty()) {
-        SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height,
-                                                                 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32));
-        if (surface) window_.setIcon(*surface);
-    }
     builder_.build(session_.engine(), drawList_);
 }
 
@@ -112,6 +104,16 @@ void GameWindow::keepPictures() {
                              " cannot be written: " + e.what());
     }
     pictureCache_.reset();
+}
+
+void GameWindow::setIcon() {
+    const auto renderIcon = [this] { return session_.platform().pictures().render(iconEmoji); };
+    RgbaImage icon =
+        pictureCache_ ? pictureCache_->take(std::string("icon|") + iconEmoji, renderIcon) : renderIcon();
+    if (icon.empty()) return;
+    SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                             icon.width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (surface) window_.setIcon(*surface);
 }
 
 void GameWindow::startSound() {
@@ -239,7 +241,17 @@ bool GameWindow::drawIfChanged() {
         timer_.firstFramePresented(static_cast<int>(size.x), static_cast<int>(size.y),
                                    window_.rendererName());
     }
+    afterFirstPresent();
     return true;
+}
+
+void GameWindow::afterFirstPresent() {
+    if (firstPresented_) return;
+    firstPresented_ = true;
+    // The icon is not in the window's first picture: it comes once that is on screen.
+    setIcon();
+    // What later frames make is not what the next start needs first.
+    if (pictureCache_) pictureCache_->stopRecording();
 }
 
 void GameWindow::drawNow() {
@@ -247,8 +259,6 @@ void GameWindow::drawNow() {
     drawnSignature_ = drawList_.signature;
     windowChanged_ = false;
     ++framesDrawn_;
-    // What later frames make is not what the next start needs first.
-    if (pictureCache_ && framesDrawn_ == 1) pictureCache_->stopRecording();
 }
 
 std::optional<std::string> GameWindow::screenshot(const std::filesystem::path& file) {
@@ -256,6 +266,7 @@ std::optional<std::string> GameWindow::screenshot(const std::filesystem::path& f
     drawNow();
     auto error = renderer_.writePng(file);
     renderer_.present();
+    afterFirstPresent();
     return error;
 }
 
@@ -264,6 +275,7 @@ RgbaImage GameWindow::readFrame() {
     drawNow();
     RgbaImage image = renderer_.readPixels();
     renderer_.present();
+    afterFirstPresent();
     return image;
 }
 

@@ -115,6 +115,9 @@ private:
     void handle(const SDL_Event& event);
     void viewportChanged();
     void drawNow();
+    // What the first frame can do without, done once it is on screen.
+    void afterFirstPresent();
+    void setIcon();
     // A frame of the game's logic, and a look at what it shows (taken and compared).
     void stepLogic();
     void look();
@@ -142,6 +145,7 @@ private:
     bool windowChanged_ = true;
     bool closed_ = false;
     bool shown_ = false;
+    bool firstPresented_ = false;
     bool memoryReturned_ = false; // since the game last came to rest
     long long framesDrawn_ = 0;
     int framesUnchanged_ = 0;

@@ -51,15 +51,14 @@ void Renderer::draw(const DrawList& list, const Viewport& viewport) {
     viewport_ = viewport;
     SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderSetClipRect(&renderer_, nullptr);
-    SDL_SetRenderDrawColor(&renderer_, barColour.r, barColour.g, barColour.b, 255);
-    SDL_RenderClear(&renderer_);
-
-    // Nothing spills into the bars beside the canvas, but what covers the window.
     const Vec2 topLeft = toDrawable({0, 0});
     const Vec2 bottomRight = toDrawable(viewport.canvasSize());
     canvas_ = {static_cast<int>(std::floor(topLeft.x)), static_cast<int>(std::floor(topLeft.y)),
                static_cast<int>(std::ceil(bottomRight.x - std::floor(topLeft.x))),
                static_cast<int>(std::ceil(bottomRight.y - std::floor(topLeft.y)))};
+    fillBars();
+
+    // Nothing spills into the bars beside the canvas, but what covers the window.
     clipToCanvas();
     SDL_SetRenderDrawColor(&renderer_, canvasColour.r, canvasColour.g, canvasColour.b, 255);
     SDL_RenderFillRect(&renderer_, &canvas_);
@@ -72,6 +71,21 @@ void Renderer::draw(const DrawList& list, const Viewport& viewport) {
     tiles_.endFrame();
     std::swap(sizesBefore_, sizesNow_);
     sizesNow_.clear();
+}
+
+void Renderer::fillBars() {
+    // Only what the canvas leaves of the window: each pixel is filled once, which
+    // in software is most of what an empty frame costs.
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(&renderer_, &w, &h) != 0) w = h = 0;
+    const SDL_Rect& c = canvas_;
+    const SDL_Rect bars[] = {{0, 0, w, c.y},
+                             {0, c.y + c.h, w, h - (c.y + c.h)},
+                             {0, c.y, c.x, c.h},
+                             {c.x + c.w, c.y, w - (c.x + c.w), c.h}};
+    SDL_SetRenderDrawColor(&renderer_, barColour.r, barColour.g, barColour.b, 255);
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(&renderer_, &bar);
 }
 
 void Renderer::clipToCanvas() {
@@ -239,7 +253,8 @@ void Renderer::tile(Vec2 centre, Vec2 size, float radius, float angle, Color col
 
 SDL_Texture* Renderer::composedTile(const std::string& key, bool keepable,
                                     const std::function<RgbaImage()>& compose) {
-    return tiles_.get(key, [&] { return cache_ && keepable ? cache_->take(key, compose) : compose(); });
+    const auto words = [&] { return TileCache::textureWords(compose()); };
+    return tiles_.get(key, [&] { return cache_ && keepable ? cache_->take(key, words) : words(); });
 }
 
 void Renderer::texture(SDL_Texture* tex, Vec2 centre, Vec2 size, float angle, SDL_Color colour) {

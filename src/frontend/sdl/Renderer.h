@@ -57,6 +57,8 @@ private:
     void drawRect(const DrawItem& item);
     void drawText(const DrawItem& item);
     void drawParticle(const DrawItem& item);
+    // The bars beside the canvas (and above and below it), in their colour.
+    void fillBars();
     void clipToCanvas();
     // Cuts what follows to an item's clip rectangle within the canvas, or to the canvas.
     void clipTo(const std::optional<ScreenRect>& clip);

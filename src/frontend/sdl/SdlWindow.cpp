@@ -3,9 +3,33 @@
 #include "frontend/sdl/SdlSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace pap {
+
+namespace {
+
+#ifdef MADV_POPULATE_WRITE
+constexpr bool canMakePages = true;
+// The pages of the bytes from "from" made, present and writable, in one call; where the
+// kernel cannot (before Linux 5.14), drawing faults them in as it goes.
+void makePages(const std::uint8_t* from, std::size_t bytes) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(from) & ~(page - 1);
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(from) + bytes;
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+}
+#else
+constexpr bool canMakePages = false;
+void makePages(const std::uint8_t*, std::size_t) {}
+#endif
+
+} // namespace
 
 SdlWindow::SdlWindow(const Setup& setup) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -33,6 +57,32 @@ SdlWindow::SdlWindow(const Setup& setup) {
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) throw NoDisplayError(std::string("the window cannot be drawn in: ") + SDL_GetError());
     refreshViewport();
+    makePixels();
+}
+
+void SdlWindow::makePixels() {
+    // The software renderer draws into memory shared with the display that no
+    // one has written to yet: the first frame would pay a page fault for each
+    // of its pages (a few milliseconds for a window's two megabytes). The kernel
+    // makes them all at once, for less, on another thread while the game loads
+    // and its first frame is drawn.
+    // (The software renderer draws into the window's surface: asking for it makes nothing new.)
+    const SDL_Surface* surface = rendererName() == "software" ? SDL_GetWindowSurface(window_.get()) : nullptr;
+    if (surface && surface->pixels && canMakePages) {
+        const auto* from = static_cast<const std::uint8_t*>(surface->pixels);
+        const std::size_t bytes =
+            static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h);
+        pixelsMade_ = std::async(std::launch::async, makePages, from, bytes);
+        return;
+    }
+    // Elsewhere they are faulted in now, while the window is unseen and the game may still load.
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+}
+
+void SdlWindow::pixelsMade() {
+    // The pages are made before the window's pixels can move (a new size) or be shown.
+    if (pixelsMade_.valid()) pixelsMade_.get();
 }
 
 std::string SdlWindow::rendererName() const {
@@ -55,6 +105,7 @@ bool SdlWindow::refreshViewport() {
 }
 
 void SdlWindow::show() {
+    pixelsMade();
     SDL_ShowWindow(window_.get());
     refreshViewport(); // a window manager may have placed it at another size
 }
@@ -73,6 +124,7 @@ bool SdlWindow::fullscreen() const {
 void SdlWindow::setFullscreen(bool on) {
     const bool was = fullscreen();
     if (on == was) return;
+    pixelsMade();
     if (on) SDL_GetWindowSize(window_.get(), &windowedWidth_, &windowedHeight_);
     SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     // Back in a window, the window takes its own size again: without a window

@@ -3,6 +3,7 @@
 #include "frontend/sdl/SdlHandles.h"
 #include "frontend/sdl/Viewport.h"
 
+#include <future>
 #include <string>
 
 namespace pap {
@@ -42,9 +43,13 @@ public:
     void setIcon(SDL_Surface& icon) { SDL_SetWindowIcon(window_.get(), &icon); }
 
 private:
+    void makePixels();
+    void pixelsMade();
+
     WindowHandle window_;
     RendererHandle renderer_;
     Viewport viewport_;
+    std::future<void> pixelsMade_;               // the pages of the window's pixels, made on another thread
     int windowedWidth_ = 0, windowedHeight_ = 0; // the window's size when not on the full screen
 };
 

@@ -1,6 +1,7 @@
 #include "frontend/sdl/TextRenderer.h"
 
 #include "frontend/sdl/PictureCache.h"
+#include "frontend/sdl/TileCache.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,12 +56,10 @@ TextRenderer::Text TextRenderer::render(const std::string& text, int pixelSize, 
         it->second.lastUsed = frame_;
         return {it->second.texture.get(), it->second.width, it->second.height};
     }
-    SurfaceHandle surface = drawOrKept(key, text, pixelSize, wrapWidth);
-    if (!surface) return {};
-    TextureHandle texture(SDL_CreateTextureFromSurface(&renderer_, surface.get()));
+    const RgbaImage words = drawOrKept(key, text, pixelSize, wrapWidth);
+    TextureHandle texture = TileCache::upload(renderer_, words);
     if (!texture) return {};
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    Entry entry{std::move(texture), surface->w, surface->h, frame_};
+    Entry entry{std::move(texture), words.width, words.height, frame_};
     const Text out{entry.texture.get(), entry.width, entry.height};
     cache_.emplace(key, std::move(entry));
     return out;
@@ -75,8 +74,12 @@ SurfaceHandle TextRenderer::draw(const std::string& text, int pixelSize, int wra
 
 namespace {
 
-// The surface's own 32-bit pixels, row after row (kept as they are, not as RGBA).
-RgbaImage wordsOf(const SDL_Surface& surface) {
+// The surface's pixels as ARGB words, row after row, as the textures hold them.
+RgbaImage wordsOf(SDL_Surface& drawn) {
+    SurfaceHandle converted;
+    if (drawn.format->format != SDL_PIXELFORMAT_ARGB8888)
+        converted.reset(SDL_ConvertSurfaceFormat(&drawn, SDL_PIXELFORMAT_ARGB8888, 0));
+    const SDL_Surface& surface = converted ? *converted : drawn;
     if (surface.format->format != SDL_PIXELFORMAT_ARGB8888) return {};
     RgbaImage words;
     words.width = surface.w;
@@ -92,24 +95,13 @@ RgbaImage wordsOf(const SDL_Surface& surface) {
 
 } // namespace
 
-SurfaceHandle TextRenderer::drawOrKept(const std::string& key, const std::string& text, int pixelSize,
-                                       int wrapWidth) {
-    if (!pictures_) return draw(text, pixelSize, wrapWidth);
-    SurfaceHandle drawn;
-    const RgbaImage kept = pictures_->take("text|" + key, [&] {
-        drawn = draw(text, pixelSize, wrapWidth);
-        return drawn ? wordsOf(*drawn) : RgbaImage{};
-    });
-    if (drawn || kept.empty()) return drawn;
-    SurfaceHandle surface(
-        SDL_CreateRGBSurfaceWithFormat(0, kept.width, kept.height, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!surface) return nullptr;
-    for (int y = 0; y < kept.height; ++y)
-        std::memcpy(static_cast<std::uint8_t*>(surface->pixels) +
-                        static_cast<std::ptrdiff_t>(y) * surface->pitch,
-                    &kept.pixels[static_cast<std::size_t>(y) * kept.width * 4],
-                    static_cast<std::size_t>(kept.width) * 4);
-    return surface;
+RgbaImage TextRenderer::drawOrKept(const std::string& key, const std::string& text, int pixelSize,
+                                   int wrapWidth) {
+    const auto drawn = [&] {
+        SurfaceHandle surface = draw(text, pixelSize, wrapWidth);
+        return surface ? wordsOf(*surface) : RgbaImage{};
+    };
+    return pictures_ ? pictures_->take("text|" + key, drawn) : drawn();
 }
 
 std::string TextRenderer::identity() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frontend/sdl/SdlHandles.h"
+#include "platform/RgbaImage.h"
 
 #include <filesystem>
 #include <map>
@@ -45,7 +46,8 @@ public:
 private:
     TTF_Font* font(int pixelSize);
     SurfaceHandle draw(const std::string& text, int pixelSize, int wrapWidth);
-    SurfaceHandle drawOrKept(const std::string& key, const std::string& text, int pixelSize, int wrapWidth);
+    // The text's pixels as the textures hold them, from the picture cache when it has them.
+    RgbaImage drawOrKept(const std::string& key, const std::string& text, int pixelSize, int wrapWidth);
 
     struct Entry {
         TextureHandle texture;

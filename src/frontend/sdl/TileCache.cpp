@@ -1,34 +1,40 @@
 #include "frontend/sdl/TileCache.h"
 
-#include <vector>
+#include <cstring>
 
 namespace pap {
 
-TextureHandle TileCache::upload(SDL_Renderer& renderer, const RgbaImage& image) {
-    if (image.empty()) return nullptr;
-    // ARGB words: what a window surface holds, so copying onto it takes SDL's fast path.
-    static thread_local std::vector<Uint32> argb; // kept: a fresh one costs its pages each time
-    argb.resize(static_cast<std::size_t>(image.width) * image.height);
-    for (std::size_t i = 0; i < argb.size(); ++i) {
-        const std::uint8_t* p = &image.pixels[i * 4];
-        argb[i] = (Uint32{p[3]} << 24) | (Uint32{p[0]} << 16) | (Uint32{p[1]} << 8) | p[2];
+RgbaImage TileCache::textureWords(const RgbaImage& image) {
+    RgbaImage words;
+    words.width = image.width;
+    words.height = image.height;
+    words.pixels.resize(image.pixels.size());
+    for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+        const std::uint8_t* p = &image.pixels[i];
+        const Uint32 argb = (Uint32{p[3]} << 24) | (Uint32{p[0]} << 16) | (Uint32{p[1]} << 8) | p[2];
+        std::memcpy(&words.pixels[i], &argb, 4);
     }
+    return words;
+}
+
+TextureHandle TileCache::upload(SDL_Renderer& renderer, const RgbaImage& words) {
+    if (words.empty()) return nullptr;
     TextureHandle texture(SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                            image.width, image.height));
+                                            words.width, words.height));
     if (!texture) return nullptr;
-    SDL_UpdateTexture(texture.get(), nullptr, argb.data(), image.width * 4);
+    SDL_UpdateTexture(texture.get(), nullptr, words.pixels.data(), words.width * 4);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     return texture;
 }
 
-SDL_Texture* TileCache::get(const std::string& key, const std::function<RgbaImage()>& compose) {
+SDL_Texture* TileCache::get(const std::string& key, const std::function<RgbaImage()>& words) {
     if (auto it = entries_.find(key); it != entries_.end()) {
         byAge_.splice(byAge_.begin(), byAge_, it->second.age);
         it->second.usedInFrame = frame_;
         return it->second.texture.get();
     }
-    const RgbaImage image = compose();
+    const RgbaImage image = words();
     ++composed_;
     TextureHandle texture = upload(renderer_, image);
     if (!texture) return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/RgbaImage.h"
 #include "frontend/sdl/SdlHandles.h"
+#include "platform/RgbaImage.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,8 +19,9 @@ public:
     explicit TileCache(SDL_Renderer& renderer, std::size_t budgetBytes = 24u << 20)
         : renderer_(renderer), budget_(budgetBytes) {}
 
-    // The texture for key, composed by compose the first time; null when it cannot be made.
-    SDL_Texture* get(const std::string& key, const std::function<RgbaImage()>& compose);
+    // The texture for key, made the first time from what words gives (pixels
+    // in the texture's own order, see textureWords); null when it cannot be made.
+    SDL_Texture* get(const std::string& key, const std::function<RgbaImage()>& words);
 
     bool has(const std::string& key) const { return entries_.contains(key); }
     // Frees the least recently used beyond the budget; call after each drawn frame.
@@ -32,8 +33,12 @@ public:
     std::size_t count() const { return entries_.size(); }
     std::uint64_t composed() const { return composed_; }
 
-    // An image as a texture in the window's own pixel order, with smooth scaling.
-    static TextureHandle upload(SDL_Renderer& renderer, const RgbaImage& image);
+    // An image's pixels as the textures hold them: ARGB words, what a window
+    // surface holds, so that copying onto it takes SDL's fast path. Kept in this
+    // order (the picture cache keeps them so), a texture is made by a plain copy.
+    static RgbaImage textureWords(const RgbaImage& image);
+    // A texture of such words, with smooth scaling.
+    static TextureHandle upload(SDL_Renderer& renderer, const RgbaImage& words);
 
 private:
     struct Entry {
