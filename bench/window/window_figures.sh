@@ -9,7 +9,8 @@
 #     its screen in a file (-fbdir), and screen_watch.cpp looks at it every 0.2 ms
 #     while it starts the program. The dealt board is the first picture whose card
 #     area (the pixels where the settled board and the settled menu differ) is the
-#     settled board's. Each time also as a ratio to the bare window's first paint.
+#     settled board's. Each time also as a ratio to the bare window's first paint, and
+#     to a second bare window that, like the game, has Xlib read no compose table.
 #   - resident memory while the board of level 100 is shown (/proc/PID/status),
 #     and the bare window's;
 #   - CPU time per drawn frame while cards turn on level 100 (the frame timer);
@@ -50,13 +51,18 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a + 0 > 0 && b + 0 > 0) printf "%.
 echo "quit" >"$work/quit.txt"
 run_game --script "$work/quit.txt" >/dev/null 2>&1 # a first run: the store is made, the files are cached
 watch -- "$work/bare_window" >/dev/null
+# The game does not let Xlib read the locale's compose table, which it needs for
+# typed text only (src/app/main.cpp). A second floor does the same, so that the
+# figures can be read against either.
 for _ in $(seq "$runs"); do
     watch -- "$work/bare_window" >>"$work/bare.log"
+    XCOMPOSEFILE=/dev/null watch -- "$work/bare_window" >>"$work/bare_nocompose.log"
     watch --save "$work/menu.raw" -- "$program" "${game_options[@]}" >>"$work/menu.log" 2>/dev/null
     watch --against "$work/menu.raw" -- "$program" "${game_options[@]}" --level 1 >>"$work/board.log" 2>/dev/null
 done
 floor=$(field first_ms <"$work/bare.log" | median)
 floor_rss=$(field rss_mb <"$work/bare.log" | median)
+floor_nocompose=$(field first_ms <"$work/bare_nocompose.log" | median)
 menu=$(field first_ms <"$work/menu.log" | median)
 board_first=$(field first_ms <"$work/board.log" | median)
 board=$(field board_ms <"$work/board.log" | median)
@@ -105,9 +111,10 @@ still_s=$(printf '%s\n' "${still[@]}" | median)
 
 echo "Window figures (800 x 600 under Xvfb; drawn in $drawn_in; medians of $runs runs, memory and still CPU of 3)"
 echo "The floor, a bare SDL window (software renderer) run between the game's runs: first paint $floor ms, $floor_rss MB"
-printf '  %-54s %8s ms  %5sx the floor  (goal < 30 ms, < 1.4x)\n' "process start to the first frame on screen (menu)" "$menu" "$(ratio "$menu" "$floor")"
-printf '  %-54s %8s ms  %5sx the floor\n' "process start to the first frame with --level 1" "$board_first" "$(ratio "$board_first" "$floor")"
-printf '  %-54s %8s ms  %5sx the floor  (goal < 40 ms, < 1.8x)\n' "process start to the dealt board on screen (--level 1)" "$board" "$(ratio "$board" "$floor")"
+echo "The same bare window without the compose table, as the game opens its own: first paint $floor_nocompose ms"
+printf '  %-54s %8s ms  %5sx the floor, %5sx without compose  (goal < 30 ms, < 1.4x)\n' "process start to the first frame on screen (menu)" "$menu" "$(ratio "$menu" "$floor")" "$(ratio "$menu" "$floor_nocompose")"
+printf '  %-54s %8s ms  %5sx the floor, %5sx without compose\n' "process start to the first frame with --level 1" "$board_first" "$(ratio "$board_first" "$floor")" "$(ratio "$board_first" "$floor_nocompose")"
+printf '  %-54s %8s ms  %5sx the floor, %5sx without compose  (goal < 40 ms, < 1.8x)\n' "process start to the dealt board on screen (--level 1)" "$board" "$(ratio "$board" "$floor")" "$(ratio "$board" "$floor_nocompose")"
 printf '  %-54s %8s MB  %5sx the floor  (goal < 28 MB)\n' "resident memory, board of level 100 shown" "$rss_mb" "$(ratio "$rss_mb" "$floor_rss")"
 printf '  %-54s %8s ms                  (target < 4 ms)\n' "CPU per drawn frame, 20 cards turning on level 100" "$turning"
 printf '  %-54s %8s s                   (target < 0.04 s)\n' "CPU of a still board of level 100 over 20 s" "$still_s"

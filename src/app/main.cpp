@@ -2,6 +2,7 @@
 #include "app/DataFolder.h"
 #include "app/Launch.h"
 #include "frontend/console/ConsoleFrontend.h"
+#include "platform/linux/ChildEnvironment.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "session/GameSession.h"
 
@@ -9,6 +10,7 @@
 #include "frontend/sdl/SdlFrontend.h"
 #endif
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -38,6 +40,18 @@ std::filesystem::path speechModule() {
         return {};
     }
 }
+
+#ifdef PEEKAPAIR_HAVE_SDL
+// The window takes no typed text, yet Xlib reads the locale's compose table
+// (half a megabyte for the UTF-8 locales, some 10 ms) when SDL opens its input
+// method. Keys, the only thing the game reads of the keyboard, do not need it.
+// A compose file of the user's own is left alone, and the programs the game
+// starts get the environment as it was. Called before any thread is started.
+void skipComposeTable() {
+    if (std::getenv("XCOMPOSEFILE")) return;
+    pap::ChildEnvironment::setForThisProcess("XCOMPOSEFILE", "/dev/null");
+}
+#endif
 
 int fail(int status, const std::string& message) {
     std::cerr << "peekapair: " << message << '\n';
@@ -99,6 +113,7 @@ int main(int argc, char** argv) {
 
     if (!options.headless) {
 #ifdef PEEKAPAIR_HAVE_SDL
+        skipComposeTable();
         // The first frame's pictures are kept for the next start in the user's cache folder.
         const auto cache = platform.folders().cacheFolder();
         return runWindow(makeSession, commands, {}, cache.empty() ? cache : cache / "first-frame.pictures");

@@ -1,6 +1,7 @@
 #include "platform/linux/SystemLinkOpener.h"
 
 #include "platform/Log.h"
+#include "platform/linux/ChildEnvironment.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,8 +11,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace pap {
 
@@ -91,8 +90,13 @@ std::string SystemLinkOpener::start(Opener opener) {
     std::string program = program_;
     std::string link = opener.url;
     char* argv[] = {program.data(), link.data(), nullptr};
+    // The browser gets the user's environment, not what the game set for itself.
+    std::vector<std::string> environment = ChildEnvironment::entries();
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
     if (const int rc =
-            posix_spawnp(&opener.pid, program.c_str(), setup.actions(), setup.attr(), argv, environ);
+            posix_spawnp(&opener.pid, program.c_str(), setup.actions(), setup.attr(), argv, envp.data());
         rc != 0)
         return program_ + " could not be started: " + std::strerror(rc);
     running_.push_back(std::move(opener));

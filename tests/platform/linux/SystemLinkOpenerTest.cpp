@@ -1,10 +1,14 @@
 #include "support/FakeXdgOpen.h"
 
+#include "platform/linux/ChildEnvironment.h"
 #include "platform/linux/SystemLinkOpener.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace pap::test {
 namespace {
@@ -25,6 +29,27 @@ TEST_F(SystemLinkOpenerTest, TheLinkArrivesAsExactlyOneArgumentThatNoShellReads)
     EXPECT_EQ(calls(), (Calls{{url}}));
     EXPECT_FALSE(fs::exists(marker));
     EXPECT_TRUE(log.lines().empty());
+}
+
+// What the game sets for its own libraries (the window's compose table) is not
+// handed on: the browser gets the user's values, and what the user changes later.
+TEST_F(SystemLinkOpenerTest, TheOpenerGetsTheUsersEnvironmentNotWhatTheGameSetForItself) {
+    const std::string envFile = (dir.path() / "env").string();
+    fakeOpener("0", "printf '%s|%s|%s' \"${PAP_TEST_NEW-unset}\" \"${PAP_TEST_CHANGED-unset}\" \"$PATH\" > " +
+                        envFile + "\n");
+    setenv("PAP_TEST_CHANGED", "the user's", 1);
+    ChildEnvironment::setForThisProcess("PAP_TEST_NEW", "the game's");
+    ChildEnvironment::setForThisProcess("PAP_TEST_CHANGED", "the game's");
+    ChildEnvironment::setForThisProcess("PAP_TEST_CHANGED", "the game's again");
+    EXPECT_STREQ(std::getenv("PAP_TEST_NEW"), "the game's");
+    EXPECT_STREQ(std::getenv("PAP_TEST_CHANGED"), "the game's again");
+
+    SystemLinkOpener opener(log);
+    EXPECT_TRUE(opener.open("https://example.org/")) << opener.lastFailure();
+    ASSERT_TRUE(pollUntilAllReaped(opener));
+    std::stringstream seen;
+    seen << std::ifstream(envFile).rdbuf();
+    EXPECT_EQ(seen.str(), "unset|the user's|" + dir.path().string());
 }
 
 TEST_F(SystemLinkOpenerTest, AnOpenerThatFailsIsLoggedWithHowItEndedOnceReaped) {
