@@ -54,9 +54,12 @@ watch -- "$work/bare_window" >/dev/null
 # The game does not let Xlib read the locale's compose table, which it needs for
 # typed text only (src/app/main.cpp). A second floor does the same, so that the
 # figures can be read against either.
-for _ in $(seq "$runs"); do
-    watch -- "$work/bare_window" >>"$work/bare.log"
-    XCOMPOSEFILE=/dev/null watch -- "$work/bare_window" >>"$work/bare_nocompose.log"
+# The two floors take turns at going first, as the one that follows another
+# window's end comes out slower or quicker depending on the machine.
+bare() { watch -- "$work/bare_window" >>"$work/bare.log"; }
+bare_nocompose() { XCOMPOSEFILE=/dev/null watch -- "$work/bare_window" >>"$work/bare_nocompose.log"; }
+for run in $(seq "$runs"); do
+    if ((run % 2)); then bare; bare_nocompose; else bare_nocompose; bare; fi
     watch --save "$work/menu.raw" -- "$program" "${game_options[@]}" >>"$work/menu.log" 2>/dev/null
     watch --against "$work/menu.raw" -- "$program" "${game_options[@]}" --level 1 >>"$work/board.log" 2>/dev/null
 done
