@@ -92,10 +92,12 @@ private:
     SceneObject* objectAt(int index) const {
         return index < 0 ? nullptr : objects_[static_cast<std::size_t>(index)];
     }
+    // A target's place in the one list of components (its object must be set).
+    std::size_t slotOf(Desc::ComponentTarget t) const {
+        return firstComponent_[static_cast<std::size_t>(t.object)] + static_cast<std::size_t>(t.component);
+    }
     Component* componentAt(Desc::ComponentTarget t) const {
-        return t.object < 0 ? nullptr
-                            : components_[firstComponent_[static_cast<std::size_t>(t.object)] +
-                                          static_cast<std::size_t>(t.component)];
+        return t.object < 0 ? nullptr : components_[slotOf(t)];
     }
 
     FieldValue valueOf(const Desc::FieldSetting& s) const {
@@ -140,8 +142,7 @@ private:
     void bind(std::size_t at, const Desc::Binding& b, std::size_t object, std::size_t component) {
         auto* button = dynamic_cast<UiButton*>(components_[at]);
         Component* target = componentAt(b.target);
-        const ClassInfo* info = classes_[firstComponent_[static_cast<std::size_t>(b.target.object)] +
-                                         static_cast<std::size_t>(b.target.component)];
+        const ClassInfo* info = classes_[slotOf(b.target)];
         const MethodInfo* method = info->findMethod(b.method);
         if (!button || !method)
             throw SceneError(scene_.file, scene_.placeOf(index(object), index(component), b),
