@@ -4,6 +4,7 @@
 #   make test-clang                     the same with clang, and libc++ deals as libstdc++ does
 #   make bench                          builds and runs the benchmarks
 #   make deps                           installs the Debian and npm packages that are missing
+#   make deps-play                      installs only what building and playing need
 #   make install PREFIX=/usr DESTDIR=d  installs the game, its menu entry and icons
 #   make deb                            builds the Debian package into $(BUILD)/packages
 #   make web                            builds the browser build into build/web/
@@ -18,7 +19,7 @@ BENCHES := $(basename $(notdir $(wildcard bench/*.cpp)))
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all play test bench deps configure build clean install deb web web-configure web-voices web-test serve-web test-sanitize fuzz
+.PHONY: all play test bench deps deps-play configure configure-play build clean install deb web web-configure web-voices web-test serve-web test-sanitize fuzz
 
 # The browser build: the core in WebAssembly (its own CMake tree, Debian's
 # emscripten, built for size: the page downloads it), the site it is served
@@ -32,16 +33,27 @@ WEB_PORT ?= 8080
 
 all: build
 
+# Playing needs the compiler, the game's libraries and its fonts; the tests, the
+# checked builds, the browser build and the packaging need the rest.
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh test
 
+deps-play:
+	@tools/install-deps.sh play
+
+# The build folder with its tests and benchmarks; one made by `make play`, which
+# leaves them out, gets them at the first `make test`.
 configure: deps
-	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	@grep -qs '^PEEKAPAIR_TESTS:BOOL=ON$$' $(BUILD)/CMakeCache.txt || \
+		cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DPEEKAPAIR_TESTS=ON
+
+configure-play: deps-play
+	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DPEEKAPAIR_TESTS=OFF
 
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
-play: configure
+play: configure-play
 	cmake --build $(BUILD) -j$(JOBS) --target peekapair
 	$(BUILD)/src/app/peekapair $(ARGS)
 
@@ -101,7 +113,8 @@ bench: configure
 		$(BUILD)/bench/$$b; \
 	done
 
-install: build
+install: configure-play
+	cmake --build $(BUILD) -j$(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 deb: build

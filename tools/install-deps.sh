@@ -1,62 +1,74 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of tools/debian-packages.txt that are not installed
-# yet. When every package is there it only asks dpkg, so a second run is quick.
+# Installs what the game needs and is missing, from Debian 12's own archive:
+#   tools/install-deps.sh play   the packages of debian-packages-play.txt: building and playing
+#   tools/install-deps.sh test   those, the packages of debian-packages-test.txt and the npm
+#                                packages of package-lock.json: every build and every test
+# When everything is there it only asks dpkg, so a second run is quick.
 set -euo pipefail
 
-list="${1:-$(dirname "$0")/debian-packages.txt}"
-if [[ ! -r "$list" ]]; then
-    echo "install-deps: cannot read the package list $list" >&2
+tool=install-deps
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+die() {
+    echo "$tool: $*" >&2
     exit 1
-fi
+}
 
-mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$list" | grep -v '^$')
+case "${1:-}" in
+play) lists=("$here/debian-packages-play.txt") ;;
+test) lists=("$here/debian-packages-play.txt" "$here/debian-packages-test.txt") ;;
+*) die "say what for: '$0 play' (building and playing) or '$0 test' (every build and test)" ;;
+esac
+what="$1"
 
-missing=()
-for package in "${packages[@]}"; do
-    status="$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)"
-    [[ "$status" == "installed" ]] || missing+=("$package")
+packages=()
+for list in "${lists[@]}"; do
+    [[ -r "$list" ]] || die "cannot read the package list $list"
+    mapfile -t -O "${#packages[@]}" packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$list" | grep -v '^$')
 done
+
+# A package counts as there when it is installed, or when an installed package
+# provides it (as a Node.js from outside Debian provides npm): apt would
+# otherwise replace that package with Debian's.
+there_already() {
+    dpkg-query -W -f='${db:Status-Status} ${Package} ${Provides}\n' 2>/dev/null |
+        awk '$1 == "installed" { $1 = ""; print }' | tr ',' '\n' |
+        sed -e 's/([^)]*)//g' -e 's/:[a-z0-9]*//g' | tr -s ' ' '\n' | grep -v '^$' | sort -u
+}
+mapfile -t missing < <(printf '%s\n' "${packages[@]}" | sort -u | comm -23 - <(there_already))
+
+install_debian_packages() {
+    ((${#missing[@]})) || return 0
+    echo "$tool: installing ${missing[*]}"
+    command -v apt-get >/dev/null || die "apt-get not found; please install these Debian packages: ${missing[*]}"
+    local sudo=()
+    if ((EUID != 0)); then
+        command -v sudo >/dev/null || die "not root and no sudo; please install as root: ${missing[*]}"
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq ||
+        die "apt-get update failed; check the machine's package sources (/etc/apt/sources.list*)"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" ||
+        die "apt-get could not install: ${missing[*]}"
+}
 
 # The npm packages of package.json, exactly as its lock file has them. A copy of
 # the lock file inside node_modules tells that they are installed already. The
 # install scripts stay off: nothing here needs building, and none may download.
 install_npm_packages() {
-    local root
-    root="$(cd "$(dirname "$0")/.." && pwd)"
     [[ -f "$root/package-lock.json" ]] || return 0
-    if cmp -s "$root/package-lock.json" "$root/node_modules/.installed-lock.json"; then
-        return 0
-    fi
-    if ! command -v npm >/dev/null; then
-        echo "install-deps: npm not found; please install Node.js 20 with npm" >&2
-        return 1
-    fi
-    echo "install-deps: installing the npm packages of package-lock.json"
-    (cd "$root" && npm ci --ignore-scripts --no-audit --no-fund) &&
-        cp "$root/package-lock.json" "$root/node_modules/.installed-lock.json"
+    cmp -s "$root/package-lock.json" "$root/node_modules/.installed-lock.json" && return 0
+    command -v node >/dev/null || die "node not found; install Debian's nodejs (apt-get install nodejs)"
+    command -v npm >/dev/null || die "npm not found; install Debian's npm (apt-get install npm)"
+    local major
+    major="$(node -p 'process.versions.node.split(".")[0]')"
+    ((major >= 18)) || die "node $(node --version) is too old for the page tests; Debian 12's nodejs (18) or newer is needed"
+    echo "$tool: installing the npm packages of package-lock.json"
+    (cd "$root" && npm ci --ignore-scripts --no-audit --no-fund --engine-strict) ||
+        die "npm ci failed (see above); the packages are pinned in package-lock.json"
+    cp "$root/package-lock.json" "$root/node_modules/.installed-lock.json"
 }
 
-if ((${#missing[@]} == 0)); then
-    install_npm_packages
-    exit $?
-fi
-
-echo "install-deps: installing ${missing[*]}"
-if ! command -v apt-get >/dev/null; then
-    echo "install-deps: apt-get not found; please install these Debian packages: ${missing[*]}" >&2
-    exit 1
-fi
-
-sudo=()
-if ((EUID != 0)); then
-    if ! command -v sudo >/dev/null; then
-        echo "install-deps: not root and no sudo; please install as root: ${missing[*]}" >&2
-        exit 1
-    fi
-    sudo=(sudo)
-fi
-
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update
-"${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-install_npm_packages
+install_debian_packages
+[[ "$what" == test ]] && install_npm_packages
+exit 0

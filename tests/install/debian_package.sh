@@ -8,7 +8,7 @@ source "$(dirname "$0")/common.sh"
 build="$1" assets="$2" app_id="$3" version="$4" voices="$5" module="$6"
 
 for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (make deps installs tools/debian-packages.txt)"
+    command -v "$tool" >/dev/null || fail "$tool is missing (make deps installs tools/debian-packages-test.txt)"
 done
 make_scratch
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$dir" -D CPACK_OUTPUT_FILE_PREFIX="$dir" >"$dir/cpack.log" 2>&1 ||

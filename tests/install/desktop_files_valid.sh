@@ -7,7 +7,7 @@ source "$(dirname "$0")/common.sh"
 build="$1" app_id="$2"
 
 for tool in desktop-file-validate appstreamcli; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (make deps installs tools/debian-packages.txt)"
+    command -v "$tool" >/dev/null || fail "$tool is missing (make deps installs tools/debian-packages-test.txt)"
 done
 make_scratch
 DESTDIR="$dir/stage" cmake --install "$build" --prefix /usr >/dev/null
