@@ -119,8 +119,10 @@ EOF
     if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
         cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
     fi
-    in_root update-ca-certificates >/dev/null
+    in_root update-ca-certificates >/dev/null 2>&1 || die "update-ca-certificates failed in the root"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
+    # sudo looks its host's name up.
+    echo "127.0.1.1 $(hostname)" >>"$root/etc/hosts"
     in_root apt-get clean
 }
 
