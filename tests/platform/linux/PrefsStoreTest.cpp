@@ -615,6 +615,8 @@ TEST_F(PrefsStoreTest, AFileTheGameMayNotReadIsLeftAsItIs) {
     });
     if (!result) GTEST_SKIP() << "cannot give up root's rights here";
     EXPECT_EQ(*result, "");
+    // Readable again, so that an ordinary user running the tests can compare the bytes too.
+    ASSERT_EQ(chmod(file.c_str(), 0600), 0);
     EXPECT_EQ(readBytes(file), before);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename());
