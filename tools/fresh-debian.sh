@@ -94,8 +94,10 @@ in_root() { chroot "$root" "$@"; }
 as_user() { in_root runuser -l "$user" -c "$1"; }
 
 # What dpkg has installed: packages, and their installed size in MB.
+# shellcheck disable=SC2016 # dpkg-query's fields, not the shell's
 installed_count() { in_root dpkg-query -W -f='${db:Status-Status}\n' | grep -c '^installed$'; }
 installed_mb() {
+    # shellcheck disable=SC2016
     in_root dpkg-query -W -f='${db:Status-Status} ${Installed-Size}\n' |
         awk '$1 == "installed" { kb += $2 } END { printf "%d", kb / 1024 }'
 }
@@ -189,7 +191,7 @@ fi
 
 packages_before=$(installed_count) mb_before=$(installed_mb)
 elapsed=0
-if $play; then what=play; else what=test; fi
+if $play; then what="play"; else what="test"; fi
 status=0
 run_make "$what" || status=$?
 packages=$(($(installed_count) - packages_before)) mb=$(($(installed_mb) - mb_before))
