@@ -1,7 +1,7 @@
 # The two everyday commands: `make play` and `make test`.
 #   make play ARGS="--level 3 --mute"   builds and starts the game with options
 #   make test                           builds everything and runs every test
-#   make test-clang                     the same with clang, and libc++ deals as libstdc++ does
+#   make test-clang                     the suite with clang under the sanitizers, and libc++ deals as libstdc++ does
 #   make bench                          builds and runs the benchmarks
 #   make deps                           installs the Debian and npm packages that are missing
 #   make deps-play                      installs only what building and playing need
@@ -60,12 +60,14 @@ play: configure-play
 test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j2
 	$(MAKE) --no-print-directory web-test
-	@$(MAKE) --no-print-directory test-sanitize
+	@$(MAKE) --no-print-directory test-clang
 
 # The same suite built by clang under AddressSanitizer and UndefinedBehaviorSanitizer,
-# in a folder of its own, with the fuzz targets run briefly among the tests.
+# in a folder of its own, with the fuzz targets run briefly among the tests. It is
+# also the build in which clang must compile everything without a warning.
 SANITIZE_BUILD ?= build-sanitize
-SANITIZE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DPEEKAPAIR_SANITIZE=ON
+SANITIZE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DPEEKAPAIR_SANITIZE=ON \
+	-DCMAKE_CXX_FLAGS=-Werror
 FUZZ_SECONDS ?= 60
 FUZZERS := fuzz_scene_parser fuzz_category_loader fuzz_settings_file fuzz_command_reader
 
@@ -86,24 +88,19 @@ fuzz: deps $(SANITIZE_BUILD)/CMakeCache.txt
 			$(SANITIZE_BUILD)/fuzz/$$f-corpus fuzz/corpus/$$f; \
 	done
 
-# Clang must build everything without a warning and pass the same suite; its
-# program, and the one built on libc++ (the browser build's library), must deal
-# the same boards as gcc's on libstdc++. The tests themselves cannot link against
-# libc++: Debian's GoogleTest is built for libstdc++.
-CLANG_BUILD ?= build-clang
+# Clang must build everything without a warning and pass the same suite (the
+# checked build above); its program, and the one built on libc++ (the browser
+# build's library), must deal the same boards as gcc's on libstdc++. The tests
+# themselves cannot link against libc++: Debian's GoogleTest is built for
+# libstdc++, so that build makes the program alone.
 LIBCXX_BUILD ?= build-libcxx
 .PHONY: test-clang
-test: test-clang
-test-clang: build
-	@test -f $(CLANG_BUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(CLANG_BUILD) $(CMAKE_FLAGS) \
-		-DCMAKE_CXX_FLAGS=-Werror
-	cmake --build $(CLANG_BUILD) -j$(JOBS)
-	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j2
+test-clang: build test-sanitize
 	@test -f $(LIBCXX_BUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(LIBCXX_BUILD) $(CMAKE_FLAGS) \
 		"-DCMAKE_CXX_FLAGS=-stdlib=libc++ -Werror" -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ \
-		-DCMAKE_MODULE_LINKER_FLAGS=-stdlib=libc++
+		-DCMAKE_MODULE_LINKER_FLAGS=-stdlib=libc++ -DPEEKAPAIR_TESTS=OFF
 	cmake --build $(LIBCXX_BUILD) -j$(JOBS) --target peekapair
-	tools/same-boards.sh $(BUILD)/src/app/peekapair $(CLANG_BUILD)/src/app/peekapair
+	tools/same-boards.sh $(BUILD)/src/app/peekapair $(SANITIZE_BUILD)/src/app/peekapair
 	tools/same-boards.sh $(BUILD)/src/app/peekapair $(LIBCXX_BUILD)/src/app/peekapair
 
 bench: configure
@@ -121,7 +118,7 @@ deb: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(CLANG_BUILD) $(LIBCXX_BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(LIBCXX_BUILD) $(SANITIZE_BUILD)
 
 web: configure web-configure
 	cmake --build $(BUILD) -j$(JOBS) --target make_picture_atlas peekapair_voices
