@@ -38,9 +38,16 @@ for page in "$work"/*.png; do
 done
 
 # Latin letters, digits and punctuation: what the game's labels are written in.
+# The cut is a changed font, which the font's licence (OFL) lets carry none of
+# its Reserved Font Names ("Andika", "SIL"): it is renamed, keeps the copyright
+# and licence records of its name table, and has the licence's text beside it.
+rm -f "$site/fonts/"*.woff2
 pyftsubset "$text_font" \
     --unicodes='U+0020-007E,U+00A0-00FF,U+2010-2027,U+2032-2033,U+20AC' \
-    --layout-features='*' --flavor=woff2 --output-file="$site/fonts/andika.woff2"
+    --name-IDs='*' --name-languages='*' \
+    --layout-features='*' --flavor=woff2 --output-file="$site/fonts/text.woff2"
+"$(dirname "$0")/rename_font.py" "$site/fonts/text.woff2" "Peek-a-Pair Text"
+cp "$(dirname "$0")/OFL.txt" "$site/fonts/OFL.txt"
 
 # Last, so that a failed run is made again.
 cp "$work/atlas.json" "$site/pictures/atlas.json"
