@@ -6,7 +6,7 @@
 #   make deps                           installs the Debian and npm packages that are missing
 #   make deps-play                      installs only what building and playing need
 #   make install PREFIX=/usr DESTDIR=d  installs the game, its menu entry and icons
-#   make deb                            builds the Debian package into $(BUILD)/packages
+#   make deb                            builds the Debian package from debian/ into $(BUILD)/packages
 #   make web                            builds the browser build into build/web/
 #   make serve-web                      serves build/web/ on 127.0.0.1 for a local browser
 #   make fuzz FUZZ_SECONDS=60           runs each fuzz target for a set time
@@ -117,8 +117,10 @@ install: configure-play
 	cmake --build $(BUILD) -j$(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-deb: build
-	cd $(BUILD) && cpack -G DEB
+# The package of the Debian source package (debian/), built by dpkg-buildpackage
+# from a copy of the tree; `cd build && cpack -G DEB` makes the upstream one.
+deb:
+	tools/build-deb.sh $(BUILD)/packages
 
 clean:
 	rm -rf $(BUILD) $(CLANG_BUILD) $(LIBCXX_BUILD) $(SANITIZE_BUILD)
