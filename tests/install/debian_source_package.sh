@@ -33,8 +33,9 @@ grep -qx 'Exec=/usr/games/peekapair' "$dir/unpacked/usr/share/applications/$app_
     fail "the menu entry runs $(grep '^Exec=' "$dir/unpacked/usr/share/applications/$app_id.desktop")"
 [[ "$("$program" --version)" == "peekapair $version" ]] || fail "the packaged program does not say its version"
 depends="$(dpkg-deb -f "$deb" Depends)"
+names="$(sed -e 's/ *([^)]*)//g' -e 's/, */\n/g' <<<"$depends")"
 for package in libstdc++6 fonts-noto-color-emoji fonts-sil-andika espeak-ng-data libfontconfig1; do
-    grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "the package does not depend on $package: $depends"
+    grep -Fqx "$package" <<<"$names" || fail "the package does not depend on $package: $depends"
 done
 
 lintian --pedantic --fail-on error,warning "$deb" "$dir/out/peekapair_$version.dsc" >"$dir/lintian.log" 2>&1 ||

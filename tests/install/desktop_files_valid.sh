@@ -54,6 +54,7 @@ for url in homepage bugtracker vcs-browser; do
     grep -q "<url type=\"$url\">https://" "$metainfo" || fail "the metainfo has no $url link"
 done
 grep -A1 '<release version=' "$metainfo" | grep -q '<description>' || fail "the metainfo's release has no notes"
+grep -q 'page on privacy' "$metainfo" || fail "the metainfo does not point to the privacy page"
 # The manual page sends the reader to the installed README.
 grep -q 'share/doc/peekapair/README.md' <<<"$manual" || fail "the manual page does not name the installed README"
 [[ -f "$share/doc/peekapair/README.md" ]] || fail "the README is not installed under share/doc/peekapair"
