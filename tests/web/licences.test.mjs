@@ -6,9 +6,10 @@ import {existsSync} from 'node:fs';
 import {join} from 'node:path';
 import {test} from 'node:test';
 import {fileURLToPath} from 'node:url';
-import {siteDir} from './browser.mjs';
 
+// The site as browser.mjs finds it; read without a browser.
 const root = fileURLToPath(new URL('../..', import.meta.url));
+const siteDir = process.env.PEEKAPAIR_WEB_SITE || join(root, 'build/web');
 
 test('every file of the site is under a licence of the copyright file', () => {
   // The checker exits non-zero, naming each file no paragraph covers.
