@@ -22,7 +22,7 @@ tree="$work/peekapair-$version"
 mkdir -p "$tree" "$out"
 # The files git knows and the new ones it does not ignore: no build folders.
 (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
-    xargs -0 cp --parents -t "$tree" 2>/dev/null) || {
+    xargs -0 cp --parents -t "$tree") || {
     echo "build-deb.sh: cannot copy the source tree of $source_dir (is it a git work tree?)" >&2
     exit 1
 }
