@@ -37,7 +37,7 @@ done
 # each summary, caption and paragraph of the metainfo has its translation.
 for lang in fr de es; do
     for key in GenericName Comment Keywords; do
-        grep -q "^$key\[$lang\]=." "$desktop" || fail "the menu entry has no $key[$lang]"
+        grep -q "^$key\[$lang\]=." "$desktop" || fail "the menu entry has no ${key}[$lang]"
     done
     for tag in summary caption p; do
         untranslated="$(grep -c "<$tag>" "$metainfo" || true)"

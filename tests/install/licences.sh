@@ -15,8 +15,10 @@ python3 -B "$source_dir/tools/check_licences.py" "$dir/stage/usr/share/doc/peeka
 
 # The full text, as Debian ships it, where it has it.
 gpl=/usr/share/common-licenses/GPL-3
-grep -q 'GNU GENERAL PUBLIC LICENSE' "$source_dir/LICENSE" &&
-    grep -q 'Version 3, 29 June 2007' "$source_dir/LICENSE" || fail "LICENSE is not the GPL version 3"
+if ! grep -q 'GNU GENERAL PUBLIC LICENSE' "$source_dir/LICENSE" ||
+    ! grep -q 'Version 3, 29 June 2007' "$source_dir/LICENSE"; then
+    fail "LICENSE is not the GPL version 3"
+fi
 if [[ -f "$gpl" ]]; then cmp -s "$gpl" "$source_dir/LICENSE" || fail "LICENSE differs from $gpl"; fi
 metainfo="$dir/stage/usr/share/metainfo/$app_id.metainfo.xml"
 grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
