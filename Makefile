@@ -6,8 +6,9 @@
 #   make deps                           installs the Debian and npm packages that are missing
 #   make deps-play                      installs only what building and playing need
 #   make install PREFIX=/usr DESTDIR=d  installs the game, its menu entry and icons
-#   make deb                            builds the Debian package into $(BUILD)/packages
+#   make deb                            builds the Debian package from debian/ into $(BUILD)/packages
 #   make web                            builds the browser build into build/web/
+#   make web-dist                       the site in one archive to host, with its guide
 #   make serve-web                      serves build/web/ on 127.0.0.1 for a local browser
 #   make fuzz FUZZ_SECONDS=60           runs each fuzz target for a set time
 
@@ -19,7 +20,7 @@ BENCHES := $(basename $(notdir $(wildcard bench/*.cpp)))
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all play test bench deps deps-play configure configure-play build clean install deb web web-configure web-voices web-test serve-web test-sanitize fuzz
+.PHONY: all play test bench deps deps-play configure configure-play build clean install deb web web-dist web-configure web-voices web-test serve-web test-sanitize fuzz
 
 # The browser build: the core in WebAssembly (its own CMake tree, Debian's
 # emscripten, built for size: the page downloads it), the site it is served
@@ -114,8 +115,10 @@ install: configure-play
 	cmake --build $(BUILD) -j$(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-deb: build
-	cd $(BUILD) && cpack -G DEB
+# The package of the Debian source package (debian/), built by dpkg-buildpackage
+# from a copy of the tree; `cd build && cpack -G DEB` makes the upstream one.
+deb: deps
+	tools/build-deb.sh $(BUILD)/packages
 
 clean:
 	rm -rf $(BUILD) $(LIBCXX_BUILD) $(SANITIZE_BUILD)
@@ -125,6 +128,10 @@ web: configure web-configure
 	@$(MAKE) --no-print-directory $(WEB_SITE)/pictures/atlas.json
 	@$(MAKE) --no-print-directory web-voices
 	cmake --build $(WEB_BUILD) -j$(JOBS) --target web_site
+
+# The site in one archive, with the guide to hosting it (tools/web/HOSTING.md).
+web-dist: web
+	tools/web/make-dist.sh $(WEB_SITE) $(BUILD)/packages/peekapair-web.tar.gz
 
 web-configure:
 	@test -f $(WEB_BUILD)/CMakeCache.txt || emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \

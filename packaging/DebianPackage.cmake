@@ -1,6 +1,6 @@
 # The Debian package (make deb): CPack's DEB generator over the install rules.
 # Its library dependencies are computed from the program by dpkg-shlibdeps; the
-# fonts the program opens by path are added by hand.
+# fonts the program finds by family (through fontconfig) are added by hand.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME peekapair)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")

@@ -26,11 +26,14 @@ Exit status 0 when everything passes, 1 when any check fails, 2 on bad usage.
 import argparse
 import json
 import re
+import shutil
 import struct
+import subprocess
 import sys
 from pathlib import Path
 
-DEFAULT_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
+EMOJI_FAMILY = "Noto Color Emoji"
+EMOJI_PACKAGE = "fonts-noto-color-emoji"
 DEFAULT_DIR = Path(__file__).resolve().parent.parent / "assets" / "categories"
 DEFAULT_MIN = 50  # what the default scene's picture selection reaches (tools/make_scene.py)
 
@@ -367,14 +370,34 @@ class Checker:
         return data
 
 
+def system_font(family):
+    """The file of the family's regular face as fontconfig finds it, as the game
+    does; None when fc-match is missing or only a fallback of another family comes."""
+    if shutil.which("fc-match") is None:
+        return None
+    found = subprocess.run(["fc-match", "-f", "%{family}\n%{file}", f"{family}:style=Regular"],
+                           capture_output=True, text=True, check=False)
+    lines = found.stdout.splitlines()
+    if found.returncode != 0 or len(lines) != 2:
+        return None
+    families = [name.strip().lower() for name in lines[0].split(",")]
+    return lines[1] if family.lower() in families else None
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("dir", nargs="?", default=str(DEFAULT_DIR), help="folder of category files")
-    parser.add_argument("--font", default=DEFAULT_FONT, help="emoji font to check against")
+    parser.add_argument("--font", help=f"emoji font to check against (default: the system's {EMOJI_FAMILY})")
     parser.add_argument("--min", type=int, default=DEFAULT_MIN, help="fewest pictures per category")
     parser.add_argument("--shared-names", action="store_true",
                         help="allow a picture name (and its emoji) to come back; such pictures share one seen flag")
     args = parser.parse_args(argv)
+    if args.font is None:
+        args.font = system_font(EMOJI_FAMILY)
+        if args.font is None:
+            print(f"error: the font \"{EMOJI_FAMILY}\" is not installed (or fc-match, of fontconfig, is "
+                  f"missing); on Debian: apt install {EMOJI_PACKAGE} fontconfig", file=sys.stderr)
+            return 1
 
     try:
         font = Font(args.font)

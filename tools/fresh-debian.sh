@@ -2,7 +2,8 @@
 # Tries the README's commands as a new user would, on a fresh Debian 12: makes a
 # minimal root with debootstrap (git, make, ca-certificates and sudo, nothing
 # else), clones the project into it as an ordinary user who may use sudo, and
-# runs `make test` there, or with --play `make play` under a virtual display,
+# runs `make test` there (with the Debian source package built and checked by
+# lintian among the tests), or with --play `make play` under a virtual display,
 # checking that the main menu comes up. It reports the time taken and what was
 # installed. The machine's own packages, Node.js and caches are out of sight, so
 # a package missing from the project's lists shows here.
@@ -157,7 +158,8 @@ run_make() { # play|test
         menu_check_script >"$root$home/menu-check.txt"
         command="cd peekapair && xvfb-run -a -s '-screen 0 1280x800x24' make play ARGS='--script $home/menu-check.txt'"
     else
-        command="cd peekapair && make test"
+        # The Debian source package's build is too slow for every test run, not for this one.
+        command="cd peekapair && make test CMAKE_FLAGS='-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEEKAPAIR_TEST_DEB_SOURCE=ON'"
     fi
     say "running 'make $what' as $user"
     local start=$SECONDS

@@ -160,6 +160,7 @@ ICONS = [
     {"name": "AddPhotosIcon", "emoji": "📷", "background": "#B5EAD7"},
     {"name": "AddIcon", "emoji": "➕", "background": CLEAR},
     {"name": "ClearPhotosIcon", "emoji": "🗑️", "background": "#FFFFFF"},
+    {"name": "PrivacyIcon", "emoji": "🔒", "background": "#FFFFFF"},
     {"name": "TapIcon", "emoji": "👆", "background": CLEAR},
     {"name": "LockedIcon", "emoji": "🔒", "background": CLEAR},
     {"name": "WonIcon", "emoji": "⭐", "background": CLEAR},
@@ -462,6 +463,10 @@ def photo_controls():
     ]}
 
 
+# The game's privacy page, on its site.
+PRIVACY_PAGE = "https://peekapair.org/privacy.html"
+
+
 def promotion():
     path = f"{MENU}/Promotion"
     games = [("Tamboril", "goToTamboril"), ("Quenlow", "goToQuenlow"), ("Brisvane", "goToBrisvane"),
@@ -472,7 +477,7 @@ def promotion():
             "components": {
         "UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True},
         "ShowHide": {},
-        "LinkScript": {"envelopeButton": "./Envelope"},
+        "LinkScript": {"envelopeButton": "./Envelope", "privacyPage": PRIVACY_PAGE},
     }, "children": [
         portrait(image("Panel", [0, 0], [1000, 620], icon("PanelBackdrop"), blocks=True), size=[680, 900]),
         portrait(button("Envelope", [0, -150], 200, icon("EnvelopeIcon"), [call(path, "LinkScript", "continueAnim")],
@@ -480,6 +485,9 @@ def promotion():
         *[portrait(button(name, pos, 170, icon(f"{name}Icon"), [call(path, "LinkScript", method)]), tall)
           for (name, method), pos, tall in zip(games, row_positions(4, 220, 130), tall_games)],
         portrait(photo_controls(), [-200, -380]),
+        # What the game keeps and sends (PRIVACY.md), opposite the photos.
+        portrait(button("Privacy", [330, -200], 100, icon("PrivacyIcon"), [call(path, "LinkScript", "goToPrivacy")]),
+                 [60, -380], 100),
         portrait(button("Close", [450, -260], 90, icon("CloseIcon"), [hide(path)]), [270, -380], 100),
     ]}
 

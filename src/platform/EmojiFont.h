@@ -24,12 +24,12 @@ public:
 #ifdef __EMSCRIPTEN__
     // The browser build asks the picture atlas's index, next to the page.
     static constexpr const char* defaultFile = "pictures/atlas.json";
-#else
-    static constexpr const char* defaultFile = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
-#endif
-
-    // Throws std::runtime_error naming the file when it cannot be opened as a font.
     explicit EmojiFont(const std::filesystem::path& file = defaultFile);
+#else
+    // Throws std::runtime_error naming the file when it cannot be opened as a font
+    // (the desktop's file is found by family: emojiFont in platform/SystemFont.h).
+    explicit EmojiFont(const std::filesystem::path& file);
+#endif
     ~EmojiFont() override;
     EmojiFont(const EmojiFont&) = delete;
     EmojiFont& operator=(const EmojiFont&) = delete;

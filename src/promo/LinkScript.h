@@ -5,13 +5,17 @@
 #include "platform/Settings.h"
 #include "platform/UiButton.h"
 
+#include <string>
+
 namespace pap {
 
 // The promotion panel: starts the envelope's animation and opens the store pages
-// of the four sibling games.
+// of the four sibling games, and the game's privacy page.
 class LinkScript : public Component {
 public:
     UiButton* envelopeButton = nullptr;
+    // What the game keeps and sends, for the grown-ups: an https address, or none.
+    std::string privacyPage;
 
     void Start() override;
 
@@ -20,6 +24,7 @@ public:
     void goToQuenlow();
     void goToBrisvane();
     void goToOmbrical();
+    void goToPrivacy();
 
     Animator* animator() const { return anim; }
 

@@ -13,7 +13,9 @@ void registerPromoComponents(ComponentRegistry& registry) {
         .method("goToQuenlow", &LinkScript::goToQuenlow)
         .method("goToBrisvane", &LinkScript::goToBrisvane)
         .method("goToOmbrical", &LinkScript::goToOmbrical)
-        .field("envelopeButton", &LinkScript::envelopeButton);
+        .method("goToPrivacy", &LinkScript::goToPrivacy)
+        .field("envelopeButton", &LinkScript::envelopeButton)
+        .field("privacyPage", &LinkScript::privacyPage);
     registry.add<ParentalGate>("ParentalGate")
         .method("Open", &ParentalGate::Open)
         .method("Press", &ParentalGate::Press)

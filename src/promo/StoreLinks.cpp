@@ -3,6 +3,7 @@
 #include "platform/Links.h"
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace pap {
@@ -53,6 +54,21 @@ bool isStorePackageName(std::string_view package) {
     }
     if (partLength == 0) return false;
     return parts + 1 >= 2;
+}
+
+bool isWebPage(std::string_view address) {
+    constexpr std::string_view scheme = "https://";
+    if (!address.starts_with(scheme)) return false;
+    const std::string_view rest = address.substr(scheme.size());
+    const std::size_t slash = std::min(rest.find('/'), rest.size());
+    const std::string_view host = rest.substr(0, slash), path = rest.substr(slash);
+    const auto hostCharacter = [](char c) { return isPartCharacter(c) && c != '_'; };
+    if (host.empty() || host.front() == '.' || host.front() == '-') return false;
+    for (const char c : host)
+        if (!hostCharacter(c) && c != '.' && c != '-') return false;
+    for (const char c : path)
+        if (!isPartCharacter(c) && std::string_view("._~/-").find(c) == std::string_view::npos) return false;
+    return true;
 }
 
 std::string storeAppLink(std::string_view package) {

@@ -12,6 +12,10 @@ class Log;
 // joined by dots, each of ASCII letters, digits and underscores ("com.maker.game").
 bool isStorePackageName(std::string_view package);
 
+// Whether text is a plain https address: a host of letters, digits, dots and
+// hyphens, then a path of letters, digits and "._~/-" ("https://a.org/privacy.html").
+bool isWebPage(std::string_view address);
+
 // The store app's own page of a package, and the same page on the web.
 std::string storeAppLink(std::string_view package);
 std::string storeWebLink(std::string_view package);

@@ -1,6 +1,7 @@
 #include "scene/CategoryLoader.h"
 
 #include "platform/PictureSource.h"
+#include "platform/SystemFont.h"
 #include "platform/Voices.h"
 #include "scene/SceneError.h"
 #include "scene/Utf8.h"
@@ -233,6 +234,8 @@ void CategoryLoader::checkEmoji(const std::string& emoji, const fs::path& file, 
     std::optional<char32_t> missing;
     try {
         missing = pictures_.firstMissing(*codePoints);
+    } catch (const FontMissing&) {
+        throw; // the system's fault, not the scene's: no file and place to name
     } catch (const std::runtime_error& e) {
         throw SceneError(file, place, e.what());
     }

@@ -29,6 +29,8 @@ expected_files() {
         echo "share/man/man6/peekapair.6.gz"
         echo "share/doc/peekapair/copyright"
         echo "share/doc/peekapair/changelog.gz"
+        echo "share/doc/peekapair/PRIVACY.md"
+        echo "share/doc/peekapair/README.md"
         (cd "$assets" && find . -type f | sed 's|^\./|share/peekapair/|')
         (cd "$voices" && find . -type f -name '*.opus' | sed 's|^\./|share/peekapair/voices/|')
     } | LC_ALL=C sort

@@ -33,6 +33,32 @@ for option in $options; do
     grep -q -- "^\.B[I]* $option\b" <<<"$manual" || fail "the manual page does not document $option"
 done
 
+# Both speak every language the game speaks: each text of the menu entry and
+# each summary, caption and paragraph of the metainfo has its translation.
+for lang in fr de es; do
+    for key in GenericName Comment Keywords; do
+        grep -q "^$key\[$lang\]=." "$desktop" || fail "the menu entry has no ${key}[$lang]"
+    done
+    for tag in summary caption p; do
+        untranslated="$(grep -c "<$tag>" "$metainfo" || true)"
+        translated="$(grep -c "<$tag xml:lang=\"$lang\">" "$metainfo" || true)"
+        [[ "$untranslated" -gt 0 && "$translated" == "$untranslated" ]] ||
+            fail "the metainfo has $translated <$tag> in $lang for $untranslated in English"
+    done
+done
+# The controls it supports, and where to report a fault and find the sources.
+for control in pointing touch keyboard gamepad; do
+    grep -q "<control>$control</control>" "$metainfo" || fail "the metainfo does not name the control $control"
+done
+for url in homepage bugtracker vcs-browser; do
+    grep -q "<url type=\"$url\">https://" "$metainfo" || fail "the metainfo has no $url link"
+done
+grep -A1 '<release version=' "$metainfo" | grep -q '<description>' || fail "the metainfo's release has no notes"
+grep -q 'page on privacy' "$metainfo" || fail "the metainfo does not point to the privacy page"
+# The manual page sends the reader to the installed README.
+grep -q 'share/doc/peekapair/README.md' <<<"$manual" || fail "the manual page does not name the installed README"
+[[ -f "$share/doc/peekapair/README.md" ]] || fail "the README is not installed under share/doc/peekapair"
+
 # The screenshots it names were taken by this build, at the size it states.
 for shot in menu board gallery; do
     grep -q "/$shot.png</image>" "$metainfo" || fail "the metainfo names no $shot.png"

@@ -43,6 +43,72 @@ TEST(StoreLinks, TheAppLinkAndTheWebPage) {
     EXPECT_EQ(storeWebLink("com.a.b"), "https://play.google.com/store/apps/details?id=com.a.b");
 }
 
+TEST(WebPage, TheFormOfAPlainHttpsAddress) {
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"https://peekapair.org/privacy.html", true},
+        {"https://peekapair.org", true},
+        {"https://a-b.example/x/y_z~1.html", true},
+        {"http://peekapair.org/privacy.html", false},
+        {"https://", false},
+        {"https:///privacy.html", false},
+        {"https://.peekapair.org", false},
+        {"https://-peekapair.org", false},
+        {"https://peekapair.org/x y", false},
+        {"https://peekapair.org/?q=1", false},
+        {"https://peekapair.org/#top", false},
+        {"https://peekapair.org/x;rm -rf ~", false},
+        {"https://user@peekapair.org", false},
+        {"https://peekapair.org:8080/", false},
+        {"https://peekapair.org/\n", false},
+        {"https://p\xc3\xa9kapair.org", false},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {" https://peekapair.org", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isWebPage(c.text), c.valid) << '"' << c.text << '"';
+}
+
+TEST(LinkScript, ThePrivacyPageOpensAsTheSceneNamesItAndNothingElseEver) {
+    struct Case {
+        const char* page;
+        bool refused;
+        std::vector<std::string> opened;
+        const char* logged; // in the one line of the log; none when empty
+    };
+    const std::string page = "https://peekapair.org/privacy.html";
+    const std::vector<Case> cases = {
+        {page.c_str(), false, {page}, ""},
+        {page.c_str(), true, {page}, "could not open https://peekapair.org/privacy.html (no handler)"},
+        {"", false, {}, "no plain https privacy page"},
+        // A bad address in the scene: refused at the start, and never opened.
+        {"javascript:alert(1)",
+         false,
+         {},
+         "privacyPage \"javascript:alert(1)\" is not a plain https address"},
+    };
+    for (const auto& c : cases) {
+        PromoWorld world;
+        if (c.refused) world.links.refuse = [](const std::string&) { return true; };
+        LinkScript& script = world.panel();
+        script.privacyPage = c.page;
+        world.frames(1);
+        world.engine.callMethod(script, "goToPrivacy");
+        EXPECT_EQ(world.links.tried, c.opened) << c.page;
+        const auto& lines = world.log.lines();
+        if (std::string(c.logged).empty()) {
+            EXPECT_TRUE(lines.empty()) << c.page;
+            continue;
+        }
+        ASSERT_FALSE(lines.empty()) << c.page;
+        EXPECT_NE(lines.front().find(c.logged), std::string::npos) << lines.front();
+    }
+}
+
 TEST(LinkScript, PlayIsSetAtStartAndByEveryContinueAndNeverCleared) {
     PromoWorld world;
     LinkScript& script = world.panel();

@@ -454,6 +454,17 @@ TEST_F(DefaultScene, ThePromotionPanelOpensOnlyBehindTheParentalGate) {
     EXPECT_FALSE(promotion.activeSelf());
 }
 
+TEST_F(DefaultScene, ThePromotionPanelOpensTheGamesPrivacyPage) {
+    ASSERT_TRUE(world.click("Menu/MainMenu/GrownUps"));
+    for (int digit : world.component<ParentalGate>("Menu/ParentalGate").question())
+        ASSERT_TRUE(world.click("Menu/ParentalGate/Digits/Digit" + std::to_string(digit)));
+    ASSERT_TRUE(world.at("Menu/Promotion").activeInHierarchy());
+    world.frames(1);
+    ASSERT_TRUE(world.click("Menu/Promotion/Privacy"));
+    EXPECT_THAT(world.links.opened, ::testing::ElementsAre("https://peekapair.org/privacy.html"));
+    EXPECT_TRUE(world.log.lines().empty()) << world.log.lines().front();
+}
+
 TEST_F(DefaultScene, AMatchPlacesStarsThatRemoveThemselves) {
     SceneObject& board = deal(1);
     const std::size_t before = world.engine.objectCount();

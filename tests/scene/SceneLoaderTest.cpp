@@ -358,7 +358,7 @@ TEST(SceneLoader, AFileChangedSinceItWasCheckedIsReadAgain) {
 }
 
 TEST(EmojiFont, KnowsTheCodePointsOfTheGamesPicturesAndPassesOverJoiners) {
-    const EmojiFont font;
+    const EmojiFont font(test::emojiFontFile());
     EXPECT_TRUE(font.hasGlyph(0x1F436)); // dog face
     EXPECT_FALSE(font.hasGlyph(U'x'));
     EXPECT_FALSE(font.hasGlyph(0xE000)); // private use

@@ -5,6 +5,7 @@
 
 #include "game/RegisterComponents.h"
 #include "platform/EmojiFont.h"
+#include "platform/SystemFont.h"
 #include "scene/SceneLoader.h"
 #include "session/GameRules.h"
 
@@ -12,8 +13,17 @@
 
 namespace pap::test {
 
+// The emoji font's file: the system's on the desktop, the picture atlas's index in the browser.
+inline std::filesystem::path emojiFontFile() {
+#ifdef __EMSCRIPTEN__
+    return EmojiFont::defaultFile;
+#else
+    return pap::emojiFont.file();
+#endif
+}
+
 inline const PictureCoverage& emojiFont() {
-    static const EmojiFont font;
+    static const EmojiFont font(emojiFontFile());
     return font;
 }
 

@@ -23,7 +23,7 @@ def category(name, back, pictures):
 FRUIT = category("Fruit", ("FruitBack", "🧺"), [("Apple", "🍎"), ("Pear", "🍐")])
 
 
-@unittest.skipUnless(Path(check_categories.DEFAULT_FONT).exists(), "the emoji font is not installed")
+@unittest.skipUnless(check_categories.system_font(check_categories.EMOJI_FAMILY), "the emoji font is not installed")
 class CheckCategories(unittest.TestCase):
     def run_tool(self, categories, *options):
         with tempfile.TemporaryDirectory() as folder:

@@ -8,6 +8,23 @@
 set -euo pipefail
 tool="$1" scene="$2" work="$3" site="$4"
 
+# The file of a font family's regular face, found by fontconfig as the game
+# finds it; one line naming the family and its package when it is missing.
+font_file() {
+    local family="$1" package="$2" found
+    command -v fc-match >/dev/null || {
+        echo "make-pictures.sh: fc-match is missing; on Debian: apt install fontconfig" >&2
+        exit 1
+    }
+    found="$(fc-match -f '%{family}\n%{file}' "$family:style=Regular")"
+    if ! sed -n 1p <<<"$found" | tr ',' '\n' | grep -Fqix "$family"; then
+        echo "make-pictures.sh: the font \"$family\" is not installed; on Debian: apt install $package" >&2
+        exit 1
+    fi
+    sed -n 2p <<<"$found"
+}
+text_font="$(font_file Andika fonts-sil-andika)"
+
 rm -rf "$work"
 "$tool" "$scene" "$work"
 rm -rf "$site/pictures"
@@ -21,9 +38,16 @@ for page in "$work"/*.png; do
 done
 
 # Latin letters, digits and punctuation: what the game's labels are written in.
-pyftsubset /usr/share/fonts/truetype/andika/Andika-Regular.ttf \
+# The cut is a changed font, which the font's licence (OFL) lets carry none of
+# its Reserved Font Names ("Andika", "SIL"): it is renamed, keeps the copyright
+# and licence records of its name table, and has the licence's text beside it.
+rm -f "$site/fonts/"*.woff2
+pyftsubset "$text_font" \
     --unicodes='U+0020-007E,U+00A0-00FF,U+2010-2027,U+2032-2033,U+20AC' \
-    --layout-features='*' --flavor=woff2 --output-file="$site/fonts/andika.woff2"
+    --name-IDs='*' --name-languages='*' \
+    --layout-features='*' --flavor=woff2 --output-file="$site/fonts/text.woff2"
+"$(dirname "$0")/rename_font.py" "$site/fonts/text.woff2" "Peek-a-Pair Text"
+cp "$(dirname "$0")/OFL.txt" "$site/fonts/OFL.txt"
 
 # Last, so that a failed run is made again.
 cp "$work/atlas.json" "$site/pictures/atlas.json"

@@ -2,6 +2,7 @@
 
 #include "frontend/sdl/GameWindow.h"
 #include "frontend/sdl/WindowHost.h"
+#include "platform/SystemFont.h"
 #include "script/CommandRunner.h"
 #include "session/GameSession.h"
 
@@ -68,6 +69,10 @@ std::unique_ptr<GameWindow> openWindow(SessionLoading& loading, WindowSize size,
                                             size.width, size.height, pictureCache);
     } catch (const SessionLoading::SessionFailed& e) {
         cannotPlay(e.what());
+    } catch (const FontMissing& e) {
+        // The system lacks a font: every one it lacks is named, so one install does.
+        cannotPlay(e.what());
+        if (auto why = loading.failure(); why && *why != e.what()) cannotPlay(*why);
     } catch (const NoDisplayError& e) {
         if (auto why = loading.failure()) {
             cannotPlay(*why);

@@ -2,11 +2,11 @@
 
 #include "frontend/sdl/PictureCache.h"
 #include "frontend/sdl/TileCache.h"
+#include "platform/SystemFont.h"
 
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
-#include <system_error>
 
 namespace pap {
 
@@ -25,13 +25,7 @@ TextRenderer::TextRenderer(SDL_Renderer& renderer, std::filesystem::path fontFil
 }
 
 std::filesystem::path TextRenderer::defaultFontFile() {
-    const std::filesystem::path folder = "/usr/share/fonts/truetype/andika";
-    const auto regular = folder / "Andika-Regular.ttf";
-    std::error_code ec;
-    if (std::filesystem::exists(regular, ec)) return regular;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".ttf") return entry.path();
-    return regular; // missing: opening it says so
+    return textFont.file();
 }
 
 TTF_Font* TextRenderer::font(int pixelSize) {
@@ -42,8 +36,8 @@ TTF_Font* TextRenderer::font(int pixelSize) {
     if (fonts_.size() >= mostFontSizes) fonts_.clear();
     FontHandle f(TTF_OpenFont(fontFile_.c_str(), pixelSize));
     if (!f)
-        throw std::runtime_error("the game's font " + fontFile_.string() + " cannot be opened: " +
-                                 TTF_GetError() + " (it comes with the package fonts-sil-andika)");
+        throw std::runtime_error("the game's font " + fontFile_.string() +
+                                 " cannot be opened: " + TTF_GetError());
     TTF_SetFontHinting(f.get(), TTF_HINTING_LIGHT);
     TTF_SetFontWrappedAlign(f.get(), TTF_WRAPPED_ALIGN_CENTER);
     return fonts_.emplace(pixelSize, std::move(f)).first->second.get();

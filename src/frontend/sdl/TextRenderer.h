@@ -34,7 +34,7 @@ public:
     // Drops every text texture (the renderer's device was lost).
     void clear() { cache_.clear(); }
 
-    // The Andika font installed with the system (fonts-sil-andika).
+    // The Andika font installed with the system; throws FontMissing without it.
     static std::filesystem::path defaultFontFile();
 
     // Text drawn before (a start's first frame) is copied from the cache rather

@@ -18,7 +18,7 @@ EmojiFont::EmojiFont(const std::filesystem::path& file) : file_(file) {
     if (FT_Error error = FT_New_Face(library, file.c_str(), 0, &face)) {
         FT_Done_FreeType(library);
         throw std::runtime_error("cannot open the emoji font " + file.string() + " (FreeType error " +
-                                 std::to_string(error) + "); is fonts-noto-color-emoji installed?");
+                                 std::to_string(error) + ")");
     }
     library_ = library;
     face_ = face;

@@ -1,6 +1,7 @@
 #include "platform/linux/EmojiRasterizer.h"
 
 #include "platform/EmojiFont.h"
+#include "platform/SystemFont.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -166,7 +167,7 @@ std::string EmojiRasterizer::identity() const {
 }
 
 std::filesystem::path EmojiRasterizer::defaultFontFile() {
-    return EmojiFont::defaultFile;
+    return emojiFont.file();
 }
 
 RgbaImage EmojiRasterizer::render(std::string_view utf8) const {

@@ -38,6 +38,7 @@ public:
     // the versions of FreeType and HarfBuzz.
     std::string identity() const override;
 
+    // The system's Noto Color Emoji; throws FontMissing without it.
     static std::filesystem::path defaultFontFile();
 
 private:

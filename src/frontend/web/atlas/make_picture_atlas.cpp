@@ -4,6 +4,7 @@
 // emoji font has), one PNG page per set of pictures, and the game's icon at the
 // sizes an installed web app needs (icon-192.png, icon-512.png). A picture the scene uses
 // that cannot be drawn stops the build, naming it.
+#include "GameIcon.h"
 #include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/SdlHandles.h"
 #include "frontend/sdl/TileComposer.h"
@@ -100,14 +101,28 @@ void writePng(const RgbaImage& image, const fs::path& file) {
         throw std::runtime_error("cannot write " + file.string() + ": " + SDL_GetError());
 }
 
-// The game's icon: the peeking monkey on the board's cream, edge to edge, so that
-// a launcher may cut it to any shape and keep the picture whole.
-void writeIcons(const EmojiRasterizer& emoji, const fs::path& outDir) {
-    const RgbaImage monkey = emoji.render("\xF0\x9F\x99\x88"); // U+1F648
-    if (monkey.empty()) throw std::runtime_error("the emoji font has no picture for the icon");
+// The game's icon, the same picture as the desktop's (tools/icons): two of the
+// first category's cards, on the board's cream edge to edge, the cards inside
+// the circle a launcher may cut the icon to (a maskable icon's safe zone, 80 %
+// of its side across).
+void writeIcons(const SceneDescription& scene, const EmojiRasterizer& emoji, const fs::path& outDir) {
+    if (scene.categories.empty() || !scene.categories.front().cardBack ||
+        scene.categories.front().pictures.empty())
+        throw std::runtime_error("the icon needs a first category with a card back and a picture");
+    const Category& first = scene.categories.front();
+    Log log;
+    PictureImages images(emoji, log);
+    const auto card = [&images](const Picture& p) {
+        return GameIcon::Card{images.imageOf(p.look()), p.look().background};
+    };
+    const GameIcon::Card back = card(*first.cardBack), face = card(*first.pictures.front());
+    if (!log.lines().empty())
+        throw std::runtime_error("the icon's pictures cannot be drawn: " + log.lines().front());
+    constexpr float cardsRoom = 0.56f; // the cards' square, whose corners stay inside the safe circle
     for (const int size : {192, 512}) {
-        const RgbaImage icon =
-            TileComposer::compose({size, size, 0, Color{1.f, 248 / 255.f, 231 / 255.f, 1}, &monkey, 0.62f});
+        const RgbaImage cards = GameIcon::draw(size, back, face);
+        const RgbaImage icon = TileComposer::compose(
+            {size, size, 0, Color{1.f, 248 / 255.f, 231 / 255.f, 1}, &cards, cardsRoom});
         writePng(icon, outDir / ("icon-" + std::to_string(size) + ".png"));
     }
 }
@@ -158,7 +173,7 @@ int main(int argc, char** argv) {
         fs::create_directories(outDir);
         for (const auto& page : builder.atlas().pages())
             if (!page.image.empty()) writePng(page.image, outDir / (page.name + ".png"));
-        writeIcons(emoji, outDir);
+        writeIcons(scene, emoji, outDir);
         std::ofstream(outDir / "atlas.json") << index(builder.atlas(), fontFile).dump() << '\n';
         std::cout << "make_picture_atlas: " << builder.atlas().cells().size() << " pictures on "
                   << builder.atlas().pages().size() << " pages in " << outDir.string() << '\n';

@@ -13,7 +13,7 @@
   const MAX_FRAMES_PER_DRAW = 8; // after a pause the game goes on, it does not race to catch up
   const BAR_COLOUR = 'rgb(46,52,74)';
   const CANVAS_COLOUR = 'rgb(255,248,231)';
-  const FONT = 'Andika';
+  const FONT = '"Peek-a-Pair Text"'; // the site's cut of Andika, quoted as CSS names a family
 
   // The fields of one packed draw item (WebGame::packItem).
   const F = {
