@@ -179,6 +179,15 @@ ICONS = [
     {"name": "DimBackdrop", "background": "#1E1E3CB4"},
     {"name": "PanelBackdrop", "background": "#FFFFFF"},
     {"name": "DigitTile", "background": "#E8EEF7"},
+    {"name": "SystemLanguageIcon", "emoji": "🌐", "background": "#E8EEF7"},
+    {"name": "LanguageIcon", "emoji": "💬", "background": "#E8EEF7"},
+    {"name": "Wait07Icon", "emoji": "🐇", "background": "#E8EEF7"},
+    {"name": "Wait15Icon", "emoji": "🐢", "background": "#E8EEF7"},
+    {"name": "Wait3Icon", "emoji": "🐌", "background": "#E8EEF7"},
+    {"name": "EveryLevelIcon", "emoji": "🔓", "background": "#E8EEF7"},
+    {"name": "AdsIcon", "emoji": "📺", "background": "#E8EEF7"},
+    {"name": "FolderIcon", "emoji": "📂", "background": "#E8EEF7"},
+    {"name": "AfreshIcon", "emoji": "🧹", "background": "#FFE5EC"},
 ] + [{"name": f"LevelTile{p}", "background": colour}
      for p, colour in enumerate(["#A0E7A0", "#9AD0F5", "#FFD59A", "#F5A8C8", "#C7B8F5"], start=1)]
 
@@ -431,7 +440,7 @@ def parental_gate():
     return {"name": "ParentalGate", "active": False, "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
             "components": {
         "UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True},
-        "ParentalGate": {"gateWindow": ".", "promoPanel": f"{MENU}/Promotion", "questionText": "./Question",
+        "ParentalGate": {"gateWindow": ".", "promoPanel": CORNER, "questionText": "./Question",
                          "progressText": "./Progress"},
     }, "children": [
         portrait(image("Panel", [0, 0], [900, 620], icon("PanelBackdrop"), blocks=True), size=[680, 900]),
@@ -449,17 +458,87 @@ def parental_gate():
     ]}
 
 
+CORNER = f"{MENU}/GrownUpsCorner"
+FORGET = f"{MENU}/ForgetProgress"
+
+
+def label(y=72):
+    """The short words below a control of the grown-ups' screen; the corner
+    writes them in the game's language."""
+    return text("Label", [0, y], [190, 40], "", 26)
+
+
+def chosen_mark():
+    return image("Chosen", [42, -42], [50, 50], icon("ChosenIcon")) | {"active": False}
+
+
 def photo_controls():
     """The grown-ups choose the family's photos here, where the platform has a
     picker of its own (the browser's); elsewhere the controls hide themselves."""
-    path = f"{MENU}/Promotion/Photos"
-    badge = lambda picture: image("Badge", [-40, 40], [56, 56], icon(picture))
-    return {"name": "Photos", "position": [-330, -200], "components": {"PhotoControls": {}}, "children": [
-        button("Add", [-70, 0], 120, icon("AddPhotosIcon"), [call(path, "PhotoControls", "Pick")],
-               children=[badge("AddIcon")]),
-        button("Clear", [70, 0], 100, icon("ClearPhotosIcon"), [call(path, "PhotoControls", "Clear")],
-               children=[badge("PhotosIcon")]),
+    path = f"{CORNER}/Photos"
+    badge = lambda picture: image("Badge", [-34, 34], [48, 48], icon(picture))
+    return {"name": "Photos", "position": [-250, 170], "components": {"PhotoControls": {}}, "children": [
+        button("Add", [-65, 0], 110, icon("AddPhotosIcon"), [call(path, "PhotoControls", "Pick")],
+               children=[badge("AddIcon"), label()]),
+        button("Clear", [65, 0], 100, icon("ClearPhotosIcon"), [call(path, "PhotoControls", "Clear")],
+               children=[badge("PhotosIcon"), label()]),
     ]}
+
+
+def corner_button(name, position, tall, picture, on_click, marked=False):
+    children = [label()] + ([chosen_mark()] if marked else [])
+    return portrait(button(name, position, 110, icon(picture), on_click, children=children), tall, 100)
+
+
+def grown_ups_corner():
+    """The grown-ups' screen past the gate: every choice a picture with a short
+    label. Upright, the rows stand one above the other."""
+    path = CORNER
+    act = lambda method, arg=None: [call(path, "GrownUpsCorner", method, arg)]
+    languages = [("system", "SystemLanguageIcon"), ("en", "LanguageIcon"), ("fr", "LanguageIcon"),
+                 ("de", "LanguageIcon"), ("es", "LanguageIcon")]
+    waits = [("0.7", "Wait07Icon"), ("1.5", "Wait15Icon"), ("3", "Wait3Icon")]
+    return {"name": "GrownUpsCorner", "active": False, "size": [1280, 800],
+            "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "components": {
+        "UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True},
+        "ShowHide": {},
+        "GrownUpsCorner": {"levelSelect": f"{MENU}/LevelSelect", "photosText": "./PhotosText"},
+    }, "children": [
+        portrait(image("Panel", [0, 0], [1220, 760], icon("PanelBackdrop"), blocks=True), size=[700, 1240]),
+        portrait(text("Title", [0, -330], [700, 70], "", 44), [0, -570], [520, 70]),
+        {"name": "Language", "position": [0, -190], "portrait": {"position": [0, -410]}, "children": [
+            corner_button(code, [x, 0], [tx, 0], picture, act("SetLanguage", code), marked=True)
+            for (code, picture), x, tx in zip(languages, [-360, -180, 0, 180, 360], [-260, -130, 0, 130, 260])]},
+        corner_button("Sound", [-470, -10], [-220, -220], "SoundOnIcon", act("ToggleSound")),
+        {"name": "Miss", "position": [-60, -10], "portrait": {"position": [0, -30]}, "children": [
+            corner_button(wait, [x, 0], [tx, 0], picture, act("SetMissDelay", wait), marked=True)
+            for (wait, picture), x, tx in zip(waits, [-170, 0, 170], [-200, 0, 200])]},
+        corner_button("EveryLevel", [300, -10], [0, -220], "EveryLevelIcon", act("ToggleEveryLevel")),
+        corner_button("Advertising", [470, -10], [220, -220], "AdsIcon", act("ToggleAdvertising")),
+        corner_button("PhotosFolder", [-470, 170], [-250, 170], "FolderIcon", act("OpenPhotosFolder")),
+        portrait(photo_controls(), [40, 170]),
+        portrait(text("PhotosText", [-30, 290], [560, 40], "", 26), [0, 300], [600, 40]),
+        corner_button("Afresh", [300, 170], [-150, 440], "AfreshIcon",
+                      [call(f"{MENU}/ParentalGate", "ParentalGate", "OpenTo", FORGET)]),
+        corner_button("Games", [470, 170], [150, 440], "EnvelopeIcon", [show(f"{MENU}/Promotion")]),
+        portrait(button("Close", [570, -330], 90, icon("CloseIcon"), [hide(path)]), [290, -570], 100),
+    ]}
+
+
+def forget_progress():
+    """Asked once more past the gate: forget every win and every picture seen."""
+    path = FORGET
+    return {"name": "ForgetProgress", "active": False, "size": [1280, 800],
+            "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}, "ShowHide": {}},
+            "children": [
+                portrait(image("Panel", [0, 0], [700, 420], icon("PanelBackdrop"), blocks=True), size=[640, 520]),
+                portrait(image("Picture", [0, -90], [150, 150], icon("AfreshIcon")), [0, -120]),
+                portrait(button("Forget", [-120, 100], 130, icon("AfreshIcon"),
+                                [hide(path), call(CORNER, "GrownUpsCorner", "StartAfresh")]), [-120, 120]),
+                portrait(button("Keep", [120, 100], 130, icon("CloseIcon"), [hide(path)]), [120, 120]),
+            ]}
 
 
 def promotion():
@@ -479,7 +558,6 @@ def promotion():
                         extra={"Animator": {}}), [0, -200]),
         *[portrait(button(name, pos, 170, icon(f"{name}Icon"), [call(path, "LinkScript", method)]), tall)
           for (name, method), pos, tall in zip(games, row_positions(4, 220, 130), tall_games)],
-        portrait(photo_controls(), [-200, -380]),
         portrait(button("Close", [450, -260], 90, icon("CloseIcon"), [hide(path)]), [270, -380], 100),
     ]}
 
@@ -490,7 +568,8 @@ def menu(ids):
             "comment": "menuUImaster: every screen before a level; the deal hides it all",
             "components": {"UiImage": {"picture": icon("MenuBackdrop"), "blocksInput": True}},
             "children": [main_menu(ids), level_select(), galleries_screen(ids),
-                         *[gallery(cid) for cid in ids], parental_gate(), promotion()]}
+                         *[gallery(cid) for cid in ids], grown_ups_corner(), forget_progress(), promotion(),
+                         parental_gate()]}
 
 
 def hud():

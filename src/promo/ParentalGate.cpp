@@ -100,7 +100,17 @@ void ParentalGate::wrongAnswer() {
     Invoke("Unlock", seconds);
 }
 
+void ParentalGate::OpenTo(const std::string& path) {
+    SceneObject* target = engine().findPath(path);
+    if (!target)
+        throw std::invalid_argument("ParentalGate on " + object().path() + ": OpenTo finds no object at \"" +
+                                    path + "\"");
+    Open();
+    opens_ = target;
+}
+
 void ParentalGate::Open() {
+    opens_ = nullptr;
     require(gateWindow, "gateWindow").SetActive(true);
     newQuestion();
     if (!locked()) {
@@ -134,7 +144,8 @@ void ParentalGate::Press(const std::string& digit) {
     ++tapped_;
     showProgress();
     if (tapped_ < digitsAsked) return;
-    SceneObject& panel = require(promoPanel, "promoPanel");
+    SceneObject& panel = opens_ ? *opens_ : require(promoPanel, "promoPanel");
+    opens_ = nullptr;
     question_.clear();
     tapped_ = 0;
     wrongAnswers_ = 0;
@@ -143,6 +154,7 @@ void ParentalGate::Press(const std::string& digit) {
 }
 
 void ParentalGate::Close() {
+    opens_ = nullptr;
     question_.clear();
     tapped_ = 0;
     require(gateWindow, "gateWindow").SetActive(false);

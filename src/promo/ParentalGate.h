@@ -8,7 +8,8 @@
 
 namespace pap {
 
-// Stands in front of the promotion panel, whose buttons lead out of the game.
+// Stands in front of the grown-ups' screen, whose controls lead out of the game
+// or change what the child meets.
 // It asks a grown-up to tap four numbers written in words ("seven, two, five,
 // one") on the gate's digit buttons, in a new random order every time. Dots show
 // how many digits are in. Only the right answer opens the panel. A wrong tap
@@ -31,6 +32,9 @@ public:
     UiText* progressText = nullptr;    // the dots: one per digit asked, filled as they are tapped
 
     void Open();
+    // As Open, but a right answer opens the object at path instead of the panel
+    // (a step that must be asked for once more, such as forgetting the progress).
+    void OpenTo(const std::string& path);
     void Press(const std::string& digit);
     void Close();
     // Ends a lock that is over: the question can be answered again.
@@ -52,6 +56,7 @@ private:
     SceneObject& require(SceneObject* object, const char* field) const;
     UiText& requireText(UiText* text, const char* field) const;
 
+    SceneObject* opens_ = nullptr; // what the right answer opens; null for promoPanel
     std::vector<int> question_;
     std::vector<int> previous_;
     int tapped_ = 0;

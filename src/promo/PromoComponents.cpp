@@ -16,6 +16,7 @@ void registerPromoComponents(ComponentRegistry& registry) {
         .field("envelopeButton", &LinkScript::envelopeButton);
     registry.add<ParentalGate>("ParentalGate")
         .method("Open", &ParentalGate::Open)
+        .method("OpenTo", &ParentalGate::OpenTo)
         .method("Press", &ParentalGate::Press)
         .method("Close", &ParentalGate::Close)
         .method("Unlock", &ParentalGate::Unlock)

@@ -1,6 +1,7 @@
 #include "script/StateJson.h"
 
 #include "camera/ZoomInZoomOut.h"
+#include "collections/GrownUpsChoices.h"
 #include "collections/ImageEnable.h"
 #include "session/GameSession.h"
 #include "game/CustomButton.h"
@@ -124,6 +125,14 @@ json mainScriptJson(const MainScript* main, json& state) {
     return active;
 }
 
+// The settings in force: the file's, with the grown-ups' choices over them.
+json settingsJson(const Settings& s) {
+    return json{{"language", s.language},         {"languageChoice", languageChoiceName(s)},
+                {"sound", s.sound},               {"missSeconds", s.missSeconds},
+                {"everyLevelOpen", s.everyLevelOpen}, {"advertising", s.advertising},
+                {"adMinutesBetween", s.adMinutesBetween}, {"photosFolder", s.photosFolder}};
+}
+
 } // namespace
 
 json stateJson(const GameSession& session) {
@@ -143,7 +152,12 @@ json stateJson(const GameSession& session) {
     const SimulatedAdClient& ads = session.ads();
     state["ads"] = {{"requested", ads.interstitialsRequested()},
                     {"loaded", ads.latestLoaded()},
-                    {"showing", ads.showing()}};
+                    {"showing", ads.showing()},
+                    {"shown", ads.interstitialsShown()},
+                    {"requests", ads.requests()},
+                    {"requestsNotChildDirected", ads.requestsNotChildDirected()},
+                    {"banner", ads.bannerLoaded()}};
+    state["settings"] = settingsJson(session.settings());
     state["links"] = session.links().opened();
     state["sounds"] = session.sounds().played();
     state["sound"] = session.soundHeard();

@@ -1,5 +1,6 @@
 #include "session/GameSession.h"
 
+#include "collections/GrownUpsChoices.h"
 #include "collections/PrefKeys.h"
 #include "game/MainScript.h"
 #include "game/RegisterComponents.h"
@@ -76,6 +77,9 @@ GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log
       settings_(std::move(options.settings)), prefs_(platform.openProgressStore(options.dataDir, log_)),
       seed_(options.seed.value_or(seedFromClock())), random_(seed_),
       ads_(std::make_unique<SimulatedAdClient>(settings_, seed_)), voices_(std::move(options.voices)) {
+    settings_ = withGrownUpsChoices(std::move(settings_), *prefs_, log_);
+    // The grown-ups' corner opens the folder the photos are read from.
+    settings_.photosFolder = photosFolderOf(settings_, options.dataDir, platform.folders()).string();
     sounds_.setHeard([this] { return soundHeard(); });
     speakPhotoNames(options.dataDir);
     engine_ = std::make_unique<Engine>(registry_, EngineServices{log_, *prefs_, random_, sounds_, links_,
@@ -113,7 +117,11 @@ void GameSession::speakPhotoNames(const std::filesystem::path& dataDir) {
 }
 
 bool GameSession::soundHeard() const {
-    return SoundSwitch::heard(settings_, *prefs_);
+    return SoundSwitch::heard(settings(), *prefs_);
+}
+
+std::filesystem::path GameSession::voiceFolder() const {
+    return voices_.empty() ? voices_ : voices_ / settings().language;
 }
 
 MainScript* GameSession::mainScript() const {

@@ -22,6 +22,7 @@ SessionOptions sessionOptions(const WebGameOptions& options, const std::string& 
     session.sceneFile = options.sceneFile;
     session.seed = options.seed;
     session.settings.language = language;
+    session.settings.systemLanguage = language;
     return session;
 }
 
