@@ -130,7 +130,7 @@ json settingsJson(const Settings& s) {
     return json{{"language", s.language},         {"languageChoice", languageChoiceName(s)},
                 {"sound", s.sound},               {"missSeconds", s.missSeconds},
                 {"everyLevelOpen", s.everyLevelOpen}, {"advertising", s.advertising},
-                {"adMinutesBetween", s.adMinutesBetween}, {"photosFolder", s.photosFolder}};
+                {"adMinutesBetween", s.adMinutesBetween}};
 }
 
 } // namespace
