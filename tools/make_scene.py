@@ -188,6 +188,8 @@ ICONS = [
     {"name": "AdsIcon", "emoji": "📺", "background": "#E8EEF7"},
     {"name": "FolderIcon", "emoji": "📂", "background": "#E8EEF7"},
     {"name": "AfreshIcon", "emoji": "🧹", "background": "#FFE5EC"},
+    {"name": "DotEmptyIcon", "emoji": "⚪", "background": CLEAR},
+    {"name": "DotFullIcon", "emoji": "🔵", "background": CLEAR},
 ] + [{"name": f"LevelTile{p}", "background": colour}
      for p, colour in enumerate(["#A0E7A0", "#9AD0F5", "#FFD59A", "#F5A8C8", "#C7B8F5"], start=1)]
 
@@ -441,11 +443,16 @@ def parental_gate():
             "components": {
         "UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True},
         "ParentalGate": {"gateWindow": ".", "promoPanel": CORNER, "questionText": "./Question",
-                         "progressText": "./Progress"},
+                         "progressDots": {"descendantsOf": "./Progress", "component": "UiImage"},
+                         "dotEmpty": icon("DotEmptyIcon"), "dotFull": icon("DotFullIcon")},
     }, "children": [
         portrait(image("Panel", [0, 0], [900, 620], icon("PanelBackdrop"), blocks=True), size=[680, 900]),
-        portrait(text("Question", [0, -220], [820, 90], "", 40), [0, -250], [600, 120]),
-        portrait(text("Progress", [0, -135], [400, 60], "", 44), [0, -150]),
+        # The question keeps clear of the close control, in either shape.
+        portrait(text("Question", [-40, -220], [680, 90], "", 38), [0, -250], [600, 120]),
+        # The dots are pictures: the text font has no circles.
+        {"name": "Progress", "position": [0, -135], "portrait": {"position": [0, -150]}, "children": [
+            image(f"Dot{i}", [x, 0], [44, 44], icon("DotEmptyIcon")) | {"active": False}
+            for i, x in enumerate([-90, -30, 30, 90])]},
         {"name": "Digits", "position": [0, 40], "portrait": {"position": [0, 60]}, "grid": {
             "count": 10, "columns": 5, "cellSize": [130, 110], "spacing": [26, 26], "first": 0,
             "portrait": {"cellSize": [110, 110], "spacing": [14, 26]},

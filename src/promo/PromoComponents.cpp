@@ -23,7 +23,10 @@ void registerPromoComponents(ComponentRegistry& registry) {
         .field("gateWindow", &ParentalGate::gateWindow)
         .field("promoPanel", &ParentalGate::promoPanel)
         .field("questionText", &ParentalGate::questionText)
-        .field("progressText", &ParentalGate::progressText);
+        .field("progressText", &ParentalGate::progressText)
+        .field("progressDots", &ParentalGate::progressDots)
+        .field("dotEmpty", &ParentalGate::dotEmpty)
+        .field("dotFull", &ParentalGate::dotFull);
     registry.add<PhotoControls>("PhotoControls")
         .method("Pick", &PhotoControls::Pick)
         .method("Clear", &PhotoControls::Clear);
