@@ -265,3 +265,58 @@ TEST(GrownUpsCorner, AStoredChoiceThatMeansNothingIsNamedAndLeftAsItIs) {
 
 } // namespace
 } // namespace pap::test
+
+namespace pap::test {
+namespace {
+
+// A child who taps a wrong digit, then goes Home, plays, and comes back, or
+// restarts the game: the gate stays locked all the same.
+TEST(ParentalGateLock, HoldsAcrossHomeAReloadAndARestart) {
+    TempDir dir;
+    const auto lockedText = [](Game& game) { return game.textOf("Menu/ParentalGate/Question"); };
+    {
+        Game game(dir.path());
+        game.click("Menu/MainMenu/GrownUps");
+        const std::string question = lockedText(game);
+        // Any digit the question does not start with is wrong.
+        for (int digit = 0; digit < 10; ++digit) {
+            game.click("Menu/ParentalGate/Digits/Digit" + std::to_string(digit));
+            if (lockedText(game) != question) break;
+        }
+        ASSERT_NE(lockedText(game).find("wait"), std::string::npos) << lockedText(game);
+        game.click("Menu/ParentalGate/Close");
+        game.click("Menu/MainMenu/Play");
+        game.click("Menu/LevelSelect/Pages/Page1/Level1Button");
+        game.click("HUD/Home");
+        game.console.send("frames 2");
+        game.click("Menu/MainMenu/GrownUps");
+        EXPECT_NE(lockedText(game).find("Please wait"), std::string::npos) << lockedText(game);
+        EXPECT_EQ(game.ask("prefs GrownUps/GateWrongAnswers")["value"], 1);
+        game.console.send("seconds 10");
+        kill9(game);
+    }
+    {
+        Game game(dir.path());
+        game.click("Menu/MainMenu/GrownUps");
+        EXPECT_NE(lockedText(game).find("Please wait"), std::string::npos) << lockedText(game);
+        for (int digit = 0; digit < 10; ++digit) game.click("Menu/ParentalGate/Digits/Digit" + std::to_string(digit));
+        EXPECT_EQ(game.ask("state")["active"]["parentalGate"], true); // taps on a locked gate open nothing
+        game.console.send("seconds 30");
+        EXPECT_NE(lockedText(game).find("tap"), std::string::npos) << lockedText(game);
+        game.answerGate();
+        EXPECT_EQ(game.ask("prefs GrownUps/GateWrongAnswers")["value"], 0);
+        EXPECT_EQ(game.ask("prefs GrownUps/GateLockSeconds")["value"], 0);
+    }
+}
+
+TEST(ParentalGateLock, AsksInTheGamesLanguage) {
+    TempDir dir;
+    std::ofstream(dir.path() / "settings.json") << R"({"language": "es"})";
+    Game game(dir.path());
+    game.click("Menu/MainMenu/GrownUps");
+    EXPECT_EQ(game.textOf("Menu/ParentalGate/Question").rfind("Para adultos: toca ", 0), 0u)
+        << game.textOf("Menu/ParentalGate/Question");
+}
+
+} // namespace
+} // namespace pap::test

@@ -465,6 +465,27 @@ TEST_F(DefaultScene, TheGrownUpsScreenAndThePromotionOpenOnlyBehindTheParentalGa
     EXPECT_FALSE(corner.activeSelf());
 }
 
+TEST_F(DefaultScene, TheGatesQuestionLiesClearOfItsCloseControlAndItsDotsArePictures) {
+    ASSERT_TRUE(world.click("Menu/MainMenu/GrownUps"));
+    for (const CanvasShape shape : {CanvasShape::Landscape, CanvasShape::Portrait}) {
+        world.engine.setCanvasShape(shape);
+        world.frames(1);
+        SCOPED_TRACE(std::string(shapeName(shape)));
+        const auto question = world.engine.screenRect(world.at("Menu/ParentalGate/Question"));
+        const auto close = world.engine.screenRect(world.at("Menu/ParentalGate/Close"));
+        ASSERT_TRUE(question && close);
+        const bool apart = std::abs(question->centre.x - close->centre.x) * 2 >= question->size.x + close->size.x ||
+                           std::abs(question->centre.y - close->centre.y) * 2 >= question->size.y + close->size.y;
+        EXPECT_TRUE(apart);
+    }
+    auto& gate = world.component<ParentalGate>("Menu/ParentalGate");
+    ASSERT_EQ(gate.progressDots.size(), static_cast<std::size_t>(ParentalGate::digitsAsked));
+    ASSERT_TRUE(world.click("Menu/ParentalGate/Digits/Digit" + std::to_string(gate.question()[0])));
+    EXPECT_EQ(gate.progressDots[0]->image.picture, gate.dotFull);
+    EXPECT_EQ(gate.progressDots[1]->image.picture, gate.dotEmpty);
+    EXPECT_TRUE(gate.progressDots[1]->object().activeInHierarchy());
+}
+
 TEST_F(DefaultScene, AMatchPlacesStarsThatRemoveThemselves) {
     SceneObject& board = deal(1);
     const std::size_t before = world.engine.objectCount();
