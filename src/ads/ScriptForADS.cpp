@@ -19,7 +19,8 @@ bool ScriptForADS::advertising() const {
 
 void ScriptForADS::RequestBanner() {
     if (!advertising()) return;
-    banner = engine().ads().CreateBanner(engine().settings().adBannerUnitId, AdSize::Banner, AdPosition::Bottom);
+    banner =
+        engine().ads().CreateBanner(engine().settings().adBannerUnitId, AdSize::Banner, AdPosition::Bottom);
     banner->LoadAd(AdRequest{});
 }
 

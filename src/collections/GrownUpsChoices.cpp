@@ -91,7 +91,8 @@ std::string languageChoiceName(const Settings& settings) {
 bool chooseSpokenLanguage(const std::string& choice, Settings& settings) {
     if (choice == "system") {
         settings.languageFromSystem = true;
-        settings.language = settings.systemLanguage.empty() ? spokenLanguages().front() : settings.systemLanguage;
+        settings.language =
+            settings.systemLanguage.empty() ? spokenLanguages().front() : settings.systemLanguage;
         return true;
     }
     const auto& all = spokenLanguages();

@@ -12,8 +12,8 @@
 #include "platform/Voices.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -62,9 +62,12 @@ constexpr Words onWords = {"on", "oui", "an", "s\u00ed"};
 constexpr Words offWords = {"off", "non", "aus", "no"};
 constexpr Switch switches[] = {
     {"Sound/Label", {"Sound", "Son", "Ton", "Sonido"}, [](const Settings& s) { return s.sound; }},
-    {"EveryLevel/Label", {"Every level", "Tous les niveaux", "Alle Level", "Todos los niveles"},
+    {"EveryLevel/Label",
+     {"Every level", "Tous les niveaux", "Alle Level", "Todos los niveles"},
      [](const Settings& s) { return s.everyLevelOpen; }},
-    {"Advertising/Label", {"Ads", "Pubs", "Werbung", "Anuncios"}, [](const Settings& s) { return s.advertising; }},
+    {"Advertising/Label",
+     {"Ads", "Pubs", "Werbung", "Anuncios"},
+     [](const Settings& s) { return s.advertising; }},
 };
 
 constexpr Words photosPlay = {"photos play", "photos en jeu", "Fotos im Spiel", "fotos en juego"};
@@ -90,7 +93,8 @@ void setChosen(SceneObject* control, bool chosen) {
 
 std::string missName(double seconds) {
     const int ms = static_cast<int>(std::lround(seconds * 1000));
-    return ms % 1000 == 0 ? std::to_string(ms / 1000) : std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100);
+    return ms % 1000 == 0 ? std::to_string(ms / 1000)
+                          : std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100);
 }
 
 // A folder as a file: link, every byte outside the unreserved set percent-encoded,
@@ -136,7 +140,8 @@ void GrownUpsCorner::showLabels(const std::string& language) {
     for (const Switch& s : switches)
         if (SceneObject* o = below(object(), s.path))
             if (auto* text = o->getComponent<UiText>())
-                text->text = std::string(s.words[at]) + ": " + (s.on(engine().settings()) ? onWords : offWords)[at];
+                text->text =
+                    std::string(s.words[at]) + ": " + (s.on(engine().settings()) ? onWords : offWords)[at];
 }
 
 void GrownUpsCorner::showPhotos(const std::string& language) {
@@ -161,7 +166,8 @@ void GrownUpsCorner::change(const char* choice, const Settings& settings) {
 void GrownUpsCorner::SetLanguage(const std::string& choice) {
     Settings s = engine().settings();
     if (!chooseSpokenLanguage(choice, s))
-        throw std::invalid_argument("GrownUpsCorner on " + object().path() + ": SetLanguage needs system, en, fr, de or es, not \"" + choice + "\"");
+        throw std::invalid_argument("GrownUpsCorner on " + object().path() +
+                                    ": SetLanguage needs system, en, fr, de or es, not \"" + choice + "\"");
     change("language", s);
     engine().audio().play(spokenName(samplePicture));
 }
@@ -169,9 +175,11 @@ void GrownUpsCorner::SetLanguage(const std::string& choice) {
 void GrownUpsCorner::SetMissDelay(const std::string& seconds) {
     Settings s = engine().settings();
     const auto& all = missMillisecondChoices;
-    const auto chosen = std::find_if(std::begin(all), std::end(all), [&](int ms) { return missName(ms / 1000.0) == seconds; });
+    const auto chosen = std::find_if(std::begin(all), std::end(all),
+                                     [&](int ms) { return missName(ms / 1000.0) == seconds; });
     if (chosen == std::end(all))
-        throw std::invalid_argument("GrownUpsCorner on " + object().path() + ": SetMissDelay needs 0.7, 1.5 or 3, not \"" + seconds + "\"");
+        throw std::invalid_argument("GrownUpsCorner on " + object().path() +
+                                    ": SetMissDelay needs 0.7, 1.5 or 3, not \"" + seconds + "\"");
     s.missSeconds = *chosen / 1000.0;
     change("missSeconds", s);
 }
@@ -186,7 +194,8 @@ void GrownUpsCorner::ToggleEveryLevel() {
     Settings s = engine().settings();
     s.everyLevelOpen = !s.everyLevelOpen;
     change("everyLevelOpen", s);
-    if (!levelSelect) throw std::runtime_error("GrownUpsCorner on " + object().path() + ": levelSelect is none");
+    if (!levelSelect)
+        throw std::runtime_error("GrownUpsCorner on " + object().path() + ": levelSelect is none");
     levelSelect->requireComponent<LevelManager>().Refresh();
 }
 
@@ -200,17 +209,20 @@ void GrownUpsCorner::ToggleAdvertising() {
 void GrownUpsCorner::OpenPhotosFolder() {
     const std::filesystem::path folder = engine().settings().photosFolder;
     if (folder.empty() || !folder.is_absolute())
-        throw std::runtime_error("GrownUpsCorner: the photos' folder \"" + folder.string() + "\" is not an absolute path");
+        throw std::runtime_error("GrownUpsCorner: the photos' folder \"" + folder.string() +
+                                 "\" is not an absolute path");
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder, ec)) {
-        engine().log().write("photos: could not make the folder " + folder.string() + (ec ? ": " + ec.message() : std::string(": something else lies there")));
+        engine().log().write("photos: could not make the folder " + folder.string() +
+                             (ec ? ": " + ec.message() : std::string(": something else lies there")));
         return;
     }
     const std::string link = fileLink(folder);
     if (!engine().links().open(link)) {
         const std::string why = engine().links().lastFailure();
-        engine().log().write("photos: could not open the folder " + folder.string() + (why.empty() ? "" : " (" + why + ")"));
+        engine().log().write("photos: could not open the folder " + folder.string() +
+                             (why.empty() ? "" : " (" + why + ")"));
     }
 }
 

@@ -208,7 +208,7 @@ void MainScript::markSeen(const PictureList& round) {
         if (isGameKey(name)) {
             // Marking it would store a key of the game's own: unlock a level, or switch the sound off.
             engine().log().write("picture \"" + name + "\" is not marked as seen: its name is " +
-                                 (isLevelKeyForm(name)   ? "a level key"
+                                 (isLevelKeyForm(name)  ? "a level key"
                                   : isGrownUpsKey(name) ? "a key of the grown-ups' choices"
                                                         : "the key of the sound switch"));
             continue;

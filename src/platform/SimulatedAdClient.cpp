@@ -74,9 +74,8 @@ PictureRef overlayPicture(std::string name, std::string emoji) {
 
 SimulatedAdClient::SimulatedAdClient(const Settings& settings, std::uint32_t seed)
     : fillRate_(settings.adFillRate), loadSeconds_(settings.adLoadSeconds), generator_(seed),
-      secondsBetween_(settings.adMinutesBetween * 60),
-      bannerPicture_(overlayPicture("AdTeddy", "🧸")), interstitialPicture_(overlayPicture("AdGift", "🎁")) {
-}
+      secondsBetween_(settings.adMinutesBetween * 60), bannerPicture_(overlayPicture("AdTeddy", "🧸")),
+      interstitialPicture_(overlayPicture("AdGift", "🎁")) {}
 
 void SimulatedAdClient::Initialize(const std::string& appId) {
     initialized_ = true;

@@ -21,9 +21,10 @@ namespace pap {
 // its closed event is delivered from the next Update. The client must outlive
 // the advertisement objects it hands out. An interstitial is shown at most once
 // in adMinutesBetween: until then none reports that it is loaded. Every request
-// is counted, and those that do not say the player is a child are refused. On screen, the banner is a strip along
-// the bottom of the canvas and the interstitial covers the whole window with a
-// large close control high up on the right.
+// is counted, and those that do not say the player is a child are refused.
+// On screen, the banner is a strip along the bottom of the canvas and the
+// interstitial covers the whole window with a large close control high up on
+// the right.
 class SimulatedAdClient : public AdClient {
 public:
     SimulatedAdClient(const Settings& settings, std::uint32_t seed);

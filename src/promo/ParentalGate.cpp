@@ -14,24 +14,36 @@ namespace {
 
 // The gate's words in each of the game's languages: the ten digits, then the
 // question, the two waits and the units of time.
-enum Word { tapWord = 10, waitWord, notQuiteWord, secondWord, secondsWord, minuteWord, minutesWord, wordCount };
+enum Word {
+    tapWord = 10,
+    waitWord,
+    notQuiteWord,
+    secondWord,
+    secondsWord,
+    minuteWord,
+    minutesWord,
+    wordCount
+};
 using GateWords = std::array<const char*, wordCount>;
 struct GateLanguage {
     const char* code;
     GateWords words;
 };
 constexpr GateLanguage gateLanguages[] = {
-    {"en", {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
-            "For grown-ups: tap", "Please wait", "Not quite. Please wait", "second", "seconds", "minute",
-            "minutes"}},
-    {"fr", {"z\u00e9ro", "un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf",
-            "Pour les adultes : touchez", "Veuillez patienter", "Pas tout \u00e0 fait. Veuillez patienter",
-            "seconde", "secondes", "minute", "minutes"}},
-    {"de", {"null", "eins", "zwei", "drei", "vier", "f\u00fcnf", "sechs", "sieben", "acht", "neun",
-            "F\u00fcr Erwachsene: tippe", "Bitte warte", "Nicht ganz. Bitte warte", "Sekunde", "Sekunden",
-            "Minute", "Minuten"}},
-    {"es", {"cero", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve",
-            "Para adultos: toca", "Espera", "Casi. Espera", "segundo", "segundos", "minuto", "minutos"}},
+    {"en",
+     {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "For grown-ups: tap",
+      "Please wait", "Not quite. Please wait", "second", "seconds", "minute", "minutes"}},
+    {"fr",
+     {"z\u00e9ro", "un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf",
+      "Pour les adultes : touchez", "Veuillez patienter", "Pas tout \u00e0 fait. Veuillez patienter",
+      "seconde", "secondes", "minute", "minutes"}},
+    {"de",
+     {"null", "eins", "zwei", "drei", "vier", "f\u00fcnf", "sechs", "sieben", "acht", "neun",
+      "F\u00fcr Erwachsene: tippe", "Bitte warte", "Nicht ganz. Bitte warte", "Sekunde", "Sekunden", "Minute",
+      "Minuten"}},
+    {"es",
+     {"cero", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve", "Para adultos: toca",
+      "Espera", "Casi. Espera", "segundo", "segundos", "minuto", "minutos"}},
 };
 
 // Three different digits drawn from the engine's random numbers. When the draw
@@ -55,7 +67,9 @@ std::vector<int> drawDigits(RandomSource& random, const std::vector<int>& previo
 std::string waitText(double seconds, const char* const* words) {
     // Rounded up, so that a grown-up who waits as told finds the gate open.
     const int whole = static_cast<int>(std::ceil(seconds - 1e-9));
-    const auto count = [&](int n, Word one, Word many) { return std::to_string(n) + " " + words[n == 1 ? one : many]; };
+    const auto count = [&](int n, Word one, Word many) {
+        return std::to_string(n) + " " + words[n == 1 ? one : many];
+    };
     if (whole < 60) return count(whole, secondWord, secondsWord);
     return count((whole + 59) / 60, minuteWord, minutesWord);
 }
@@ -118,7 +132,9 @@ void ParentalGate::showProgress() {
         dots += std::string(i == 0 ? "" : " ") + (i < tapped_ ? "\u25CF" : "\u25CB");
     if (progressText) progressText->text = dots;
     for (std::size_t i = 0; i < progressDots.size(); ++i) {
-        if (!progressDots[i]) throw std::runtime_error("ParentalGate on " + object().path() + ": dot " + std::to_string(i) + " is none");
+        if (!progressDots[i])
+            throw std::runtime_error("ParentalGate on " + object().path() + ": dot " + std::to_string(i) +
+                                     " is none");
         progressDots[i]->image.picture = static_cast<int>(i) < tapped_ ? dotFull : dotEmpty;
         progressDots[i]->object().SetActive(true);
     }

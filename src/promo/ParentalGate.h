@@ -79,7 +79,7 @@ private:
     std::vector<int> question_;
     std::vector<int> previous_;
     int tapped_ = 0;
-    int wrongAnswers_ = 0;      // since the gate last opened the panel
+    int wrongAnswers_ = 0; // since the gate last opened the panel
     long long lockedUntilFrame_ = 0;
     bool restored_ = false; // the stored lock has been read
 };

@@ -3,7 +3,6 @@
 #include "camera/ZoomInZoomOut.h"
 #include "collections/GrownUpsChoices.h"
 #include "collections/ImageEnable.h"
-#include "session/GameSession.h"
 #include "game/CustomButton.h"
 #include "game/MainScript.h"
 #include "platform/Camera.h"
@@ -12,6 +11,7 @@
 #include "platform/UiButton.h"
 #include "promo/LinkScript.h"
 #include "promo/ParentalGate.h"
+#include "session/GameSession.h"
 
 #include <algorithm>
 #include <functional>
@@ -127,9 +127,12 @@ json mainScriptJson(const MainScript* main, json& state) {
 
 // The settings in force: the file's, with the grown-ups' choices over them.
 json settingsJson(const Settings& s) {
-    return json{{"language", s.language},         {"languageChoice", languageChoiceName(s)},
-                {"sound", s.sound},               {"missSeconds", s.missSeconds},
-                {"everyLevelOpen", s.everyLevelOpen}, {"advertising", s.advertising},
+    return json{{"language", s.language},
+                {"languageChoice", languageChoiceName(s)},
+                {"sound", s.sound},
+                {"missSeconds", s.missSeconds},
+                {"everyLevelOpen", s.everyLevelOpen},
+                {"advertising", s.advertising},
                 {"adMinutesBetween", s.adMinutesBetween}};
 }
 

@@ -26,7 +26,8 @@ constexpr const char* corner = "Menu/GrownUpsCorner";
 // The console with its store and settings file in dir, the same every run.
 struct Game {
     explicit Game(const fs::path& dir)
-        : console(PEEKAPAIR_BINARY, headlessIn(dir, "11"), dir / ("stderr" + std::to_string(++runs) + ".txt")) {}
+        : console(PEEKAPAIR_BINARY, headlessIn(dir, "11"),
+                  dir / ("stderr" + std::to_string(++runs) + ".txt")) {}
 
     Json ask(const std::string& command) { return console.ask(command); }
     void click(const std::string& path) {
@@ -39,9 +40,9 @@ struct Game {
     }
     // Answers the question the gate asks, digit by digit, as a grown-up would.
     void answerGate() {
-        static const std::map<std::string, int> words = {
-            {"zero", 0}, {"one", 1}, {"two", 2},   {"three", 3}, {"four", 4},
-            {"five", 5}, {"six", 6}, {"seven", 7}, {"eight", 8}, {"nine", 9}};
+        static const std::map<std::string, int> words = {{"zero", 0},  {"one", 1},  {"two", 2}, {"three", 3},
+                                                         {"four", 4},  {"five", 5}, {"six", 6}, {"seven", 7},
+                                                         {"eight", 8}, {"nine", 9}};
         std::istringstream question(textOf("Menu/ParentalGate/Question"));
         int digits = 0;
         for (std::string word; question >> word;) {
@@ -61,8 +62,10 @@ struct Game {
     // Wins the level dealt, pair by pair, and waits for the celebration.
     void winDealtLevel() {
         for (auto [a, b] : pairsOf(ask("state"))) {
-            click("Boards/Easy/" + ask("state")["board"]["name"].get<std::string>() + "/Card" + std::to_string(a));
-            click("Boards/Easy/" + ask("state")["board"]["name"].get<std::string>() + "/Card" + std::to_string(b));
+            click("Boards/Easy/" + ask("state")["board"]["name"].get<std::string>() + "/Card" +
+                  std::to_string(a));
+            click("Boards/Easy/" + ask("state")["board"]["name"].get<std::string>() + "/Card" +
+                  std::to_string(b));
             console.send("frames 1");
         }
         console.send("seconds 2");
@@ -113,8 +116,10 @@ TEST(GrownUpsCorner, EachChoiceChangesWhatTheGameSaysAndSurvivesARestartAndAKill
         EXPECT_EQ(game.settings()["language"], "fr");
         for (const Choice& c : choices) EXPECT_EQ(game.textOf(std::string(corner) + "/" + c.label), c.says);
         // Every level is open, none of them won.
-        EXPECT_EQ(game.ask("objects Menu/LevelSelect/Pages/Page3/Level50Button")["objects"][0]["button"]["interactable"],
-                  true);
+        EXPECT_EQ(
+            game.ask(
+                "objects Menu/LevelSelect/Pages/Page3/Level50Button")["objects"][0]["button"]["interactable"],
+            true);
         EXPECT_EQ(game.ask("prefs Level49Button")["value"], 0);
         kill9(game);
     }
@@ -209,7 +214,8 @@ TEST(GrownUpsCorner, AMissedPairStaysUpAsLongAsChosen) {
     game.click(board + std::to_string(pairs[0].first));
     game.click(board + std::to_string(pairs[1].first));
     const auto angle = [&] {
-        return game.ask("state")["board"]["cards"][static_cast<std::size_t>(pairs[0].first)]["angle"].get<double>();
+        return game.ask("state")["board"]["cards"][static_cast<std::size_t>(pairs[0].first)]["angle"]
+            .get<double>();
     };
     game.console.send("seconds 2.9");
     EXPECT_GE(angle(), 178.0) << "turned back before its 3 seconds";
@@ -238,8 +244,9 @@ TEST(GrownUpsCorner, StartingAfreshAsksTheGateAgainThenForgetsTheChildsProgressB
     EXPECT_EQ(game.settings()["missSeconds"], 1.5);
     game.click("Menu/MainMenu/Play");
     game.console.send("frames 1");
-    EXPECT_EQ(game.ask("objects Menu/LevelSelect/Pages/Page1/Level2Button")["objects"][0]["button"]["interactable"],
-              false);
+    EXPECT_EQ(
+        game.ask("objects Menu/LevelSelect/Pages/Page1/Level2Button")["objects"][0]["button"]["interactable"],
+        false);
 }
 
 TEST(GrownUpsCorner, AStoredChoiceThatMeansNothingIsNamedAndLeftAsItIs) {
@@ -299,7 +306,8 @@ TEST(ParentalGateLock, HoldsAcrossHomeAReloadAndARestart) {
         Game game(dir.path());
         game.click("Menu/MainMenu/GrownUps");
         EXPECT_NE(lockedText(game).find("Please wait"), std::string::npos) << lockedText(game);
-        for (int digit = 0; digit < 10; ++digit) game.click("Menu/ParentalGate/Digits/Digit" + std::to_string(digit));
+        for (int digit = 0; digit < 10; ++digit)
+            game.click("Menu/ParentalGate/Digits/Digit" + std::to_string(digit));
         EXPECT_EQ(game.ask("state")["active"]["parentalGate"], true); // taps on a locked gate open nothing
         game.console.send("seconds 30");
         EXPECT_NE(lockedText(game).find("tap"), std::string::npos) << lockedText(game);

@@ -474,8 +474,9 @@ TEST_F(DefaultScene, TheGatesQuestionLiesClearOfItsCloseControlAndItsDotsArePict
         const auto question = world.engine.screenRect(world.at("Menu/ParentalGate/Question"));
         const auto close = world.engine.screenRect(world.at("Menu/ParentalGate/Close"));
         ASSERT_TRUE(question && close);
-        const bool apart = std::abs(question->centre.x - close->centre.x) * 2 >= question->size.x + close->size.x ||
-                           std::abs(question->centre.y - close->centre.y) * 2 >= question->size.y + close->size.y;
+        const bool apart =
+            std::abs(question->centre.x - close->centre.x) * 2 >= question->size.x + close->size.x ||
+            std::abs(question->centre.y - close->centre.y) * 2 >= question->size.y + close->size.y;
         EXPECT_TRUE(apart);
     }
     auto& gate = world.component<ParentalGate>("Menu/ParentalGate");
