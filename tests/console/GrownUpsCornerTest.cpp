@@ -40,9 +40,15 @@ struct Game {
     }
     // Answers the question the gate asks, digit by digit, as a grown-up would.
     void answerGate() {
-        static const std::map<std::string, int> words = {{"zero", 0},  {"one", 1},  {"two", 2}, {"three", 3},
-                                                         {"four", 4},  {"five", 5}, {"six", 6}, {"seven", 7},
-                                                         {"eight", 8}, {"nine", 9}};
+        // In whichever language the system gives the game.
+        static const std::map<std::string, int> words = {
+            {"zero", 0},      {"one", 1},   {"two", 2},    {"three", 3},  {"four", 4},      {"five", 5},
+            {"six", 6},       {"seven", 7}, {"eight", 8},  {"nine", 9},   {"z\u00e9ro", 0}, {"un", 1},
+            {"deux", 2},      {"trois", 3}, {"quatre", 4}, {"cinq", 5},   {"sept", 7},      {"huit", 8},
+            {"neuf", 9},      {"null", 0},  {"eins", 1},   {"zwei", 2},   {"drei", 3},      {"vier", 4},
+            {"f\u00fcnf", 5}, {"sechs", 6}, {"sieben", 7}, {"acht", 8},   {"neun", 9},      {"cero", 0},
+            {"uno", 1},       {"dos", 2},   {"tres", 3},   {"cuatro", 4}, {"cinco", 5},     {"seis", 6},
+            {"siete", 7},     {"ocho", 8},  {"nueve", 9}};
         std::istringstream question(textOf("Menu/ParentalGate/Question"));
         int digits = 0;
         for (std::string word; question >> word;) {
@@ -281,6 +287,11 @@ namespace {
 TEST(ParentalGateLock, HoldsAcrossHomeAReloadAndARestart) {
     TempDir dir;
     const auto lockedText = [](Game& game) { return game.textOf("Menu/ParentalGate/Question"); };
+    // A locked gate shows no dots: nothing can be answered.
+    const auto locked = [](Game& game) {
+        return game.ask("objects Menu/ParentalGate/Progress/Dot0")["objects"][0]["activeInHierarchy"] ==
+               false;
+    };
     {
         Game game(dir.path());
         game.click("Menu/MainMenu/GrownUps");
@@ -290,14 +301,15 @@ TEST(ParentalGateLock, HoldsAcrossHomeAReloadAndARestart) {
             game.click("Menu/ParentalGate/Digits/Digit" + std::to_string(digit));
             if (lockedText(game) != question) break;
         }
-        ASSERT_NE(lockedText(game).find("wait"), std::string::npos) << lockedText(game);
+        ASSERT_TRUE(locked(game)) << lockedText(game);
+        EXPECT_EQ(game.ask("prefs GrownUps/GateLockSeconds")["value"], 30);
         game.click("Menu/ParentalGate/Close");
         game.click("Menu/MainMenu/Play");
         game.click("Menu/LevelSelect/Pages/Page1/Level1Button");
         game.click("HUD/Home");
         game.console.send("frames 2");
         game.click("Menu/MainMenu/GrownUps");
-        EXPECT_NE(lockedText(game).find("Please wait"), std::string::npos) << lockedText(game);
+        EXPECT_TRUE(locked(game)) << lockedText(game);
         EXPECT_EQ(game.ask("prefs GrownUps/GateWrongAnswers")["value"], 1);
         game.console.send("seconds 10");
         kill9(game);
@@ -305,12 +317,12 @@ TEST(ParentalGateLock, HoldsAcrossHomeAReloadAndARestart) {
     {
         Game game(dir.path());
         game.click("Menu/MainMenu/GrownUps");
-        EXPECT_NE(lockedText(game).find("Please wait"), std::string::npos) << lockedText(game);
+        EXPECT_TRUE(locked(game)) << lockedText(game);
         for (int digit = 0; digit < 10; ++digit)
             game.click("Menu/ParentalGate/Digits/Digit" + std::to_string(digit));
         EXPECT_EQ(game.ask("state")["active"]["parentalGate"], true); // taps on a locked gate open nothing
         game.console.send("seconds 30");
-        EXPECT_NE(lockedText(game).find("tap"), std::string::npos) << lockedText(game);
+        EXPECT_FALSE(locked(game)) << lockedText(game);
         game.answerGate();
         EXPECT_EQ(game.ask("prefs GrownUps/GateWrongAnswers")["value"], 0);
         EXPECT_EQ(game.ask("prefs GrownUps/GateLockSeconds")["value"], 0);
