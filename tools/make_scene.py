@@ -293,6 +293,12 @@ def only_with(cid, value):
     return value | {"onlyWith": cid} if cid == PHOTOS else value
 
 
+def button_picture(cid):
+    """A category's button shows its card back; the family's photos, whose card
+    back is a shipped category's, show their first photo instead."""
+    return {"category": cid, "first": True} if cid == PHOTOS else {"category": cid, "cardBack": True}
+
+
 def photo_badge(cid, size, tall_size):
     """The family's photos share a card back with a shipped category: a camera in
     the corner tells their button apart."""
@@ -324,7 +330,7 @@ def category_buttons(ids):
     for cid in ids:
         chosen = image("Chosen", [62, -62], [84, 84], icon("ChosenIcon"), extra={"ShowHide": {}})
         choices.append(only_with(cid, portrait(button(
-            object_name(cid), [0, 0], 150, {"category": cid, "cardBack": True}, choose(ids, cid),
+            object_name(cid), [0, 0], 150, button_picture(cid), choose(ids, cid),
             extra={"CatCollection": category_fields(cid)},
             children=[portrait(chosen, [42, -42], 56) | {"active": cid == ids[0]},
                       *photo_badge(cid, 150, TALL_CHOICE)]), size=TALL_CHOICE)))
@@ -337,7 +343,7 @@ def galleries_screen(ids):
     choices = []
     for cid in ids:
         choices.append(only_with(cid, portrait(
-            button(object_name(cid), [0, 0], 190, {"category": cid, "cardBack": True},
+            button(object_name(cid), [0, 0], 190, button_picture(cid),
                    [*choose(ids, cid), hide(path), show(gallery_path(cid))],
                    children=photo_badge(cid, 190, TALL_CHOICE)), size=TALL_CHOICE)))
     return screen("Galleries", False, {}, [
@@ -510,7 +516,8 @@ def grown_ups_corner():
             "components": {
         "UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True},
         "ShowHide": {},
-        "GrownUpsCorner": {"levelSelect": f"{MENU}/LevelSelect", "photosText": "./PhotosText"},
+        "GrownUpsCorner": {"levelSelect": f"{MENU}/LevelSelect", "photosText": "./PhotosText",
+                           "photoNotesText": "./PhotoNotes"},
     }, "children": [
         portrait(image("Panel", [0, 0], [1220, 760], icon("PanelBackdrop"), blocks=True), size=[700, 1240]),
         portrait(text("Title", [0, -330], [700, 70], "", 44), [0, -570], [520, 70]),
@@ -525,7 +532,8 @@ def grown_ups_corner():
         corner_button("Advertising", [470, -10], [220, -220], "AdsIcon", act("ToggleAdvertising")),
         corner_button("PhotosFolder", [-470, 170], [-250, 170], "FolderIcon", act("OpenPhotosFolder")),
         portrait(photo_controls(), [40, 170]),
-        portrait(text("PhotosText", [-30, 290], [560, 40], "", 26), [0, 300], [600, 40]),
+        portrait(text("PhotosText", [-30, 270], [560, 36], "", 26), [0, 290], [600, 36]),
+        portrait(text("PhotoNotes", [-30, 320], [760, 56], "", 20), [0, 340], [620, 60]),
         corner_button("Afresh", [300, 170], [-150, 440], "AfreshIcon",
                       [call(f"{MENU}/ParentalGate", "ParentalGate", "OpenTo", FORGET)]),
         corner_button("Games", [470, 170], [150, 440], "EnvelopeIcon", [show(f"{MENU}/Promotion")]),

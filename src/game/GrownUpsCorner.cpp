@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -71,6 +72,18 @@ constexpr Switch switches[] = {
 };
 
 constexpr Words photosPlay = {"photos play", "photos en jeu", "Fotos im Spiel", "fotos en juego"};
+constexpr Words leftOut = {"Left out", "\u00c9cart\u00e9es", "Nicht dabei", "Fuera"};
+// The notes shown in full; the rest are counted.
+constexpr std::size_t notesShown = 3;
+
+// "photo /home/me/photos/x.jpg skipped: why" reads "x.jpg: why"; other lines as they are.
+std::string shortNote(const std::string& line) {
+    constexpr std::string_view head = "photo ", middle = " skipped: ";
+    const auto at = line.find(middle);
+    if (!line.starts_with(head) || at == std::string::npos) return line;
+    const std::filesystem::path file = line.substr(head.size(), at - head.size());
+    return file.filename().string() + ": " + line.substr(at + middle.size());
+}
 
 std::size_t languageIndex(const std::string& language) {
     const auto& all = spokenLanguages();
@@ -146,15 +159,23 @@ void GrownUpsCorner::showLabels(const std::string& language) {
 
 void GrownUpsCorner::showPhotos(const std::string& language) {
     if (!photosText) return;
-    std::size_t photos = 0;
+    // A few photos are repeated to fill a category: each counts once.
+    std::set<const Picture*> photos;
     const std::function<void(const SceneObject&)> count = [&](const SceneObject& o) {
         if (const auto* category = o.getComponent<CatCollection>())
             for (const PictureRef& picture : category->categoryImages->items())
-                if (picture && picture->look().photo) ++photos;
+                if (picture && picture->look().photo) photos.insert(picture.get());
         for (const auto& child : o.children()) count(*child);
     };
     for (const auto& root : engine().roots()) count(*root);
-    photosText->text = std::to_string(photos) + " " + photosPlay[languageIndex(language)];
+    const std::size_t at = languageIndex(language);
+    photosText->text = std::to_string(photos.size()) + " " + photosPlay[at];
+    if (!photoNotesText) return;
+    std::string notes;
+    for (std::size_t i = 0; i < photoNotes.size() && i < notesShown; ++i)
+        notes += (i == 0 ? std::string(leftOut[at]) + ": " : std::string("; ")) + shortNote(photoNotes[i]);
+    if (photoNotes.size() > notesShown) notes += " (+" + std::to_string(photoNotes.size() - notesShown) + ")";
+    photoNotesText->text = notes;
 }
 
 void GrownUpsCorner::change(const char* choice, const Settings& settings) {

@@ -4,6 +4,7 @@
 #include "platform/UiButton.h"
 
 #include <string>
+#include <vector>
 
 namespace pap {
 
@@ -27,7 +28,10 @@ class GrownUpsCorner : public Component {
 public:
     SceneObject* levelSelect = nullptr; // the screen whose LevelManager opens the levels
     UiText* photosText = nullptr;       // how many photos play; may be none
-    std::string samplePicture = "Dog";  // said when a language is chosen
+    UiText* photoNotesText = nullptr;   // the photo files left out, and why; may be none
+    // What reading the photos said, line by line; the session hands it over.
+    std::vector<std::string> photoNotes;
+    std::string samplePicture = "Dog"; // said when a language is chosen
 
     void Start() override;
 

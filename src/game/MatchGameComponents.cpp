@@ -98,6 +98,7 @@ void registerSoundSwitch(ComponentRegistry& registry) {
         .method("showChoices", &GrownUpsCorner::showChoices)
         .field("levelSelect", &GrownUpsCorner::levelSelect)
         .field("photosText", &GrownUpsCorner::photosText)
+        .field("photoNotesText", &GrownUpsCorner::photoNotesText)
         .field("samplePicture", &GrownUpsCorner::samplePicture);
 }
 

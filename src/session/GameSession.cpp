@@ -2,6 +2,7 @@
 
 #include "collections/GrownUpsChoices.h"
 #include "collections/PrefKeys.h"
+#include "game/GrownUpsCorner.h"
 #include "game/MainScript.h"
 #include "game/RegisterComponents.h"
 #include "game/SoundSwitch.h"
@@ -68,6 +69,18 @@ SceneContext sessionSceneContext(const ComponentRegistry& registry, PlatformServ
     return context;
 }
 
+// The grown-ups' screen shows what reading the photos said, in every load of the scene.
+SceneFactory withPhotoNotes(SceneFactory build, std::vector<std::string> notes) {
+    return [build = std::move(build), notes = std::move(notes)](Engine& engine, int sceneIndex) {
+        build(engine, sceneIndex);
+        const std::function<void(SceneObject&)> hand = [&](SceneObject& object) {
+            if (auto* corner = object.getComponent<GrownUpsCorner>()) corner->photoNotes = notes;
+            for (const auto& child : object.children()) hand(*child);
+        };
+        for (const auto& root : engine.roots()) hand(*root);
+    };
+}
+
 } // namespace
 
 GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log& log)
@@ -85,7 +98,7 @@ GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log
     engine_ = std::make_unique<Engine>(registry_, EngineServices{log_, *prefs_, random_, sounds_, links_,
                                                                  *ads_, settings_, platform.photoPicker()});
     engine_->setTickClock(tickClockFor(options.seed, *engine_));
-    engine_->setSceneFactory(scene_.factory());
+    engine_->setSceneFactory(withPhotoNotes(scene_.factory(), scene().photoNotes));
     engine_->loadSceneNow(0);
     engine_->step(); // the scene's start frame: every component of the loaded
                      // scene starts
