@@ -60,7 +60,9 @@ GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool se
       renderer_(window_.renderer(), pictures_, text_) {
     if (settingsFromSession) {
         setup_.fullscreen = session_.settings().fullscreen;
-        setup_.soundOn = session_.settings().sound;
+        // Only --mute keeps the device shut: the grown-ups may switch the sound on
+        // while the game runs, and the session says whether each sound is heard.
+        setup_.soundOn = !session_.settings().mute;
         setup_.voices = session_.voiceFolder();
         if (setup_.fullscreen) window_.setFullscreen(true);
     }
