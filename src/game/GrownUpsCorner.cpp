@@ -132,6 +132,9 @@ std::string fileLink(const std::filesystem::path& folder) {
 } // namespace
 
 void GrownUpsCorner::Start() {
+    // Where the platform has a picker of its own (the browser's), there is no folder to open.
+    if (SceneObject* folder = below(object(), "PhotosFolder"); folder && engine().photoPicker())
+        folder->SetActive(false);
     showChoices();
 }
 
@@ -228,6 +231,9 @@ void GrownUpsCorner::ToggleAdvertising() {
 }
 
 void GrownUpsCorner::OpenPhotosFolder() {
+    if (engine().photoPicker())
+        throw std::runtime_error("GrownUpsCorner on " + object().path() +
+                                 ": this platform picks photos with its own picker, from no folder");
     const std::filesystem::path folder = engine().settings().photosFolder;
     if (folder.empty() || !folder.is_absolute())
         throw std::runtime_error("GrownUpsCorner: the photos' folder \"" + folder.string() +

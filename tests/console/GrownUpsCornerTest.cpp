@@ -340,3 +340,28 @@ TEST(ParentalGateLock, AsksInTheGamesLanguage) {
 
 } // namespace
 } // namespace pap::test
+
+namespace pap::test {
+namespace {
+
+// The folder is made when missing and handed to the link opener as a file link
+// whose every unusual character is escaped, so nothing of the path reads as more.
+TEST(GrownUpsCornerPhotos, TheFolderControlMakesTheFolderAndOpensItAsAnEscapedFileLink) {
+    TempDir dir;
+    const fs::path folder = dir.path() / "our photos #1 & 'more'";
+    std::ofstream(dir.path() / "settings.json") << Json({{"photosFolder", folder.string()}}).dump();
+    Game game(dir.path());
+    game.openCorner();
+    ASSERT_FALSE(fs::exists(folder));
+    game.click(std::string(corner) + "/PhotosFolder");
+    EXPECT_TRUE(fs::is_directory(folder));
+    const Json links = game.ask("state")["links"];
+    ASSERT_EQ(links.size(), 1u) << links.dump();
+    const std::string link = links[0].get<std::string>();
+    EXPECT_EQ(link.rfind("file:///", 0), 0u) << link;
+    EXPECT_NE(link.find("our%20photos%20%231%20%26%20%27more%27"), std::string::npos) << link;
+    for (const char c : {' ', '#', '&', '\'', '"', ';'}) EXPECT_EQ(link.find(c), std::string::npos) << link;
+}
+
+} // namespace
+} // namespace pap::test
