@@ -517,7 +517,8 @@ def grown_ups_corner():
         "UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True},
         "ShowHide": {},
         "GrownUpsCorner": {"levelSelect": f"{MENU}/LevelSelect", "photosText": "./PhotosText",
-                           "photoNotesText": "./PhotoNotes"},
+                           "photoNotesText": "./PhotoNotes", "soundOnPicture": icon("SoundOnIcon"),
+                           "soundOffPicture": icon("SoundOffIcon")},
     }, "children": [
         portrait(image("Panel", [0, 0], [1220, 760], icon("PanelBackdrop"), blocks=True), size=[700, 1240]),
         portrait(text("Title", [0, -330], [700, 70], "", 44), [0, -570], [520, 70]),

@@ -144,6 +144,9 @@ void GrownUpsCorner::showChoices() {
         setChosen(below(object(), "Language/" + choice), choice == languageChoiceName(s));
     for (const char* wait : {"0.7", "1.5", "3"})
         setChosen(below(object(), std::string("Miss/") + wait), missName(s.missSeconds) == wait);
+    if (SceneObject* sound = below(object(), "Sound"))
+        if (auto* button = sound->getComponent<UiButton>(); button && soundOnPicture && soundOffPicture)
+            button->image.picture = s.sound ? soundOnPicture : soundOffPicture;
     showLabels(s.language);
     showPhotos(s.language);
 }

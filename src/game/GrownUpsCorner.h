@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Picture.h"
 #include "platform/UiButton.h"
 
 #include <string>
@@ -32,6 +33,8 @@ public:
     // What reading the photos said, line by line; the session hands it over.
     std::vector<std::string> photoNotes;
     std::string samplePicture = "Dog"; // said when a language is chosen
+    PictureRef soundOnPicture;         // the sound control while the game is heard
+    PictureRef soundOffPicture;        // ... and while it is silent
 
     void Start() override;
 

@@ -99,7 +99,9 @@ void registerSoundSwitch(ComponentRegistry& registry) {
         .field("levelSelect", &GrownUpsCorner::levelSelect)
         .field("photosText", &GrownUpsCorner::photosText)
         .field("photoNotesText", &GrownUpsCorner::photoNotesText)
-        .field("samplePicture", &GrownUpsCorner::samplePicture);
+        .field("samplePicture", &GrownUpsCorner::samplePicture)
+        .field("soundOnPicture", &GrownUpsCorner::soundOnPicture)
+        .field("soundOffPicture", &GrownUpsCorner::soundOffPicture);
 }
 
 } // namespace

@@ -121,6 +121,8 @@ TEST(GrownUpsCorner, EachChoiceChangesWhatTheGameSaysAndSurvivesARestartAndAKill
         // The names are said in French from now on, a sample at once; the screen speaks French.
         EXPECT_EQ(game.settings()["language"], "fr");
         for (const Choice& c : choices) EXPECT_EQ(game.textOf(std::string(corner) + "/" + c.label), c.says);
+        EXPECT_EQ(game.ask("objects " + std::string(corner) + "/Sound")["objects"][0]["image"]["picture"],
+                  "SoundOffIcon");
         // Every level is open, none of them won.
         EXPECT_EQ(
             game.ask(
