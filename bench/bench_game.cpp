@@ -19,6 +19,7 @@ class LightAdClient : public AdClient {
         void LoadAd(const AdRequest&) override {}
         bool IsLoaded() const override { return false; }
         void Show() override {}
+        void Destroy() override {}
         void OnAdClosed(AdEventHandler handler) override { closed = std::move(handler); }
         AdEventHandler closed;
     };

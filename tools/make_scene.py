@@ -180,6 +180,17 @@ ICONS = [
     {"name": "DimBackdrop", "background": "#1E1E3CB4"},
     {"name": "PanelBackdrop", "background": "#FFFFFF"},
     {"name": "DigitTile", "background": "#E8EEF7"},
+    {"name": "SystemLanguageIcon", "emoji": "🌐", "background": "#E8EEF7"},
+    {"name": "LanguageIcon", "emoji": "💬", "background": "#E8EEF7"},
+    {"name": "Wait07Icon", "emoji": "🐇", "background": "#E8EEF7"},
+    {"name": "Wait15Icon", "emoji": "🐢", "background": "#E8EEF7"},
+    {"name": "Wait3Icon", "emoji": "🐌", "background": "#E8EEF7"},
+    {"name": "EveryLevelIcon", "emoji": "🔓", "background": "#E8EEF7"},
+    {"name": "AdsIcon", "emoji": "📺", "background": "#E8EEF7"},
+    {"name": "FolderIcon", "emoji": "📂", "background": "#E8EEF7"},
+    {"name": "AfreshIcon", "emoji": "🧹", "background": "#FFE5EC"},
+    {"name": "DotEmptyIcon", "emoji": "⚪", "background": CLEAR},
+    {"name": "DotFullIcon", "emoji": "🔵", "background": CLEAR},
 ] + [{"name": f"LevelTile{p}", "background": colour}
      for p, colour in enumerate(["#A0E7A0", "#9AD0F5", "#FFD59A", "#F5A8C8", "#C7B8F5"], start=1)]
 
@@ -283,6 +294,12 @@ def only_with(cid, value):
     return value | {"onlyWith": cid} if cid == PHOTOS else value
 
 
+def button_picture(cid):
+    """A category's button shows its card back; the family's photos, whose card
+    back is a shipped category's, show their first photo instead."""
+    return {"category": cid, "first": True} if cid == PHOTOS else {"category": cid, "cardBack": True}
+
+
 def photo_badge(cid, size, tall_size):
     """The family's photos share a card back with a shipped category: a camera in
     the corner tells their button apart."""
@@ -314,7 +331,7 @@ def category_buttons(ids):
     for cid in ids:
         chosen = image("Chosen", [62, -62], [84, 84], icon("ChosenIcon"), extra={"ShowHide": {}})
         choices.append(only_with(cid, portrait(button(
-            object_name(cid), [0, 0], 150, {"category": cid, "cardBack": True}, choose(ids, cid),
+            object_name(cid), [0, 0], 150, button_picture(cid), choose(ids, cid),
             extra={"CatCollection": category_fields(cid)},
             children=[portrait(chosen, [42, -42], 56) | {"active": cid == ids[0]},
                       *photo_badge(cid, 150, TALL_CHOICE)]), size=TALL_CHOICE)))
@@ -327,7 +344,7 @@ def galleries_screen(ids):
     choices = []
     for cid in ids:
         choices.append(only_with(cid, portrait(
-            button(object_name(cid), [0, 0], 190, {"category": cid, "cardBack": True},
+            button(object_name(cid), [0, 0], 190, button_picture(cid),
                    [*choose(ids, cid), hide(path), show(gallery_path(cid))],
                    children=photo_badge(cid, 190, TALL_CHOICE)), size=TALL_CHOICE)))
     return screen("Galleries", False, {}, [
@@ -432,12 +449,17 @@ def parental_gate():
     return {"name": "ParentalGate", "active": False, "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
             "components": {
         "UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True},
-        "ParentalGate": {"gateWindow": ".", "promoPanel": f"{MENU}/Promotion", "questionText": "./Question",
-                         "progressText": "./Progress"},
+        "ParentalGate": {"gateWindow": ".", "promoPanel": CORNER, "questionText": "./Question",
+                         "progressDots": {"descendantsOf": "./Progress", "component": "UiImage"},
+                         "dotEmpty": icon("DotEmptyIcon"), "dotFull": icon("DotFullIcon")},
     }, "children": [
         portrait(image("Panel", [0, 0], [900, 620], icon("PanelBackdrop"), blocks=True), size=[680, 900]),
-        portrait(text("Question", [0, -220], [820, 90], "", 40), [0, -250], [600, 120]),
-        portrait(text("Progress", [0, -135], [400, 60], "", 44), [0, -150]),
+        # The question keeps clear of the close control, in either shape.
+        portrait(text("Question", [-40, -220], [680, 90], "", 38), [0, -250], [600, 120]),
+        # The dots are pictures: the text font has no circles.
+        {"name": "Progress", "position": [0, -135], "portrait": {"position": [0, -150]}, "children": [
+            image(f"Dot{i}", [x, 0], [44, 44], icon("DotEmptyIcon")) | {"active": False}
+            for i, x in enumerate([-90, -30, 30, 90])]},
         {"name": "Digits", "position": [0, 40], "portrait": {"position": [0, 60]}, "grid": {
             "count": 10, "columns": 5, "cellSize": [130, 110], "spacing": [26, 26], "first": 0,
             "portrait": {"cellSize": [110, 110], "spacing": [14, 26]},
@@ -450,17 +472,90 @@ def parental_gate():
     ]}
 
 
+CORNER = f"{MENU}/GrownUpsCorner"
+FORGET = f"{MENU}/ForgetProgress"
+
+
+def label(y=72):
+    """The short words below a control of the grown-ups' screen; the corner
+    writes them in the game's language."""
+    return text("Label", [0, y], [190, 40], "", 26)
+
+
+def chosen_mark():
+    return image("Chosen", [42, -42], [50, 50], icon("ChosenIcon")) | {"active": False}
+
+
 def photo_controls():
     """The grown-ups choose the family's photos here, where the platform has a
     picker of its own (the browser's); elsewhere the controls hide themselves."""
-    path = f"{MENU}/Promotion/Photos"
-    badge = lambda picture: image("Badge", [-40, 40], [56, 56], icon(picture))
-    return {"name": "Photos", "position": [-330, -200], "components": {"PhotoControls": {}}, "children": [
-        button("Add", [-70, 0], 120, icon("AddPhotosIcon"), [call(path, "PhotoControls", "Pick")],
-               children=[badge("AddIcon")]),
-        button("Clear", [70, 0], 100, icon("ClearPhotosIcon"), [call(path, "PhotoControls", "Clear")],
-               children=[badge("PhotosIcon")]),
+    path = f"{CORNER}/Photos"
+    badge = lambda picture: image("Badge", [-34, 34], [48, 48], icon(picture))
+    return {"name": "Photos", "position": [-250, 170], "components": {"PhotoControls": {}}, "children": [
+        button("Add", [-65, 0], 110, icon("AddPhotosIcon"), [call(path, "PhotoControls", "Pick")],
+               children=[badge("AddIcon"), label()]),
+        button("Clear", [65, 0], 100, icon("ClearPhotosIcon"), [call(path, "PhotoControls", "Clear")],
+               children=[badge("PhotosIcon"), label()]),
     ]}
+
+
+def corner_button(name, position, tall, picture, on_click, marked=False):
+    children = [label()] + ([chosen_mark()] if marked else [])
+    return portrait(button(name, position, 110, icon(picture), on_click, children=children), tall, 100)
+
+
+def grown_ups_corner():
+    """The grown-ups' screen past the gate: every choice a picture with a short
+    label. Upright, the rows stand one above the other."""
+    path = CORNER
+    act = lambda method, arg=None: [call(path, "GrownUpsCorner", method, arg)]
+    languages = [("system", "SystemLanguageIcon"), ("en", "LanguageIcon"), ("fr", "LanguageIcon"),
+                 ("de", "LanguageIcon"), ("es", "LanguageIcon")]
+    waits = [("0.7", "Wait07Icon"), ("1.5", "Wait15Icon"), ("3", "Wait3Icon")]
+    return {"name": "GrownUpsCorner", "active": False, "size": [1280, 800],
+            "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "components": {
+        "UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True},
+        "ShowHide": {},
+        "GrownUpsCorner": {"levelSelect": f"{MENU}/LevelSelect", "photosText": "./PhotosText",
+                           "photoNotesText": "./PhotoNotes", "soundOnPicture": icon("SoundOnIcon"),
+                           "soundOffPicture": icon("SoundOffIcon")},
+    }, "children": [
+        portrait(image("Panel", [0, 0], [1220, 760], icon("PanelBackdrop"), blocks=True), size=[700, 1240]),
+        portrait(text("Title", [0, -330], [700, 70], "", 44), [0, -570], [520, 70]),
+        {"name": "Language", "position": [0, -190], "portrait": {"position": [0, -410]}, "children": [
+            corner_button(code, [x, 0], [tx, 0], picture, act("SetLanguage", code), marked=True)
+            for (code, picture), x, tx in zip(languages, [-360, -180, 0, 180, 360], [-260, -130, 0, 130, 260])]},
+        corner_button("Sound", [-470, -10], [-220, -220], "SoundOnIcon", act("ToggleSound")),
+        {"name": "Miss", "position": [-60, -10], "portrait": {"position": [0, -30]}, "children": [
+            corner_button(wait, [x, 0], [tx, 0], picture, act("SetMissDelay", wait), marked=True)
+            for (wait, picture), x, tx in zip(waits, [-170, 0, 170], [-200, 0, 200])]},
+        corner_button("EveryLevel", [300, -10], [0, -220], "EveryLevelIcon", act("ToggleEveryLevel")),
+        corner_button("Advertising", [470, -10], [220, -220], "AdsIcon", act("ToggleAdvertising")),
+        corner_button("PhotosFolder", [-470, 170], [-250, 170], "FolderIcon", act("OpenPhotosFolder")),
+        portrait(photo_controls(), [40, 170]),
+        portrait(text("PhotosText", [-30, 270], [560, 36], "", 26), [0, 290], [600, 36]),
+        portrait(text("PhotoNotes", [-30, 320], [760, 56], "", 20), [0, 340], [620, 60]),
+        corner_button("Afresh", [300, 170], [-150, 440], "AfreshIcon",
+                      [call(f"{MENU}/ParentalGate", "ParentalGate", "OpenTo", FORGET)]),
+        corner_button("Games", [470, 170], [150, 440], "EnvelopeIcon", [show(f"{MENU}/Promotion")]),
+        portrait(button("Close", [570, -330], 90, icon("CloseIcon"), [hide(path)]), [290, -570], 100),
+    ]}
+
+
+def forget_progress():
+    """Asked once more past the gate: forget every win and every picture seen."""
+    path = FORGET
+    return {"name": "ForgetProgress", "active": False, "size": [1280, 800],
+            "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}, "ShowHide": {}},
+            "children": [
+                portrait(image("Panel", [0, 0], [700, 420], icon("PanelBackdrop"), blocks=True), size=[640, 520]),
+                portrait(image("Picture", [0, -90], [150, 150], icon("AfreshIcon")), [0, -120]),
+                portrait(button("Forget", [-120, 100], 130, icon("AfreshIcon"),
+                                [hide(path), call(CORNER, "GrownUpsCorner", "StartAfresh")]), [-120, 120]),
+                portrait(button("Keep", [120, 100], 130, icon("CloseIcon"), [hide(path)]), [120, 120]),
+            ]}
 
 
 # The game's privacy page, on its site.
@@ -484,8 +579,7 @@ def promotion():
                         extra={"Animator": {}}), [0, -200]),
         *[portrait(button(name, pos, 170, icon(f"{name}Icon"), [call(path, "LinkScript", method)]), tall)
           for (name, method), pos, tall in zip(games, row_positions(4, 220, 130), tall_games)],
-        portrait(photo_controls(), [-200, -380]),
-        # What the game keeps and sends (PRIVACY.md), opposite the photos.
+        # What the game keeps and sends (PRIVACY.md).
         portrait(button("Privacy", [330, -200], 100, icon("PrivacyIcon"), [call(path, "LinkScript", "goToPrivacy")]),
                  [60, -380], 100),
         portrait(button("Close", [450, -260], 90, icon("CloseIcon"), [hide(path)]), [270, -380], 100),
@@ -498,7 +592,8 @@ def menu(ids):
             "comment": "menuUImaster: every screen before a level; the deal hides it all",
             "components": {"UiImage": {"picture": icon("MenuBackdrop"), "blocksInput": True}},
             "children": [main_menu(ids), level_select(), galleries_screen(ids),
-                         *[gallery(cid) for cid in ids], parental_gate(), promotion()]}
+                         *[gallery(cid) for cid in ids], grown_ups_corner(), forget_progress(), promotion(),
+                         parental_gate()]}
 
 
 def hud():

@@ -8,6 +8,7 @@ void registerAdsComponents(ComponentRegistry& registry) {
         .method("ShowRewarded", &ScriptForADS::ShowRewarded)
         .method("RequestInterstitial", &ScriptForADS::RequestInterstitial)
         .method("ShwVideoAd", &ScriptForADS::ShwVideoAd)
+        .method("AdvertisingChanged", &ScriptForADS::AdvertisingChanged)
         .field("noRewardedPanel", &ScriptForADS::noRewardedPanel)
         .field("RewardedPanel", &ScriptForADS::RewardedPanel);
 }

@@ -13,20 +13,39 @@ void ScriptForADS::Start() {
     main = &object().requireComponent<WinPanelOwner>();
 }
 
+bool ScriptForADS::advertising() const {
+    return engine().settings().advertising;
+}
+
 void ScriptForADS::RequestBanner() {
-    auto banner =
+    if (!advertising()) return;
+    banner =
         engine().ads().CreateBanner(engine().settings().adBannerUnitId, AdSize::Banner, AdPosition::Bottom);
     banner->LoadAd(AdRequest{});
 }
 
+void ScriptForADS::AdvertisingChanged() {
+    if (advertising()) {
+        if (!banner) RequestBanner();
+        return;
+    }
+    if (banner) banner->Destroy();
+    banner.reset();
+    interstitial.reset(); // never shown: the next win goes straight to the panel
+}
+
 void ScriptForADS::RequestInterstitial() {
+    if (!advertising()) {
+        interstitial.reset();
+        return;
+    }
     interstitial = engine().ads().CreateInterstitial(engine().settings().adInterstitialUnitId);
     interstitial->LoadAd(AdRequest{});
     interstitial->OnAdClosed(guarded(&ScriptForADS::onAdClosed, "the interstitial's closing"));
 }
 
 void ScriptForADS::ShwVideoAd() {
-    if (interstitial && interstitial->IsLoaded()) {
+    if (advertising() && interstitial && interstitial->IsLoaded()) {
         interstitial->Show();
         return;
     }

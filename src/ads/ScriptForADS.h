@@ -11,7 +11,9 @@ class WinPanelOwner;
 
 // Places the game's advertisements: the banner at the bottom, an interstitial
 // requested at scene start and at every level start and shown when the win
-// splash is dismissed, and the win panel once it closes.
+// splash is dismissed, and the win panel once it closes. With advertising
+// switched off (the setting "advertising") nothing is requested nor shown, and
+// the win panel follows the win splash at once.
 class ScriptForADS : public Component {
 public:
     SceneObject* noRewardedPanel = nullptr; // loading a rewarded video failed
@@ -24,6 +26,9 @@ public:
     // at once, as if the advertisement had closed.
     void ShwVideoAd();
     void onAdClosed(AdObject& sender, const AdEventArgs& args);
+
+    // The grown-ups switched advertising on or off: the banner comes or goes.
+    void AdvertisingChanged();
 
     void ShowRewarded();
     void HandleRewardBasedVideoFailedToLoad(AdObject& sender, const AdEventArgs& args);
@@ -41,6 +46,9 @@ private:
     // the advertising network may report after the scene was loaded again.
     AdEventHandler guarded(void (ScriptForADS::*handler)(AdObject&, const AdEventArgs&), const char* what);
 
+    bool advertising() const;
+
+    std::shared_ptr<BannerView> banner;
     std::shared_ptr<InterstitialAd> interstitial;
     std::shared_ptr<RewardBasedVideoAd> rewardBasedVideo; // never set up: the game offers no reward
     WinPanelOwner* main = nullptr;

@@ -10,8 +10,12 @@ namespace pap {
 Settings resolveSettings(const CommandLine& options, const UserFolders& folders, Log& log) {
     Settings settings = loadSettings(options.settings.value_or(defaultSettingsFile(folders)), log);
     if (options.mute) settings.sound = false;
+    settings.mute = options.mute;
     if (options.fullscreen) settings.fullscreen = true;
-    settings.language = chooseLanguage(settings.language, [](const char* name) { return std::getenv(name); });
+    const auto environment = [](const char* name) { return std::getenv(name); };
+    settings.languageFromSystem = settings.language.empty();
+    settings.systemLanguage = chooseLanguage({}, environment);
+    settings.language = chooseLanguage(settings.language, environment);
     return settings;
 }
 

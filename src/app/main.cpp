@@ -21,11 +21,11 @@ namespace {
 constexpr int badCommandLine = 2;
 constexpr int cannotStart = 3;
 
-// The spoken names in the game's language, shipped with its data; none when the
-// data folder cannot be found (a scene of one's own played from elsewhere).
-std::filesystem::path voiceFolder(const std::string& language) {
+// The spoken names, one folder per language, shipped with the game's data; none
+// when the data folder cannot be found (a scene of one's own played from elsewhere).
+std::filesystem::path voiceFolder() {
     try {
-        return pap::findDataFolder() / "voices" / language;
+        return pap::findDataFolder() / "voices";
     } catch (const pap::DataFolderError&) {
         return {};
     }
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     sessionOptions.dataDir = options.dataDir.value_or(std::filesystem::path{});
     sessionOptions.seed = options.seed;
     sessionOptions.settings = resolveSettings(options, platform.folders(), log);
-    sessionOptions.voices = voiceFolder(sessionOptions.settings.language);
+    sessionOptions.voices = voiceFolder();
 
     // The session: the scene read and checked, the store opened, the level
     // asked for started. The window has it made while it opens.

@@ -22,7 +22,9 @@ void registerCollectionComponents(ComponentRegistry& registry) {
         .field("popupWindow", &ImageEnable::popupWindow)
         .field("popupImage", &ImageEnable::popupImage);
     registry.add<GalleryImageShower>("GalleryImageShower");
-    registry.add<LevelManager>("LevelManager").field("buttons", &LevelManager::buttons);
+    registry.add<LevelManager>("LevelManager")
+        .method("Refresh", &LevelManager::Refresh)
+        .field("buttons", &LevelManager::buttons);
     registry.add<LevelBadges>("LevelBadges")
         .field("buttons", &LevelBadges::buttons)
         .field("sfxLocked", &LevelBadges::sfxLocked)

@@ -10,13 +10,19 @@
 namespace pap {
 
 void LevelManager::Start() {
+    Refresh();
+}
+
+void LevelManager::Refresh() {
+    const bool everyLevel = engine().settings().everyLevelOpen;
     // The first level's button is always as the scene made it.
     for (std::size_t i = 1; i < buttons.size(); ++i) {
         UiButton* button = buttons[i];
         if (!button)
             throw std::runtime_error("LevelManager on " + object().path() + ": button " + std::to_string(i) +
                                      " is none");
-        button->interactable = engine().prefs().GetInt(completionKey(static_cast<int>(i))) == flagSet;
+        button->interactable =
+            everyLevel || engine().prefs().GetInt(completionKey(static_cast<int>(i))) == flagSet;
     }
 }
 

@@ -52,8 +52,12 @@ bool isLevelKeyForm(const std::string& name) {
     return allDigits(text.substr(levelPrefix.size(), text.size() - levelPrefix.size() - buttonSuffix.size()));
 }
 
+bool isGrownUpsKey(const std::string& name) {
+    return name.starts_with(grownUpsKeyPrefix);
+}
+
 bool isGameKey(const std::string& name) {
-    return isLevelKeyForm(name) || name == soundOffKey;
+    return isLevelKeyForm(name) || name == soundOffKey || isGrownUpsKey(name);
 }
 
 std::string modeName(int level) {

@@ -12,13 +12,19 @@ namespace pap {
 //   - a picture's seen flag: the picture's bare name;
 //   - a level's completion flag: "Level" N "Button" (Level37Button);
 //   - "Level": which of levels 1 and 2 was started most recently;
-//   - "SoundOff": set while the child has switched the sound off.
+//   - "SoundOff": set while the child has switched the sound off;
+//   - "GrownUps/" and a name: a choice of the grown-ups' corner. No picture can
+//     write one: a photo's name is a file name, which never holds a "/", and a
+//     picture of a category named so is refused when the scene is read.
 
 // The key that remembers whether level 1 or 2 was started last (nothing reads it).
 inline const std::string lastStartedLevelKey = "Level";
 
 // Set while the sound switch of the main menu is off.
 inline const std::string soundOffKey = "SoundOff";
+
+// What every key of the grown-ups' corner starts with.
+inline const std::string grownUpsKeyPrefix = "GrownUps/";
 
 // The value every flag is stored with, and the only value a reader counts as set.
 inline constexpr int flagSet = 1;
@@ -40,8 +46,11 @@ std::optional<std::string> completionKeyOfMode(const std::string& mode);
 // is marked as seen.
 bool isLevelKeyForm(const std::string& name);
 
+// Whether a name is a key of the grown-ups' corner.
+bool isGrownUpsKey(const std::string& name);
+
 // Whether a picture of that name would write a key the game keeps for itself: a
-// level key, or the sound switch.
+// level key, the sound switch or a grown-ups' choice.
 bool isGameKey(const std::string& name);
 
 // The mode name of a level: "Level" and the number ("Level7").

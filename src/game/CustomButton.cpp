@@ -62,10 +62,15 @@ void CustomButton::unlock() {
     button().interactable = true;
 }
 
+double CustomButton::flipBackSeconds(const Engine& engine) {
+    return engine.settings().missSeconds;
+}
+
 void CustomButton::DelayedFlip() {
     DisableButton();
-    Invoke("FlipCard", flipBackDelay);
-    Invoke("EnableButton", 1.0);
+    const double wait = flipBackSeconds(engine());
+    Invoke("FlipCard", wait);
+    Invoke("EnableButton", wait + enableAfterFlip);
     ++flipsDue_;
     ++enablesDue_;
 }

@@ -33,9 +33,14 @@ public:
     void FlipCard();
     void DisableButton();
     void EnableButton();
-    // How long a card of a failed pair stays up before it turns back.
+    // How long a card of a failed pair stays up before it turns back: the game's
+    // own 0.7 s, or longer as the grown-ups chose (the setting "missSeconds").
     static constexpr double flipBackDelay = 0.7;
-    // A card of a failed pair: not clickable now, turns back in 0.7 s, clickable in 1 s.
+    static double flipBackSeconds(const Engine& engine);
+    // From the turn back to the card being clickable again, whatever the wait.
+    static constexpr double enableAfterFlip = 0.3;
+    // A card of a failed pair: not clickable now, turns back after the wait
+    // (0.7 s), clickable 0.3 s later.
     void DelayedFlip();
     void CloseCardNow();
     // Face down at rest and clickable; the picture shown stays as it was. The

@@ -208,7 +208,9 @@ void MainScript::markSeen(const PictureList& round) {
         if (isGameKey(name)) {
             // Marking it would store a key of the game's own: unlock a level, or switch the sound off.
             engine().log().write("picture \"" + name + "\" is not marked as seen: its name is " +
-                                 (isLevelKeyForm(name) ? "a level key" : "the key of the sound switch"));
+                                 (isLevelKeyForm(name)  ? "a level key"
+                                  : isGrownUpsKey(name) ? "a key of the grown-ups' choices"
+                                                        : "the key of the sound switch"));
             continue;
         }
         prefs.SetInt(name, flagSet);
@@ -276,7 +278,7 @@ void MainScript::InputReciving(SceneObject& opendButtonCard) {
         } else {
             cardOf(*card1).DelayedFlip();
             cardOf(*card2).DelayedFlip();
-            Invoke("MissEffects", CustomButton::flipBackDelay);
+            Invoke("MissEffects", CustomButton::flipBackSeconds(engine()));
         }
         card1 = nullptr;
         card2 = nullptr;

@@ -1,5 +1,6 @@
 #include "camera/ZoomInZoomOut.h"
 #include "game/CustomButton.h"
+#include "game/GrownUpsCorner.h"
 #include "game/MainScript.h"
 #include "game/RegisterComponents.h"
 #include "game/SoundSwitch.h"
@@ -86,6 +87,21 @@ void registerSoundSwitch(ComponentRegistry& registry) {
         .method("Toggle", &SoundSwitch::Toggle)
         .field("soundOnPicture", &SoundSwitch::soundOnPicture)
         .field("soundOffPicture", &SoundSwitch::soundOffPicture);
+    registry.add<GrownUpsCorner>("GrownUpsCorner")
+        .method("SetLanguage", &GrownUpsCorner::SetLanguage)
+        .method("SetMissDelay", &GrownUpsCorner::SetMissDelay)
+        .method("ToggleSound", &GrownUpsCorner::ToggleSound)
+        .method("ToggleEveryLevel", &GrownUpsCorner::ToggleEveryLevel)
+        .method("ToggleAdvertising", &GrownUpsCorner::ToggleAdvertising)
+        .method("OpenPhotosFolder", &GrownUpsCorner::OpenPhotosFolder)
+        .method("StartAfresh", &GrownUpsCorner::StartAfresh)
+        .method("showChoices", &GrownUpsCorner::showChoices)
+        .field("levelSelect", &GrownUpsCorner::levelSelect)
+        .field("photosText", &GrownUpsCorner::photosText)
+        .field("photoNotesText", &GrownUpsCorner::photoNotesText)
+        .field("samplePicture", &GrownUpsCorner::samplePicture)
+        .field("soundOnPicture", &GrownUpsCorner::soundOnPicture)
+        .field("soundOffPicture", &GrownUpsCorner::soundOffPicture);
 }
 
 } // namespace

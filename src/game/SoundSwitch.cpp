@@ -14,7 +14,7 @@ bool SoundSwitch::switchedOn(const ProgressStore& prefs) {
 }
 
 bool SoundSwitch::heard(const Settings& settings, const ProgressStore& prefs) {
-    return settings.sound && switchedOn(prefs);
+    return settings.sound && !settings.mute && switchedOn(prefs);
 }
 
 void SoundSwitch::Start() {

@@ -12,8 +12,11 @@ namespace pap {
 
 struct DrawList;
 
-// An empty ad request: no keywords, no targeting, no test devices.
-struct AdRequest {};
+// An ad request: no keywords, no targeting, no test devices. The players are
+// young children, so every request says so and a network serves it as such.
+struct AdRequest {
+    bool childDirected = true;
+};
 
 enum class AdSize { Banner };
 enum class AdPosition { Bottom };
@@ -34,6 +37,8 @@ using AdEventHandler = std::function<void(AdObject& sender, const AdEventArgs& a
 class BannerView : public AdObject {
 public:
     virtual void LoadAd(const AdRequest& request) = 0;
+    // Takes the banner off the screen for good.
+    virtual void Destroy() = 0;
 };
 
 class InterstitialAd : public AdObject {

@@ -74,6 +74,8 @@ public:
     AdClient& ads() { return services_.ads; }
     const AdClient& ads() const { return services_.ads; }
     const Settings& settings() const { return services_.settings; }
+    // The grown-ups' corner changes a setting while the game runs.
+    void changeSettings(const Settings& settings) { services_.settings = settings; }
     PhotoPicker* photoPicker() const { return services_.photoPicker; }
     // This frame's input as the game sees it: what the advertising overlay took is gone.
     const FrameInput& input() const { return input_; }

@@ -16,6 +16,10 @@ struct Settings {
     // The simulated advertising network.
     double adFillRate = 1.0;    // chance that a load brings an advertisement
     double adLoadSeconds = 2.0; // time a load takes
+    // The network fills an interstitial at most once in this many minutes.
+    double adMinutesBetween = 5.0;
+    // Whether this device asks for advertisements at all; off, none is requested or shown.
+    bool advertising = true;
 
     // The four promoted games' store package identifiers.
     std::string tamborilPackage = "com.peekapair.tamboril";
@@ -24,10 +28,20 @@ struct Settings {
     std::string ombricalPackage = "com.peekapair.ombrical";
 
     bool sound = true;
+    // Not read from the file: --mute, which silences the game whatever was chosen.
+    bool mute = false;
     // The language of the spoken picture names ("en", "fr", "de", "es"); empty
     // for the system's own, which the program resolves before it starts (see
     // chooseLanguage).
     std::string language;
+    // Not read from the file: the system's language, resolved with it, and
+    // whether language follows it (the file named none, or the grown-ups chose it).
+    std::string systemLanguage;
+    bool languageFromSystem = true;
+    // How long the cards of a missed pair stay face up, in seconds.
+    double missSeconds = 0.7;
+    // Every level's button opens, whatever has been won.
+    bool everyLevelOpen = false;
     bool fullscreen = false;
 
     // The family's photos: the folder they are read from (empty: photos/ in the

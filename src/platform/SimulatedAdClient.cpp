@@ -33,14 +33,15 @@ protected:
 class Banner : public SimulatedAd<BannerView> {
 public:
     using SimulatedAd::SimulatedAd;
-    void LoadAd(const AdRequest&) override { client_.beginLoad(self()); }
+    void LoadAd(const AdRequest& request) override { client_.beginLoad(self(), request); }
+    void Destroy() override { client_.destroyBanner(self()); }
 };
 
 class Interstitial : public SimulatedAd<InterstitialAd> {
 public:
     using SimulatedAd::SimulatedAd;
-    void LoadAd(const AdRequest&) override { client_.beginLoad(self()); }
-    bool IsLoaded() const override { return loaded; }
+    void LoadAd(const AdRequest& request) override { client_.beginLoad(self(), request); }
+    bool IsLoaded() const override { return loaded && client_.capAllows(); }
     void Show() override { client_.show(self()); }
     void OnAdClosed(AdEventHandler handler) override { closed.push_back(std::move(handler)); }
 };
@@ -48,9 +49,9 @@ public:
 class Rewarded : public SimulatedAd<RewardBasedVideoAd> {
 public:
     using SimulatedAd::SimulatedAd;
-    void LoadAd(const AdRequest&, const std::string& unit) override {
+    void LoadAd(const AdRequest& request, const std::string& unit) override {
         unitId = unit;
-        client_.beginLoad(self());
+        client_.beginLoad(self(), request);
     }
     bool IsLoaded() const override { return loaded; }
     void Show() override { client_.show(self()); }
@@ -73,8 +74,8 @@ PictureRef overlayPicture(std::string name, std::string emoji) {
 
 SimulatedAdClient::SimulatedAdClient(const Settings& settings, std::uint32_t seed)
     : fillRate_(settings.adFillRate), loadSeconds_(settings.adLoadSeconds), generator_(seed),
-      bannerPicture_(overlayPicture("AdTeddy", "🧸")), interstitialPicture_(overlayPicture("AdGift", "🎁")) {
-}
+      secondsBetween_(settings.adMinutesBetween * 60), bannerPicture_(overlayPicture("AdTeddy", "🧸")),
+      interstitialPicture_(overlayPicture("AdGift", "🎁")) {}
 
 void SimulatedAdClient::Initialize(const std::string& appId) {
     initialized_ = true;
@@ -101,18 +102,35 @@ std::shared_ptr<RewardBasedVideoAd> SimulatedAdClient::RewardBasedVideo() {
     return rewarded_;
 }
 
-void SimulatedAdClient::beginLoad(const std::shared_ptr<Ad>& ad) {
+void SimulatedAdClient::beginLoad(const std::shared_ptr<Ad>& ad, const AdRequest& request) {
+    ++requests_;
     ad->loaded = false;
-    ad->willFill = uniformFraction(generator_) < fillRate_;
+    const bool draw = uniformFraction(generator_) < fillRate_;
+    // A network that serves children serves no request that hides it.
+    if (!request.childDirected) ++notChildDirected_;
+    ad->willFill = draw && request.childDirected;
     ad->readyAt = now_ + loadSeconds_;
     if (!ad->loading) loading_.push_back(ad);
     ad->loading = true;
 }
 
 void SimulatedAdClient::show(const std::shared_ptr<Ad>& ad) {
-    if (!ad->loaded || showing_) return;
+    if (!ad->loaded || showing_ || !capAllows()) return;
     ad->loaded = false; // an advertisement is shown once
     showing_ = ad;
+    ++interstitialsShown_;
+    lastShownAt_ = now_;
+}
+
+bool SimulatedAdClient::capAllows() const {
+    return !lastShownAt_ || now_ + timeTolerance >= *lastShownAt_ + secondsBetween_;
+}
+
+void SimulatedAdClient::destroyBanner(const std::shared_ptr<Ad>& ad) {
+    std::erase(loading_, ad);
+    ad->loading = false;
+    ad->loaded = false;
+    if (banner_ == ad) banner_.reset();
 }
 
 void SimulatedAdClient::Update(double nowSeconds) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,9 +19,12 @@ namespace pap {
 // chance adFillRate, drawn from its own seeded generator; the banner is a strip
 // at the bottom; a shown interstitial covers the screen until closeShowing, and
 // its closed event is delivered from the next Update. The client must outlive
-// the advertisement objects it hands out. On screen, the banner is a strip along
-// the bottom of the canvas and the interstitial covers the whole window with a
-// large close control high up on the right.
+// the advertisement objects it hands out. An interstitial is shown at most once
+// in adMinutesBetween: until then none reports that it is loaded. Every request
+// is counted, and those that do not say the player is a child are refused.
+// On screen, the banner is a strip along the bottom of the canvas and the
+// interstitial covers the whole window with a large close control high up on
+// the right.
 class SimulatedAdClient : public AdClient {
 public:
     SimulatedAdClient(const Settings& settings, std::uint32_t seed);
@@ -46,6 +50,13 @@ public:
 
     // Inspection, for the frontend and tests.
     int interstitialsRequested() const { return interstitialsRequested_; }
+    // Every load asked for, banners and interstitials alike, and how many of them
+    // did not say that the player is a child.
+    int requests() const { return requests_; }
+    int requestsNotChildDirected() const { return notChildDirected_; }
+    int interstitialsShown() const { return interstitialsShown_; }
+    // Whether an interstitial may be shown now, as the frequency cap allows.
+    bool capAllows() const;
     bool latestLoaded() const;
     bool showing() const { return showing_ != nullptr; }
     bool bannerLoaded() const;
@@ -68,8 +79,9 @@ public:
     };
 
     // For the advertisement objects.
-    void beginLoad(const std::shared_ptr<Ad>& ad);
+    void beginLoad(const std::shared_ptr<Ad>& ad, const AdRequest& request);
     void show(const std::shared_ptr<Ad>& ad);
+    void destroyBanner(const std::shared_ptr<Ad>& ad);
 
 private:
     void drawInterstitial(DrawList& list) const;
@@ -82,6 +94,11 @@ private:
     bool initialized_ = false;
     std::string appId_;
     int interstitialsRequested_ = 0;
+    int requests_ = 0;
+    int notChildDirected_ = 0;
+    int interstitialsShown_ = 0;
+    double secondsBetween_;
+    std::optional<double> lastShownAt_;
     std::vector<std::shared_ptr<Ad>> loading_;
     std::shared_ptr<Ad> banner_;
     std::weak_ptr<Ad> latest_;

@@ -1,6 +1,7 @@
 #include "promo/ParentalGate.h"
 
 #include "platform/Engine.h"
+#include "platform/ProgressStore.h"
 
 #include <algorithm>
 #include <array>
@@ -11,8 +12,39 @@ namespace pap {
 
 namespace {
 
-constexpr std::array<const char*, 10> digitWords = {"zero", "one", "two",   "three", "four",
-                                                    "five", "six", "seven", "eight", "nine"};
+// The gate's words in each of the game's languages: the ten digits, then the
+// question, the two waits and the units of time.
+enum Word {
+    tapWord = 10,
+    waitWord,
+    notQuiteWord,
+    secondWord,
+    secondsWord,
+    minuteWord,
+    minutesWord,
+    wordCount
+};
+using GateWords = std::array<const char*, wordCount>;
+struct GateLanguage {
+    const char* code;
+    GateWords words;
+};
+constexpr GateLanguage gateLanguages[] = {
+    {"en",
+     {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "For grown-ups: tap",
+      "Please wait", "Not quite. Please wait", "second", "seconds", "minute", "minutes"}},
+    {"fr",
+     {"z\u00e9ro", "un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf",
+      "Pour les adultes : touchez", "Veuillez patienter", "Pas tout \u00e0 fait. Veuillez patienter",
+      "seconde", "secondes", "minute", "minutes"}},
+    {"de",
+     {"null", "eins", "zwei", "drei", "vier", "f\u00fcnf", "sechs", "sieben", "acht", "neun",
+      "F\u00fcr Erwachsene: tippe", "Bitte warte", "Nicht ganz. Bitte warte", "Sekunde", "Sekunden", "Minute",
+      "Minuten"}},
+    {"es",
+     {"cero", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve", "Para adultos: toca",
+      "Espera", "Casi. Espera", "segundo", "segundos", "minuto", "minutos"}},
+};
 
 // Three different digits drawn from the engine's random numbers. When the draw
 // repeats the previous question, the last digit moves on to the next one not
@@ -32,12 +64,14 @@ std::vector<int> drawDigits(RandomSource& random, const std::vector<int>& previo
     return picked;
 }
 
-std::string waitText(double seconds) {
+std::string waitText(double seconds, const char* const* words) {
     // Rounded up, so that a grown-up who waits as told finds the gate open.
     const int whole = static_cast<int>(std::ceil(seconds - 1e-9));
-    if (whole < 60) return whole == 1 ? "1 second" : std::to_string(whole) + " seconds";
-    const int minutes = (whole + 59) / 60;
-    return minutes == 1 ? "1 minute" : std::to_string(minutes) + " minutes";
+    const auto count = [&](int n, Word one, Word many) {
+        return std::to_string(n) + " " + words[n == 1 ? one : many];
+    };
+    if (whole < 60) return count(whole, secondWord, secondsWord);
+    return count((whole + 59) / 60, minuteWord, minutesWord);
 }
 
 } // namespace
@@ -73,11 +107,22 @@ void ParentalGate::newQuestion() {
     tapped_ = 0;
 }
 
-void ParentalGate::showQuestion() {
-    std::string text = "For grown-ups: tap";
-    for (std::size_t i = 0; i < question_.size(); ++i)
-        text += std::string(i == 0 ? " " : ", ") + digitWords[static_cast<std::size_t>(question_[i])];
+const char* const* ParentalGate::words() const {
+    const std::string& language = engine().settings().language;
+    for (const GateLanguage& l : gateLanguages)
+        if (language == l.code) return l.words.data();
+    return gateLanguages[0].words.data();
+}
+
+void ParentalGate::showText(const std::string& text) {
     requireText(questionText, "questionText").text = text;
+}
+
+void ParentalGate::showQuestion() {
+    std::string text = words()[tapWord];
+    for (std::size_t i = 0; i < question_.size(); ++i)
+        text += std::string(i == 0 ? " " : ", ") + words()[question_[i]];
+    showText(text);
     showProgress();
 }
 
@@ -85,7 +130,41 @@ void ParentalGate::showProgress() {
     std::string dots;
     for (int i = 0; i < digitsAsked; ++i)
         dots += std::string(i == 0 ? "" : " ") + (i < tapped_ ? "\u25CF" : "\u25CB");
-    requireText(progressText, "progressText").text = dots;
+    if (progressText) progressText->text = dots;
+    for (std::size_t i = 0; i < progressDots.size(); ++i) {
+        if (!progressDots[i])
+            throw std::runtime_error("ParentalGate on " + object().path() + ": dot " + std::to_string(i) +
+                                     " is none");
+        progressDots[i]->image.picture = static_cast<int>(i) < tapped_ ? dotFull : dotEmpty;
+        progressDots[i]->object().SetActive(true);
+    }
+}
+
+void ParentalGate::clearProgress() {
+    if (progressText) progressText->text.clear();
+    for (UiImage* dot : progressDots)
+        if (dot) dot->object().SetActive(false);
+}
+
+// A lock kept by an earlier scene or run: what was left of it, at most the
+// longest lock (a clock that went back never makes it longer).
+void ParentalGate::restoreLock() {
+    if (restored_) return;
+    restored_ = true;
+    const ProgressStore& prefs = engine().prefs();
+    wrongAnswers_ = std::clamp(prefs.GetInt(wrongAnswersKey), 0, 64);
+    const double left = std::clamp(prefs.GetInt(lockSecondsKey), 0, static_cast<int>(longestLockSeconds));
+    if (left <= 0) return;
+    lockedUntilFrame_ = engine().frame() + std::llround(left * Engine::framesPerSecond);
+    Invoke("Unlock", std::min(left, keepLockEvery));
+}
+
+// Writes down what is left of the lock, rounded up: a restart never shortens it.
+void ParentalGate::keepLock() {
+    const int left = locked() ? static_cast<int>(std::ceil(lockSecondsLeft() - 1e-9)) : 0;
+    ProgressStore& prefs = engine().prefs();
+    if (prefs.GetInt(lockSecondsKey) != left) prefs.SetInt(lockSecondsKey, left);
+    if (prefs.GetInt(wrongAnswersKey) != wrongAnswers_) prefs.SetInt(wrongAnswersKey, wrongAnswers_);
 }
 
 // A lock that outlasts a closed gate still holds when it opens again, so closing
@@ -94,30 +173,43 @@ void ParentalGate::wrongAnswer() {
     const double seconds = nextLockSeconds();
     ++wrongAnswers_;
     lockedUntilFrame_ = engine().frame() + std::llround(seconds * Engine::framesPerSecond);
+    keepLock();
     newQuestion();
-    requireText(questionText, "questionText").text = "Not quite. Please wait " + waitText(seconds) + ".";
-    requireText(progressText, "progressText").text.clear();
-    Invoke("Unlock", seconds);
+    showText(std::string(words()[notQuiteWord]) + " " + waitText(seconds, words()) + ".");
+    clearProgress();
+    Invoke("Unlock", std::min(seconds, keepLockEvery));
+}
+
+void ParentalGate::OpenTo(const std::string& path) {
+    SceneObject* target = engine().findPath(path);
+    if (!target)
+        throw std::invalid_argument("ParentalGate on " + object().path() + ": OpenTo finds no object at \"" +
+                                    path + "\"");
+    Open();
+    opens_ = target;
 }
 
 void ParentalGate::Open() {
+    opens_ = nullptr;
     require(gateWindow, "gateWindow").SetActive(true);
+    restoreLock();
     newQuestion();
     if (!locked()) {
         showQuestion();
         return;
     }
-    requireText(questionText, "questionText").text = "Please wait " + waitText(lockSecondsLeft()) + ".";
-    requireText(progressText, "progressText").text.clear();
+    showText(std::string(words()[waitWord]) + " " + waitText(lockSecondsLeft(), words()) + ".");
+    clearProgress();
 }
 
 void ParentalGate::Unlock() {
-    // Calls for a closed gate find nothing to do.
-    if (question_.empty()) return;
+    keepLock();
     if (locked()) {
-        Invoke("Unlock", lockSecondsLeft());
+        Invoke("Unlock", std::min(lockSecondsLeft(), keepLockEvery));
         return;
     }
+    // Calls for a closed gate find nothing more to do.
+    if (question_.empty()) return;
     showQuestion();
 }
 
@@ -134,15 +226,18 @@ void ParentalGate::Press(const std::string& digit) {
     ++tapped_;
     showProgress();
     if (tapped_ < digitsAsked) return;
-    SceneObject& panel = require(promoPanel, "promoPanel");
+    SceneObject& panel = opens_ ? *opens_ : require(promoPanel, "promoPanel");
+    opens_ = nullptr;
     question_.clear();
     tapped_ = 0;
     wrongAnswers_ = 0;
+    keepLock();
     require(gateWindow, "gateWindow").SetActive(false);
     panel.SetActive(true);
 }
 
 void ParentalGate::Close() {
+    opens_ = nullptr;
     question_.clear();
     tapped_ = 0;
     require(gateWindow, "gateWindow").SetActive(false);

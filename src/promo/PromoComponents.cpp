@@ -18,13 +18,17 @@ void registerPromoComponents(ComponentRegistry& registry) {
         .field("privacyPage", &LinkScript::privacyPage);
     registry.add<ParentalGate>("ParentalGate")
         .method("Open", &ParentalGate::Open)
+        .method("OpenTo", &ParentalGate::OpenTo)
         .method("Press", &ParentalGate::Press)
         .method("Close", &ParentalGate::Close)
         .method("Unlock", &ParentalGate::Unlock)
         .field("gateWindow", &ParentalGate::gateWindow)
         .field("promoPanel", &ParentalGate::promoPanel)
         .field("questionText", &ParentalGate::questionText)
-        .field("progressText", &ParentalGate::progressText);
+        .field("progressText", &ParentalGate::progressText)
+        .field("progressDots", &ParentalGate::progressDots)
+        .field("dotEmpty", &ParentalGate::dotEmpty)
+        .field("dotFull", &ParentalGate::dotFull);
     registry.add<PhotoControls>("PhotoControls")
         .method("Pick", &PhotoControls::Pick)
         .method("Clear", &PhotoControls::Clear);

@@ -70,6 +70,8 @@ struct SceneDescription {
     std::filesystem::path file;
     std::filesystem::path assetsDir;
     std::vector<Category> categories; // in the order the scene lists them
+    // What reading the family's photos wrote to the log: the files left out and why.
+    std::vector<std::string> photoNotes;
     Category icons;
     std::vector<std::string> sounds;
     std::vector<ObjectDesc> objects;

@@ -270,10 +270,14 @@ void SceneParser::readPhotoCategory(const Json& json) {
         mostDealt = readCount(*it, 0, jsonPlace(place, "mostDealt"), "");
     photoCategoryId_ = plan.id;
     if (!context_.photos || !context_.log) return;
+    // The lines about the photos go to the log, and are kept for the grown-ups' screen too.
+    Log photoLog;
+    photoLog.setEchoToStderr(false);
     std::optional<Category> category = makePhotoCategory(
-        plan,
-        context_.photos->load(context_.photosFolder, static_cast<std::size_t>(mostDealt), *context_.log),
-        [this](const std::string& name) { return categories_->nameProblem(name); }, *context_.log);
+        plan, context_.photos->load(context_.photosFolder, static_cast<std::size_t>(mostDealt), photoLog),
+        [this](const std::string& name) { return categories_->nameProblem(name); }, photoLog);
+    for (const std::string& line : photoLog.lines()) context_.log->write(line);
+    scene_.photoNotes = photoLog.lines();
     if (!category) return;
     category->file = context_.photosFolder;
     category->dealtAtLeast = mostDealt;
@@ -1296,12 +1300,20 @@ PictureRef SceneParser::readPicture(const Json& json, const std::string& place,
     if (json.contains("icon")) return readIcon(json, place, note);
     if (!json.contains("category"))
         fail(place,
-             "a picture is {\"category\": id, \"picture\": name}, {\"category\": id, \"cardBack\": true} or "
-             "{\"icon\": name}",
+             "a picture is {\"category\": id, \"picture\": name}, {\"category\": id, \"cardBack\": true}, "
+             "{\"category\": id, \"first\": true} or {\"icon\": name}",
              note);
     const Category& category = categoryOf(json, place, note);
-    static const Keys keys{"category", "picture", "cardBack"};
+    static const Keys keys{"category", "picture", "cardBack", "first"};
     checkKeys(json, place, keys, note);
+    if (json.contains("first")) {
+        if (json.contains("picture") || json.contains("cardBack"))
+            fail(place, "a picture is the category's first, a named picture or the card back, only one",
+                 note);
+        if (json["first"] != true) fail(jsonPlace(place, "first"), "is written \"first\": true", note);
+        if (category.pictures.empty()) fail(place, category.file.string() + " has no picture", note);
+        return category.pictures.front();
+    }
     if (!json.contains("cardBack")) return namedPicture(json, category, place, note);
     if (json.contains("picture"))
         fail(place, "a picture is a named picture or the card back, not both", note);

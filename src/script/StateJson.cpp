@@ -1,8 +1,8 @@
 #include "script/StateJson.h"
 
 #include "camera/ZoomInZoomOut.h"
+#include "collections/GrownUpsChoices.h"
 #include "collections/ImageEnable.h"
-#include "session/GameSession.h"
 #include "game/CustomButton.h"
 #include "game/MainScript.h"
 #include "platform/Camera.h"
@@ -11,6 +11,7 @@
 #include "platform/UiButton.h"
 #include "promo/LinkScript.h"
 #include "promo/ParentalGate.h"
+#include "session/GameSession.h"
 
 #include <algorithm>
 #include <functional>
@@ -124,6 +125,17 @@ json mainScriptJson(const MainScript* main, json& state) {
     return active;
 }
 
+// The settings in force: the file's, with the grown-ups' choices over them.
+json settingsJson(const Settings& s) {
+    return json{{"language", s.language},
+                {"languageChoice", languageChoiceName(s)},
+                {"sound", s.sound},
+                {"missSeconds", s.missSeconds},
+                {"everyLevelOpen", s.everyLevelOpen},
+                {"advertising", s.advertising},
+                {"adMinutesBetween", s.adMinutesBetween}};
+}
+
 } // namespace
 
 json stateJson(const GameSession& session) {
@@ -143,7 +155,12 @@ json stateJson(const GameSession& session) {
     const SimulatedAdClient& ads = session.ads();
     state["ads"] = {{"requested", ads.interstitialsRequested()},
                     {"loaded", ads.latestLoaded()},
-                    {"showing", ads.showing()}};
+                    {"showing", ads.showing()},
+                    {"shown", ads.interstitialsShown()},
+                    {"requests", ads.requests()},
+                    {"requestsNotChildDirected", ads.requestsNotChildDirected()},
+                    {"banner", ads.bannerLoaded()}};
+    state["settings"] = settingsJson(session.settings());
     state["links"] = session.links().opened();
     state["sounds"] = session.sounds().played();
     state["sound"] = session.soundHeard();

@@ -1,6 +1,8 @@
 #include "session/GameSession.h"
 
+#include "collections/GrownUpsChoices.h"
 #include "collections/PrefKeys.h"
+#include "game/GrownUpsCorner.h"
 #include "game/MainScript.h"
 #include "game/RegisterComponents.h"
 #include "game/SoundSwitch.h"
@@ -67,6 +69,18 @@ SceneContext sessionSceneContext(const ComponentRegistry& registry, PlatformServ
     return context;
 }
 
+// The grown-ups' screen shows what reading the photos said, in every load of the scene.
+SceneFactory withPhotoNotes(SceneFactory build, std::vector<std::string> notes) {
+    return [build = std::move(build), notes = std::move(notes)](Engine& engine, int sceneIndex) {
+        build(engine, sceneIndex);
+        const std::function<void(SceneObject&)> hand = [&](SceneObject& object) {
+            if (auto* corner = object.getComponent<GrownUpsCorner>()) corner->photoNotes = notes;
+            for (const auto& child : object.children()) hand(*child);
+        };
+        for (const auto& root : engine.roots()) hand(*root);
+    };
+}
+
 } // namespace
 
 GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log& log)
@@ -76,12 +90,15 @@ GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log
       settings_(std::move(options.settings)), prefs_(platform.openProgressStore(options.dataDir, log_)),
       seed_(options.seed.value_or(seedFromClock())), random_(seed_),
       ads_(std::make_unique<SimulatedAdClient>(settings_, seed_)), voices_(std::move(options.voices)) {
+    settings_ = withGrownUpsChoices(std::move(settings_), *prefs_, log_);
+    // The grown-ups' corner opens the folder the photos are read from.
+    settings_.photosFolder = photosFolderOf(settings_, options.dataDir, platform.folders()).string();
     sounds_.setHeard([this] { return soundHeard(); });
     speakPhotoNames(options.dataDir);
     engine_ = std::make_unique<Engine>(registry_, EngineServices{log_, *prefs_, random_, sounds_, links_,
                                                                  *ads_, settings_, platform.photoPicker()});
     engine_->setTickClock(tickClockFor(options.seed, *engine_));
-    engine_->setSceneFactory(scene_.factory());
+    engine_->setSceneFactory(withPhotoNotes(scene_.factory(), scene().photoNotes));
     engine_->loadSceneNow(0);
     engine_->step(); // the scene's start frame: every component of the loaded
                      // scene starts
@@ -113,7 +130,11 @@ void GameSession::speakPhotoNames(const std::filesystem::path& dataDir) {
 }
 
 bool GameSession::soundHeard() const {
-    return SoundSwitch::heard(settings_, *prefs_);
+    return SoundSwitch::heard(settings(), *prefs_);
+}
+
+std::filesystem::path GameSession::voiceFolder() const {
+    return voices_.empty() ? voices_ : voices_ / settings().language;
 }
 
 MainScript* GameSession::mainScript() const {

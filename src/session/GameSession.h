@@ -30,7 +30,7 @@ struct SessionOptions {
     // simulated ad network, the shuffles); without one each run draws afresh.
     std::optional<std::uint32_t> seed;
     Settings settings; // the settings file's values with the command line's over them
-    // The spoken picture names in the language of the settings (<Name>.opus); empty for none.
+    // The spoken picture names, one folder per language (<language>/<Name>.opus); empty for none.
     std::filesystem::path voices;
 };
 
@@ -55,9 +55,9 @@ public:
     Engine& engine() { return *engine_; }
     const Engine& engine() const { return *engine_; }
     Log& log() { return log_; }
-    // The settings the program resolved: the only place a frontend reads sound
-    // and full screen from.
-    const Settings& settings() const { return settings_; }
+    // The settings the program resolved with the grown-ups' choices over them, as
+    // they are now: the only place a frontend reads sound and full screen from.
+    const Settings& settings() const { return engine_->settings(); }
     PlatformServices& platform() { return platform_; }
     ProgressStore& prefs() { return *prefs_; }
     SimulatedAdClient& ads() { return *ads_; }
@@ -71,8 +71,9 @@ public:
     std::vector<PictureRef> photoPictures() const;
     // The seed of the engine's numbers and the ad network: the one given, or one from the clock.
     std::uint32_t seed() const { return seed_; }
-    // Where the window's mixer finds the spoken picture names; empty for none.
-    const std::filesystem::path& voiceFolder() const { return voices_; }
+    // Where the window's mixer finds the spoken picture names in the language
+    // chosen now; empty for none.
+    std::filesystem::path voiceFolder() const;
     // The voices of the family's photos' names, made meanwhile in the language of
     // the settings; null without a photo category.
     const PhotoVoices* photoVoices() const { return photoVoices_.get(); }

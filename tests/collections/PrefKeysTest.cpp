@@ -1,4 +1,6 @@
 #include "collections/PrefKeys.h"
+#include "collections/GrownUpsChoices.h"
+#include "promo/ParentalGate.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,20 @@ TEST(PrefKeys, LevelKeyForms) {
     for (const std::string name : {"level", "Level7", "LevelButton", "Level7button", "Level 7Button", "cat",
                                    "Levels", "Level7Buttons", "", "MyLevel7Button", "Level7xButton"})
         EXPECT_FALSE(isLevelKeyForm(name)) << name;
+}
+
+TEST(PrefKeys, TheGrownUpsChoicesAndTheGatesLockAreKeysNoPictureCanWrite) {
+    std::vector<std::string> keys = {ParentalGate::lockSecondsKey, ParentalGate::wrongAnswersKey};
+    for (const GrownUpsChoice& choice : grownUpsChoices()) keys.push_back(choice.key);
+    for (const std::string& key : keys) {
+        EXPECT_TRUE(isGrownUpsKey(key)) << key;
+        EXPECT_TRUE(isGameKey(key)) << key;
+        EXPECT_FALSE(isLevelKeyForm(key)) << key;
+        // A photo's name is a file's name, which never holds the separator.
+        EXPECT_NE(key.find('/'), std::string::npos) << key;
+    }
+    for (const std::string name : {"GrownUps", "Grownups/Sound", "Dog", "SoundOff2"})
+        EXPECT_FALSE(isGrownUpsKey(name)) << name;
 }
 
 } // namespace

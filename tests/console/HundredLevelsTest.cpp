@@ -22,6 +22,8 @@ std::vector<std::string> consoleArgs(const TempDir& dir, const fs::path& dataDir
 
 TEST(HundredLevels, WonInARowThroughClicksAndEveryLevelOpensAfterAReload) {
     TempDir dir;
+    // Every won level's interstitial is shown and closed: no frequency cap.
+    std::ofstream(dir.path() / "settings.json") << R"({"adMinutesBetween": 0})";
     auto console = std::make_unique<ConsoleDriver>(PEEKAPAIR_BINARY, consoleArgs(dir, dir.path() / "data"),
                                                    dir.path() / "stderr.txt");
     HundredLevelsResult played;

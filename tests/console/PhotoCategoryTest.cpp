@@ -83,12 +83,26 @@ TEST(PhotoCategory, AFolderOfPhotosPlaysLevelsAndFillsItsGallery) {
     EXPECT_EQ(skipped("Broken.jpg"), 1) << log.dump();
     EXPECT_EQ(skipped("shopping list.txt"), 1) << log.dump();
     EXPECT_EQ(skipped("Grandma.jpg") + skipped("Dog.png") + skipped("red car.jpeg"), 0) << log.dump();
+    // The grown-ups' screen says so too: how many play, which were left out and why.
+    console.send("call Menu/GrownUpsCorner|ShowHide|Show");
+    console.send("frames 1");
+    const auto textOf = [&](const std::string& path) {
+        return console.ask("objects " + path)["objects"][0]["text"].get<std::string>();
+    };
+    EXPECT_EQ(textOf("Menu/GrownUpsCorner/PhotosText").rfind("3 ", 0), 0u)
+        << textOf("Menu/GrownUpsCorner/PhotosText");
+    const std::string notes = textOf("Menu/GrownUpsCorner/PhotoNotes");
+    for (const char* file : {"Broken.jpg: ", "shopping list.txt: "})
+        EXPECT_NE(notes.find(file), std::string::npos) << notes;
+    EXPECT_EQ(notes.find(dir.path().string()), std::string::npos) << "the notes name files, not paths";
+    console.send("call Menu/GrownUpsCorner|ShowHide|Hide");
 
     // Its own button on the main menu, among the others in one centred row.
     const Json menu = console.ask("objects Menu/MainMenu/Categories");
     const Json* button = objectAt(menu, photosButton);
     ASSERT_TRUE(button) << menu.dump();
-    EXPECT_EQ((*button)["image"]["picture"], "HomeBack"); // the scene's card back for photos
+    // It shows the first photo, not the card back it shares with a shipped category.
+    EXPECT_EQ((*button)["image"]["picture"], "Dog");
     EXPECT_FLOAT_EQ((*button)["screen"]["x"].get<float>(), 640 + 2.5f * 190);
     EXPECT_FLOAT_EQ((*objectAt(menu, "Menu/MainMenu/Categories/Animals"))["screen"]["x"].get<float>(),
                     640 - 2.5f * 190);
@@ -155,7 +169,12 @@ TEST(PhotoCategory, FewerThanTwoPhotosShowNoCategoryAndTheParentPicksTheCardBack
     const Json withTwo = two.ask("objects Menu/MainMenu/Categories");
     const Json* button = objectAt(withTwo, photosButton);
     ASSERT_TRUE(button);
-    EXPECT_EQ((*button)["image"]["picture"], "ToysBack");
+    const auto dealtBack = [](ConsoleDriver& console) {
+        console.ask(std::string("click ") + photosButton);
+        console.send("start Level1");
+        return console.ask("state")["board"]["cards"][0]["shown"];
+    };
+    EXPECT_EQ(dealtBack(two), "ToysBack");
     two.send("quit");
 
     // A card back of no category is refused with a line, and the scene's is used.
@@ -164,7 +183,7 @@ TEST(PhotoCategory, FewerThanTwoPhotosShowNoCategoryAndTheParentPicksTheCardBack
     const Json withUnknown = unknown.ask("objects Menu/MainMenu/Categories");
     button = objectAt(withUnknown, photosButton);
     ASSERT_TRUE(button);
-    EXPECT_EQ((*button)["image"]["picture"], "HomeBack");
+    EXPECT_EQ(dealtBack(unknown), "HomeBack");
     const Json log = unknown.ask("log")["log"];
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const Json& line) {
         return line.get<std::string>().rfind("setting photosCardBack: the game has no category \"dinosaurs\"",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pap::test {
 namespace {
@@ -154,6 +155,31 @@ TEST_F(CardFixture, DelayedFlipDisablesAtOnceTurnsBackAtSevenTenthsAndEnablesLea
     scene.world.frames(26);
     EXPECT_EQ(card().angle(), 0.f);
     EXPECT_TRUE(button().interactable);
+}
+
+// The grown-ups' longer waits: the turn back comes after the wait chosen, and
+// the card opens to clicks again 0.3 s after that, as at 0.7 s.
+TEST_F(CardFixture, DelayedFlipWaitsAsLongAsChosenAndEnablesTheSameGapAfter) {
+    for (const double wait : {0.7, 1.5, 3.0}) {
+        SCOPED_TRACE(wait);
+        Settings chosen = scene.world.engine.settings();
+        chosen.missSeconds = wait;
+        scene.world.engine.changeSettings(chosen);
+        card().RestoreDefault();
+        card().startTurn();
+        scene.world.frames(15);
+        scene.call("DelayedFlip", [&] { card().DelayedFlip(); });
+        const int waitFrames = static_cast<int>(std::lround(wait * Engine::framesPerSecond));
+        scene.world.frames(waitFrames - 1);
+        EXPECT_TRUE(card().finishedFlipFlag()) << "turned back early";
+        scene.world.frames(1);
+        EXPECT_FALSE(card().finishedFlipFlag()) << "the turn back is late";
+        scene.world.frames(17);
+        EXPECT_FALSE(button().interactable);
+        scene.world.frames(1);
+        EXPECT_TRUE(button().interactable) << "not opened 0.3 s after the turn back";
+        scene.world.frames(60);
+    }
 }
 
 TEST_F(CardFixture, RestoreDefaultLeavesThePictureAndPutsTheCardDown) {

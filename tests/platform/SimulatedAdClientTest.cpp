@@ -86,6 +86,59 @@ TEST(SimulatedAdClient, TheFillRateDecidesWithItsOwnSeededGenerator) {
     EXPECT_NE(half, fills(0.5, 4));
 }
 
+// The network fills an interstitial at most once in adMinutesBetween: one that
+// loads meanwhile does not report loaded and cannot be shown.
+TEST(SimulatedAdClient, AnInterstitialIsShownAtMostOnceInTheMinutesSet) {
+    Settings settings = adSettings(1.0, 1.0);
+    settings.adMinutesBetween = 5;
+    SimulatedAdClient client(settings, 1);
+    const auto loadedAt = [&](double now) {
+        auto ad = client.CreateInterstitial("unit");
+        ad->LoadAd({});
+        client.Update(now);
+        client.Update(now + 1);
+        return ad;
+    };
+    struct Case {
+        double at;
+        bool shown;
+    };
+    const Case cases[] = {{0, true}, {60, false}, {299, false}, {301, true}, {302, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        auto ad = loadedAt(c.at);
+        EXPECT_EQ(ad->IsLoaded(), c.shown);
+        ad->Show();
+        EXPECT_EQ(client.showing(), c.shown);
+        if (client.showing()) client.closeShowing();
+    }
+    EXPECT_EQ(client.interstitialsShown(), 2);
+}
+
+TEST(SimulatedAdClient, ARequestThatDoesNotSayThePlayerIsAChildIsCountedAndNeverFilled) {
+    SimulatedAdClient client(adSettings(1.0, 0.0), 1);
+    auto told = client.CreateInterstitial("unit");
+    told->LoadAd({});
+    auto hidden = client.CreateInterstitial("unit");
+    hidden->LoadAd(AdRequest{.childDirected = false});
+    client.Update(0.1);
+    EXPECT_TRUE(told->IsLoaded());
+    EXPECT_FALSE(hidden->IsLoaded());
+    EXPECT_EQ(client.requests(), 2);
+    EXPECT_EQ(client.requestsNotChildDirected(), 1);
+}
+
+TEST(SimulatedAdClient, ADestroyedBannerLeavesTheScreen) {
+    SimulatedAdClient client(adSettings(1.0, 0.0), 1);
+    auto banner = client.CreateBanner("b", AdSize::Banner, AdPosition::Bottom);
+    banner->LoadAd({});
+    client.Update(0.1);
+    ASSERT_TRUE(client.overlay().banner);
+    banner->Destroy();
+    EXPECT_FALSE(client.bannerLoaded());
+    EXPECT_FALSE(client.overlay().banner);
+}
+
 TEST(SimulatedAdClient, TheBannerLoadsAtTheBottom) {
     SimulatedAdClient client(adSettings(1.0, 2.0), 1);
     client.Initialize("app");

@@ -180,12 +180,14 @@ TEST_F(DefaultScene, AChildChoosesByPicturesNotWords) {
         if (!button || o.space() != Space::Screen) return;
         // The gallery's places get their pictures when it opens.
         if (o.path().find("Gallery/Pages/") != std::string::npos) return;
+        // Past the gate the grown-ups read: their controls have words too.
+        const bool forGrownUps = o.path().starts_with("Menu/GrownUpsCorner/");
         ++buttons;
         EXPECT_NE(button->image.picture, nullptr) << o.path() << " shows no picture";
         // Words only as numbers: the levels, and the digits a grown-up taps.
         for (const auto& child : o.children()) {
             const auto* label = child->getComponent<UiText>();
-            if (!label) continue;
+            if (!label || forGrownUps) continue;
             EXPECT_TRUE(!label->text.empty() &&
                         std::all_of(label->text.begin(), label->text.end(), ::isdigit))
                 << o.path() << " says \"" << label->text << "\"";
@@ -422,7 +424,7 @@ TEST_F(DefaultScene, AGalleryOpensOnItsCategoryWithOnePictureAButtonAndAClosable
     EXPECT_TRUE(world.at("Menu/MainMenu").activeInHierarchy());
 }
 
-TEST_F(DefaultScene, ThePromotionPanelOpensOnlyBehindTheParentalGate) {
+TEST_F(DefaultScene, TheGrownUpsScreenAndThePromotionOpenOnlyBehindTheParentalGate) {
     ASSERT_TRUE(world.click("Menu/MainMenu/GrownUps"));
     SceneObject& gate = world.at("Menu/ParentalGate");
     ASSERT_TRUE(gate.activeInHierarchy());
@@ -430,9 +432,11 @@ TEST_F(DefaultScene, ThePromotionPanelOpensOnlyBehindTheParentalGate) {
     ASSERT_EQ(parental.question().size(), static_cast<std::size_t>(ParentalGate::digitsAsked));
     EXPECT_THAT(world.component<UiText>("Menu/ParentalGate/Question").text, ::testing::HasSubstr("tap"));
     SceneObject& promotion = world.at("Menu/Promotion");
+    SceneObject& corner = world.at("Menu/GrownUpsCorner");
     // A wrong digit locks the gate, then asks again, and opens nothing.
     const int wrong = (parental.question()[0] + 1) % 10;
     ASSERT_TRUE(world.click("Menu/ParentalGate/Digits/Digit" + std::to_string(wrong)));
+    EXPECT_FALSE(corner.activeSelf());
     EXPECT_FALSE(promotion.activeSelf());
     EXPECT_THAT(world.component<UiText>("Menu/ParentalGate/Question").text, ::testing::HasSubstr("wait"));
     world.seconds(ParentalGate::firstLockSeconds);
@@ -441,6 +445,10 @@ TEST_F(DefaultScene, ThePromotionPanelOpensOnlyBehindTheParentalGate) {
     for (int digit : asked)
         ASSERT_TRUE(world.click("Menu/ParentalGate/Digits/Digit" + std::to_string(digit)));
     EXPECT_FALSE(gate.activeSelf());
+    ASSERT_TRUE(corner.activeInHierarchy());
+    EXPECT_FALSE(promotion.activeSelf());
+    // The promotion's links are one control of the grown-ups' screen.
+    ASSERT_TRUE(world.click("Menu/GrownUpsCorner/Games"));
     ASSERT_TRUE(promotion.activeInHierarchy());
     world.frames(1);
     auto* envelope = promotion.requireComponent<LinkScript>().animator();
@@ -452,6 +460,31 @@ TEST_F(DefaultScene, ThePromotionPanelOpensOnlyBehindTheParentalGate) {
     EXPECT_THAT(world.links.opened[0], ::testing::HasSubstr(world.settings.tamborilPackage));
     ASSERT_TRUE(world.click("Menu/Promotion/Close"));
     EXPECT_FALSE(promotion.activeSelf());
+    EXPECT_TRUE(corner.activeInHierarchy());
+    ASSERT_TRUE(world.click("Menu/GrownUpsCorner/Close"));
+    EXPECT_FALSE(corner.activeSelf());
+}
+
+TEST_F(DefaultScene, TheGatesQuestionLiesClearOfItsCloseControlAndItsDotsArePictures) {
+    ASSERT_TRUE(world.click("Menu/MainMenu/GrownUps"));
+    for (const CanvasShape shape : {CanvasShape::Landscape, CanvasShape::Portrait}) {
+        world.engine.setCanvasShape(shape);
+        world.frames(1);
+        SCOPED_TRACE(std::string(shapeName(shape)));
+        const auto question = world.engine.screenRect(world.at("Menu/ParentalGate/Question"));
+        const auto close = world.engine.screenRect(world.at("Menu/ParentalGate/Close"));
+        ASSERT_TRUE(question && close);
+        const bool apart =
+            std::abs(question->centre.x - close->centre.x) * 2 >= question->size.x + close->size.x ||
+            std::abs(question->centre.y - close->centre.y) * 2 >= question->size.y + close->size.y;
+        EXPECT_TRUE(apart);
+    }
+    auto& gate = world.component<ParentalGate>("Menu/ParentalGate");
+    ASSERT_EQ(gate.progressDots.size(), static_cast<std::size_t>(ParentalGate::digitsAsked));
+    ASSERT_TRUE(world.click("Menu/ParentalGate/Digits/Digit" + std::to_string(gate.question()[0])));
+    EXPECT_EQ(gate.progressDots[0]->image.picture, gate.dotFull);
+    EXPECT_EQ(gate.progressDots[1]->image.picture, gate.dotEmpty);
+    EXPECT_TRUE(gate.progressDots[1]->object().activeInHierarchy());
 }
 
 TEST_F(DefaultScene, ThePromotionPanelOpensTheGamesPrivacyPage) {

@@ -58,7 +58,11 @@ TEST_F(SettingsFileTest, EverySettingIsRead) {
         "sound": false,
         "fullscreen": true,
         "photosFolder": "/home/kid/Pictures/family",
-        "photosCardBack": "toys"
+        "photosCardBack": "toys",
+        "adMinutesBetween": 0,
+        "advertising": false,
+        "missSeconds": 3,
+        "everyLevelOpen": true
     })");
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     EXPECT_EQ(s.adAppId, "ca-app-pub-1111111111111111~2222222222");
@@ -75,6 +79,10 @@ TEST_F(SettingsFileTest, EverySettingIsRead) {
     EXPECT_TRUE(s.fullscreen);
     EXPECT_EQ(s.photosFolder, "/home/kid/Pictures/family");
     EXPECT_EQ(s.photosCardBack, "toys");
+    EXPECT_EQ(s.adMinutesBetween, 0.0);
+    EXPECT_FALSE(s.advertising);
+    EXPECT_EQ(s.missSeconds, 3.0);
+    EXPECT_TRUE(s.everyLevelOpen);
 }
 
 TEST_F(SettingsFileTest, TheEndsOfARangeAreTaken) {
@@ -113,6 +121,12 @@ TEST_F(SettingsFileTest, ABadValueIsRefusedAndItsDefaultUsed) {
         {"photosFolder", "7"},
         {"photosCardBack", "\"../animals\""},
         {"photosCardBack", "\"toys; DROP TABLE\""},
+        {"adMinutesBetween", "-1"},
+        {"adMinutesBetween", "\"5\""},
+        {"advertising", "\"no\""},
+        {"missSeconds", "0.1"},
+        {"missSeconds", "60"},
+        {"everyLevelOpen", "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.value);

@@ -108,8 +108,10 @@ public:
     };
     struct Banner : BannerView {
         void LoadAd(const AdRequest&) override { ++loads; }
+        void Destroy() override { destroyed = true; }
         std::string unitId;
         int loads = 0;
+        bool destroyed = false;
     };
     struct Rewarded : RewardBasedVideoAd {
         void LoadAd(const AdRequest&, const std::string& unit) override { loadedUnits.push_back(unit); }

@@ -322,6 +322,8 @@ test('a store link opens in a new tab without a way back, and only after the par
     await command(page, 'frames 2');
   }
   assert.deepEqual(await page.evaluate(() => window.__opened), []);
+  // The promotion is one control of the grown-ups' screen the gate opens.
+  await tapObject('Menu/GrownUpsCorner/Games');
   await tapObject('Menu/Promotion/Envelope');
   await command(page, 'seconds 3');
   await tapObject('Menu/Promotion/Tamboril');

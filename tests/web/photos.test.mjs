@@ -60,14 +60,14 @@ async function passParentalGate(page) {
     await tapObject(page, digitPaths.get(String(digit)));
     await command(page, 'frames 2');
   }
-  assert.ok(await page.evaluate(() => window.peekapair.pageRect('Menu/Promotion/Photos/Add')),
+  assert.ok(await page.evaluate(() => window.peekapair.pageRect('Menu/GrownUpsCorner/Photos/Add')),
     'the photo controls are on the promotion panel, past the gate');
 }
 
 async function pickPhotos(page, files) {
   await passParentalGate(page);
   const chooser = page.waitForEvent('filechooser');
-  await tapObject(page, 'Menu/Promotion/Photos/Add');
+  await tapObject(page, 'Menu/GrownUpsCorner/Photos/Add');
   const picker = await chooser;
   assert.equal(picker.isMultiple(), true);
   assert.equal(await picker.element().getAttribute('accept'), 'image/jpeg,image/png');
@@ -99,7 +99,7 @@ test('photos picked past the gate make a category that plays, fills its gallery 
     // Nothing that can be shown: the grown-up stays on the panel, and the log says why.
     await pickPhotos(page, files.filter((f) => f.name === 'Notes.txt'));
     assert.ok((await command(page, 'log')).log.includes('photos: none of the 1 files chosen can be shown'));
-    assert.ok(await page.evaluate(() => window.peekapair.pageRect('Menu/Promotion/Photos/Add')));
+    assert.ok(await page.evaluate(() => window.peekapair.pageRect('Menu/GrownUpsCorner/Photos/Add')));
     await pickPhotos(page, files);
 
     // Each file that cannot be shown has its one line naming it (the log tells what is new since it was last read).
@@ -164,7 +164,7 @@ test('photos picked past the gate make a category that plays, fills its gallery 
     // A grown-up may remove them all; they stay removed after a reload.
     await passParentalGate(page);
     page.once('dialog', (dialog) => dialog.accept());
-    await tapObject(page, 'Menu/Promotion/Photos/Clear');
+    await tapObject(page, 'Menu/GrownUpsCorner/Photos/Clear');
     await page.waitForFunction(() => window.peekapair.command('log').includes('every photo forgotten'));
     await page.evaluate(() => window.peekapair.photosSettled());
     assert.equal(await photoButton(page), undefined);

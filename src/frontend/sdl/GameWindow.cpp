@@ -50,7 +50,7 @@ GameWindow::GameWindow(const SessionSource& session, int width, int height,
 
 GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool settingsFromSession,
                        std::filesystem::path pictureCache)
-    : setup_(setup), pictureCacheFile_(std::move(pictureCache)),
+    : setup_(setup), voicesFromSession_(settingsFromSession), pictureCacheFile_(std::move(pictureCache)),
       keptPictures_(pictureCacheFile_.empty()
                         ? std::future<PictureCache::Contents>{}
                         : std::async(std::launch::async, PictureCache::read, pictureCacheFile_)),
@@ -60,7 +60,9 @@ GameWindow::GameWindow(const SessionSource& session, const Setup& setup, bool se
       renderer_(window_.renderer(), pictures_, text_) {
     if (settingsFromSession) {
         setup_.fullscreen = session_.settings().fullscreen;
-        setup_.soundOn = session_.settings().sound;
+        // Only --mute keeps the device shut: the grown-ups may switch the sound on
+        // while the game runs, and the session says whether each sound is heard.
+        setup_.soundOn = !session_.settings().mute;
         setup_.voices = session_.voiceFolder();
         if (setup_.fullscreen) window_.setFullscreen(true);
     }
@@ -211,6 +213,8 @@ void GameWindow::stepFrame() {
 
 void GameWindow::stepLogic() {
     session_.engine().step(input_.takeFrame());
+    // The grown-ups may have chosen another language for the names.
+    if (audio_ && voicesFromSession_) audio_->setVoiceFolder(session_.voiceFolder());
 }
 
 void GameWindow::look() {

@@ -125,6 +125,7 @@ private:
     bool quiet() const;
 
     Setup setup_;
+    bool voicesFromSession_; // the names follow the language the session has chosen
     FrameTimer timer_;
     FrameClock clock_ = systemClock();
     std::filesystem::path pictureCacheFile_;

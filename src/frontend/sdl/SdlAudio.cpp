@@ -238,6 +238,20 @@ const SdlAudio::Voice* SdlAudio::voiceOf(const std::string& pictureName) {
     return &voices_.emplace(pictureName, Voice{std::move(samples), clip->file}).first->second;
 }
 
+void SdlAudio::setVoiceFolder(const std::filesystem::path& folder) {
+    if (folder == voiceFolder_) return;
+    voiceFolder_ = folder;
+    if (device_ && saying_) {
+        SDL_LockAudioDevice(device_);
+        mixer_.stop(*saying_);
+        SDL_UnlockAudioDevice(device_);
+    }
+    saying_ = nullptr;
+    voices_.clear();
+    voiceOrder_.clear();
+    log_.debug("the picture names are said from " + voiceFolder_.string());
+}
+
 void SdlAudio::forgetVoices() {
     // Called with the device closed or just opened, before anything plays on it.
     saying_ = nullptr;

@@ -55,6 +55,9 @@ public:
     // Whether sounds reach a device.
     bool audible() const { return available_; }
     bool deviceOpen() const { return device_ != 0; }
+    // The names are said from another folder from now on (the grown-ups chose
+    // another language); the name being said stops, those kept are forgotten.
+    void setVoiceFolder(const std::filesystem::path& folder);
     // The sounds the game has, by name (empty while silent).
     std::set<std::string> soundNames() const;
     // How many sounds have been started on the device so far.

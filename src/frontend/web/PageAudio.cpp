@@ -33,10 +33,19 @@ EM_JS(void, pageVoice, (const char* url), {
 // clang-format on
 
 PageAudio::PageAudio(Log& log, const std::filesystem::path& voicesFolder, std::string language)
-    : log_(log), language_(std::move(language)),
+    : log_(log), voicesFolder_(voicesFolder), language_(std::move(language)),
       spoken_(namesListed(voicesFolder / language_ / "voices.txt")) {
     if (spoken_.empty())
         log_.write("no " + language_ + " voices in " + (voicesFolder / language_).string() +
+                   ": the picture names are not said");
+}
+
+void PageAudio::setLanguage(const std::string& language) {
+    if (language == language_) return;
+    language_ = language;
+    spoken_ = namesListed(voicesFolder_ / language_ / "voices.txt");
+    if (spoken_.empty())
+        log_.write("no " + language_ + " voices in " + (voicesFolder_ / language_).string() +
                    ": the picture names are not said");
 }
 

@@ -22,12 +22,15 @@ public:
 
     void play(const Sound& sound) override;
     const std::string& language() const { return language_; }
+    // The names are said in another language from now on (the grown-ups chose it).
+    void setLanguage(const std::string& language);
 
 private:
     void say(const std::string& pictureName);
     void reportOnce(const std::string& key, const std::string& line);
 
     Log& log_;
+    std::filesystem::path voicesFolder_;
     std::string language_;
     std::set<std::string> spoken_; // the names with a voice file in language_
     std::set<std::string> reported_;

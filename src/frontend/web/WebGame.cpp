@@ -22,6 +22,7 @@ SessionOptions sessionOptions(const WebGameOptions& options, const std::string& 
     session.sceneFile = options.sceneFile;
     session.seed = options.seed;
     session.settings.language = language;
+    session.settings.systemLanguage = language;
     return session;
 }
 
@@ -103,8 +104,11 @@ WebGame::WebGame(WebGameOptions options)
 }
 
 void WebGame::startSession() {
-    session_ = std::make_unique<GameSession>(sessionOptions(options_, audio_.language()), platform_, log_);
-    if (session_->settings().sound) session_->setAudioOutput(&audio_);
+    // The browser's own language: the grown-ups' choice, kept in the store, goes over it.
+    session_ = std::make_unique<GameSession>(sessionOptions(options_, pageLanguage(options_.browserLanguage)),
+                                             platform_, log_);
+    // Whether a sound is heard is the session's to say: the grown-ups may switch it on later.
+    session_->setAudioOutput(&audio_);
     session_->setLinkOutput(links_.get());
     session_->engine().setCanvasShape(shape_);
     commands_ = std::make_unique<ConsoleHost>(*session_);
@@ -187,6 +191,8 @@ void WebGame::clearPhotos() {
 
 bool WebGame::step(int frames) {
     for (int i = 0; i < frames; ++i) session_->engine().step(input_.takeFrame());
+    // The grown-ups may have chosen another language for the names.
+    audio_.setLanguage(session_->settings().language);
     pack();
     const bool changed = !drawnOnce_ || list_.signature != drawnSignature_ || list_.animating;
     drawnOnce_ = true;

@@ -1,0 +1,369 @@
+// The grown-ups' screen through the real program and the real store: past the
+// gate, each choice changes what the game says and does, and holds across a
+// restart and a kill.
+
+#include "console/ConsoleJson.h"
+#include "console/ConsoleProcess.h"
+#include "platform/Log.h"
+#include "platform/linux/PrefsStore.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace pap::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* corner = "Menu/GrownUpsCorner";
+
+// The console with its store and settings file in dir, the same every run.
+struct Game {
+    explicit Game(const fs::path& dir)
+        : console(PEEKAPAIR_BINARY, headlessIn(dir, "11"),
+                  dir / ("stderr" + std::to_string(++runs) + ".txt")) {}
+
+    Json ask(const std::string& command) { return console.ask(command); }
+    void click(const std::string& path) {
+        const Json answer = ask("click " + path);
+        ASSERT_EQ(answer, Json({{"clicked", true}})) << path;
+    }
+    Json settings() { return ask("state")["settings"]; }
+    std::string textOf(const std::string& path) {
+        return ask("objects " + path)["objects"][0]["text"].get<std::string>();
+    }
+    // Answers the question the gate asks, digit by digit, as a grown-up would.
+    void answerGate() {
+        // In whichever language the system gives the game.
+        static const std::map<std::string, int> words = {
+            {"zero", 0},      {"one", 1},   {"two", 2},    {"three", 3},  {"four", 4},      {"five", 5},
+            {"six", 6},       {"seven", 7}, {"eight", 8},  {"nine", 9},   {"z\u00e9ro", 0}, {"un", 1},
+            {"deux", 2},      {"trois", 3}, {"quatre", 4}, {"cinq", 5},   {"sept", 7},      {"huit", 8},
+            {"neuf", 9},      {"null", 0},  {"eins", 1},   {"zwei", 2},   {"drei", 3},      {"vier", 4},
+            {"f\u00fcnf", 5}, {"sechs", 6}, {"sieben", 7}, {"acht", 8},   {"neun", 9},      {"cero", 0},
+            {"uno", 1},       {"dos", 2},   {"tres", 3},   {"cuatro", 4}, {"cinco", 5},     {"seis", 6},
+            {"siete", 7},     {"ocho", 8},  {"nueve", 9}};
+        std::istringstream question(textOf("Menu/ParentalGate/Question"));
+        int digits = 0;
+        for (std::string word; question >> word;) {
+            if (!word.empty() && word.back() == ',') word.pop_back();
+            if (const auto it = words.find(word); it != words.end()) {
+                click("Menu/ParentalGate/Digits/Digit" + std::to_string(it->second));
+                ++digits;
+            }
+        }
+        ASSERT_EQ(digits, 4) << "the gate asked: " << textOf("Menu/ParentalGate/Question");
+    }
+    void openCorner() {
+        click("Menu/MainMenu/GrownUps");
+        answerGate();
+        ASSERT_EQ(ask("objects " + std::string(corner))["objects"][0]["activeInHierarchy"], true);
+    }
+    // Wins the level dealt, pair by pair, and waits for the celebration.
+    void winDealtLevel() {
+        for (auto [a, b] : pairsOf(ask("state"))) {
+            click("Boards/Easy/" + ask("state")["board"]["name"].get<std::string>() + "/Card" +
+                  std::to_string(a));
+            click("Boards/Easy/" + ask("state")["board"]["name"].get<std::string>() + "/Card" +
+                  std::to_string(b));
+            console.send("frames 1");
+        }
+        console.send("seconds 2");
+    }
+
+    static inline int runs = 0;
+    ConsoleDriver console;
+};
+
+void kill9(Game& game) {
+    game.ask("state"); // every command before has been run, and its changes written
+    ::kill(game.console.pid(), SIGKILL);
+    game.console.finish();
+}
+
+struct Choice {
+    const char* control; // below the corner
+    const char* setting;
+    Json chosen;
+    const char* label; // a control's label once chosen, as the game's language has it
+    const char* says;
+};
+
+TEST(GrownUpsCorner, EachChoiceChangesWhatTheGameSaysAndSurvivesARestartAndAKill) {
+    TempDir dir;
+    const std::vector<Choice> choices = {
+        {"Language/fr", "languageChoice", "fr", "Language/system/Label", "Syst\u00e8me"},
+        {"Miss/3", "missSeconds", 3.0, "Miss/1.5/Label", "1,5 s"},
+        {"Sound", "sound", false, "Sound/Label", "Son: non"},
+        {"EveryLevel", "everyLevelOpen", true, "EveryLevel/Label", "Tous les niveaux: oui"},
+        {"Advertising", "advertising", false, "Advertising/Label", "Pubs: non"},
+    };
+    {
+        Game game(dir.path());
+        const Json before = game.settings();
+        EXPECT_EQ(before["languageChoice"], "system");
+        EXPECT_EQ(before["missSeconds"], 0.7);
+        EXPECT_EQ(before["sound"], true);
+        EXPECT_EQ(before["everyLevelOpen"], false);
+        EXPECT_EQ(before["advertising"], true);
+        game.openCorner();
+        for (const Choice& c : choices) {
+            SCOPED_TRACE(c.control);
+            game.click(std::string(corner) + "/" + c.control);
+            EXPECT_EQ(game.settings()[c.setting], c.chosen);
+        }
+        // The names are said in French from now on, a sample at once; the screen speaks French.
+        EXPECT_EQ(game.settings()["language"], "fr");
+        for (const Choice& c : choices) EXPECT_EQ(game.textOf(std::string(corner) + "/" + c.label), c.says);
+        EXPECT_EQ(game.ask("objects " + std::string(corner) + "/Sound")["objects"][0]["image"]["picture"],
+                  "SoundOffIcon");
+        // Every level is open, none of them won.
+        EXPECT_EQ(
+            game.ask(
+                "objects Menu/LevelSelect/Pages/Page3/Level50Button")["objects"][0]["button"]["interactable"],
+            true);
+        EXPECT_EQ(game.ask("prefs Level49Button")["value"], 0);
+        kill9(game);
+    }
+    for (const char* how : {"after a kill", "after a quit"}) {
+        SCOPED_TRACE(how);
+        Game game(dir.path());
+        const Json now = game.settings();
+        for (const Choice& c : choices) EXPECT_EQ(now[c.setting], c.chosen) << c.setting;
+        EXPECT_EQ(game.ask("state")["ads"]["requests"], 0);
+        EXPECT_EQ(game.ask("state")["sound"], false);
+        ASSERT_EQ(game.console.finish().status, 0);
+    }
+}
+
+TEST(GrownUpsCorner, TheLanguageChosenIsSaidAtOnce) {
+    TempDir dir;
+    Game game(dir.path());
+    game.openCorner();
+    const Json before = game.ask("state")["sounds"];
+    game.click(std::string(corner) + "/Language/de");
+    const Json after = game.ask("state")["sounds"];
+    EXPECT_EQ(after.value("say:Dog", 0), before.value("say:Dog", 0) + 1);
+    EXPECT_EQ(game.settings()["language"], "de");
+    EXPECT_EQ(game.textOf(std::string(corner) + "/Title"), "F\u00fcr Erwachsene");
+    game.click(std::string(corner) + "/Language/system");
+    EXPECT_EQ(game.settings()["languageChoice"], "system");
+}
+
+TEST(GrownUpsCorner, AdvertisingOffRequestsNothingOverAWonLevelAndThePanelFollowsTheTrophy) {
+    TempDir dir;
+    {
+        Game game(dir.path());
+        game.openCorner();
+        game.click(std::string(corner) + "/Advertising");
+        EXPECT_EQ(game.ask("state")["ads"]["banner"], false); // the banner goes at once
+    }
+    Game game(dir.path());
+    game.console.send("start Level1");
+    game.winDealtLevel();
+    const Json won = game.ask("state");
+    ASSERT_EQ(won["active"]["winSplash1"], true);
+    game.click("WinSplash");
+    const Json after = game.ask("state");
+    EXPECT_EQ(after["active"]["winGameEffect"], true);
+    EXPECT_EQ(after["ads"]["requests"], 0);
+    EXPECT_EQ(after["ads"]["requested"], 0);
+    EXPECT_EQ(after["ads"]["showing"], false);
+    EXPECT_EQ(after["ads"]["banner"], false);
+}
+
+TEST(GrownUpsCorner, TheNetworkShowsOneInterstitialInFiveMinutesAcrossLevelsAndSaysThePlayerIsAChild) {
+    TempDir dir;
+    Game game(dir.path());
+    struct Round {
+        double waitBefore; // seconds played elsewhere before the level
+        bool adShown;
+    };
+    const Round rounds[] = {{0, true}, {0, false}, {120, false}, {300, true}};
+    int level = 1;
+    for (const Round& round : rounds) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        if (round.waitBefore > 0) game.console.send("seconds " + std::to_string(round.waitBefore));
+        game.console.send("start Level" + std::to_string(level));
+        game.winDealtLevel();
+        game.click("WinSplash");
+        const Json state = game.ask("state");
+        EXPECT_EQ(state["ads"]["showing"], round.adShown);
+        EXPECT_EQ(state["active"]["winGameEffect"], !round.adShown);
+        if (round.adShown) {
+            game.console.send("adclose");
+            game.console.send("frames 1");
+        }
+        EXPECT_EQ(game.ask("state")["active"]["winGameEffect"], true);
+        game.click("WinPanel/Home"); // the scene loads afresh: the network keeps its count
+        game.console.send("frames 1");
+        ++level;
+    }
+    const Json ads = game.ask("state")["ads"];
+    EXPECT_EQ(ads["shown"], 2);
+    EXPECT_GT(ads["requests"].get<int>(), 4);
+    EXPECT_EQ(ads["requestsNotChildDirected"], 0);
+}
+
+TEST(GrownUpsCorner, AMissedPairStaysUpAsLongAsChosen) {
+    TempDir dir;
+    Game game(dir.path());
+    game.openCorner();
+    game.click(std::string(corner) + "/Miss/3");
+    game.console.send("start Level2");
+    const auto pairs = pairsOf(game.ask("state"));
+    const std::string board = "Boards/Easy/Level2Mode/Card";
+    game.click(board + std::to_string(pairs[0].first));
+    game.click(board + std::to_string(pairs[1].first));
+    const auto angle = [&] {
+        return game.ask("state")["board"]["cards"][static_cast<std::size_t>(pairs[0].first)]["angle"]
+            .get<double>();
+    };
+    game.console.send("seconds 2.9");
+    EXPECT_GE(angle(), 178.0) << "turned back before its 3 seconds";
+    game.console.send("seconds 0.2");
+    EXPECT_LT(angle(), 178.0) << "still up after 3 seconds";
+}
+
+TEST(GrownUpsCorner, StartingAfreshAsksTheGateAgainThenForgetsTheChildsProgressButNotTheChoices) {
+    TempDir dir;
+    Game game(dir.path());
+    game.console.send("start Level1");
+    game.winDealtLevel();
+    ASSERT_EQ(game.ask("prefs Level1Button")["value"], 1);
+    game.ask("state");
+    game.console.send("reload");
+    game.openCorner();
+    game.click(std::string(corner) + "/Miss/1.5");
+    game.click(std::string(corner) + "/Afresh");
+    EXPECT_EQ(game.ask("state")["active"]["parentalGate"], true);
+    EXPECT_EQ(game.ask("prefs Level1Button")["value"], 1); // nothing forgotten before the answer
+    game.answerGate();
+    game.click("Menu/ForgetProgress/Forget");
+    game.console.send("frames 1");
+    EXPECT_EQ(game.ask("prefs Level1Button")["value"], 0);
+    EXPECT_EQ(game.ask("prefs Cat")["value"], 0);
+    EXPECT_EQ(game.settings()["missSeconds"], 1.5);
+    game.click("Menu/MainMenu/Play");
+    game.console.send("frames 1");
+    EXPECT_EQ(
+        game.ask("objects Menu/LevelSelect/Pages/Page1/Level2Button")["objects"][0]["button"]["interactable"],
+        false);
+}
+
+TEST(GrownUpsCorner, AStoredChoiceThatMeansNothingIsNamedAndLeftAsItIs) {
+    TempDir dir;
+    {
+        QuietLog log;
+        PrefsStore store(dir.path() / "data" / "progress.sqlite3", log);
+        store.SetInt("GrownUps/MissMs", 42);
+        store.SetInt("GrownUps/Advertising", 0);
+        store.flush();
+    }
+    std::ofstream(dir.path() / "settings.json") << R"({"missSeconds": 1.5})";
+    Game game(dir.path());
+    EXPECT_EQ(game.settings()["missSeconds"], 1.5); // the file's value
+    EXPECT_EQ(game.settings()["advertising"], false);
+    EXPECT_EQ(game.ask("prefs GrownUps/MissMs")["value"], 42);
+    const ProcessResult ended = game.console.finish();
+    EXPECT_NE(readWholeFile(dir.path() / ("stderr" + std::to_string(Game::runs) + ".txt"))
+                  .find("GrownUps/MissMs holds 42, not 700, 1500 or 3000"),
+              std::string::npos);
+    EXPECT_EQ(ended.status, 0);
+}
+
+} // namespace
+} // namespace pap::test
+
+namespace pap::test {
+namespace {
+
+// A child who taps a wrong digit, then goes Home, plays, and comes back, or
+// restarts the game: the gate stays locked all the same.
+TEST(ParentalGateLock, HoldsAcrossHomeAReloadAndARestart) {
+    TempDir dir;
+    const auto lockedText = [](Game& game) { return game.textOf("Menu/ParentalGate/Question"); };
+    // A locked gate shows no dots: nothing can be answered.
+    const auto locked = [](Game& game) {
+        return game.ask("objects Menu/ParentalGate/Progress/Dot0")["objects"][0]["activeInHierarchy"] ==
+               false;
+    };
+    {
+        Game game(dir.path());
+        game.click("Menu/MainMenu/GrownUps");
+        const std::string question = lockedText(game);
+        // Any digit the question does not start with is wrong.
+        for (int digit = 0; digit < 10; ++digit) {
+            game.click("Menu/ParentalGate/Digits/Digit" + std::to_string(digit));
+            if (lockedText(game) != question) break;
+        }
+        ASSERT_TRUE(locked(game)) << lockedText(game);
+        EXPECT_EQ(game.ask("prefs GrownUps/GateLockSeconds")["value"], 30);
+        game.click("Menu/ParentalGate/Close");
+        game.click("Menu/MainMenu/Play");
+        game.click("Menu/LevelSelect/Pages/Page1/Level1Button");
+        game.click("HUD/Home");
+        game.console.send("frames 2");
+        game.click("Menu/MainMenu/GrownUps");
+        EXPECT_TRUE(locked(game)) << lockedText(game);
+        EXPECT_EQ(game.ask("prefs GrownUps/GateWrongAnswers")["value"], 1);
+        game.console.send("seconds 10");
+        kill9(game);
+    }
+    {
+        Game game(dir.path());
+        game.click("Menu/MainMenu/GrownUps");
+        EXPECT_TRUE(locked(game)) << lockedText(game);
+        for (int digit = 0; digit < 10; ++digit)
+            game.click("Menu/ParentalGate/Digits/Digit" + std::to_string(digit));
+        EXPECT_EQ(game.ask("state")["active"]["parentalGate"], true); // taps on a locked gate open nothing
+        game.console.send("seconds 30");
+        EXPECT_FALSE(locked(game)) << lockedText(game);
+        game.answerGate();
+        EXPECT_EQ(game.ask("prefs GrownUps/GateWrongAnswers")["value"], 0);
+        EXPECT_EQ(game.ask("prefs GrownUps/GateLockSeconds")["value"], 0);
+    }
+}
+
+TEST(ParentalGateLock, AsksInTheGamesLanguage) {
+    TempDir dir;
+    std::ofstream(dir.path() / "settings.json") << R"({"language": "es"})";
+    Game game(dir.path());
+    game.click("Menu/MainMenu/GrownUps");
+    EXPECT_EQ(game.textOf("Menu/ParentalGate/Question").rfind("Para adultos: toca ", 0), 0u)
+        << game.textOf("Menu/ParentalGate/Question");
+}
+
+} // namespace
+} // namespace pap::test
+
+namespace pap::test {
+namespace {
+
+// The folder is made when missing and handed to the link opener as a file link
+// whose every unusual character is escaped, so nothing of the path reads as more.
+TEST(GrownUpsCornerPhotos, TheFolderControlMakesTheFolderAndOpensItAsAnEscapedFileLink) {
+    TempDir dir;
+    const fs::path folder = dir.path() / "our photos #1 & 'more'";
+    std::ofstream(dir.path() / "settings.json") << Json({{"photosFolder", folder.string()}}).dump();
+    Game game(dir.path());
+    game.openCorner();
+    ASSERT_FALSE(fs::exists(folder));
+    game.click(std::string(corner) + "/PhotosFolder");
+    EXPECT_TRUE(fs::is_directory(folder));
+    const Json links = game.ask("state")["links"];
+    ASSERT_EQ(links.size(), 1u) << links.dump();
+    const std::string link = links[0].get<std::string>();
+    EXPECT_EQ(link.rfind("file:///", 0), 0u) << link;
+    EXPECT_NE(link.find("our%20photos%20%231%20%26%20%27more%27"), std::string::npos) << link;
+    for (const char c : {' ', '#', '&', '\'', '"', ';'}) EXPECT_EQ(link.find(c), std::string::npos) << link;
+}
+
+} // namespace
+} // namespace pap::test
