@@ -491,6 +491,7 @@ TEST_F(DefaultScene, ThePromotionPanelOpensTheGamesPrivacyPage) {
     ASSERT_TRUE(world.click("Menu/MainMenu/GrownUps"));
     for (int digit : world.component<ParentalGate>("Menu/ParentalGate").question())
         ASSERT_TRUE(world.click("Menu/ParentalGate/Digits/Digit" + std::to_string(digit)));
+    ASSERT_TRUE(world.click("Menu/GrownUpsCorner/Games"));
     ASSERT_TRUE(world.at("Menu/Promotion").activeInHierarchy());
     world.frames(1);
     ASSERT_TRUE(world.click("Menu/Promotion/Privacy"));
