@@ -160,7 +160,7 @@ ICONS = [
     {"name": "AddPhotosIcon", "emoji": "📷", "background": "#B5EAD7"},
     {"name": "AddIcon", "emoji": "➕", "background": CLEAR},
     {"name": "ClearPhotosIcon", "emoji": "🗑️", "background": "#FFFFFF"},
-    {"name": "PrivacyIcon", "emoji": "🔒", "background": "#FFFFFF"},
+    {"name": "PrivacyIcon", "emoji": "🔒", "background": "#E8EEF7"},
     {"name": "TapIcon", "emoji": "👆", "background": CLEAR},
     {"name": "LockedIcon", "emoji": "🔒", "background": CLEAR},
     {"name": "WonIcon", "emoji": "⭐", "background": CLEAR},
@@ -539,6 +539,9 @@ def grown_ups_corner():
         corner_button("Afresh", [300, 170], [-150, 440], "AfreshIcon",
                       [call(f"{MENU}/ParentalGate", "ParentalGate", "OpenTo", FORGET)]),
         corner_button("Games", [470, 170], [150, 440], "EnvelopeIcon", [show(f"{MENU}/Promotion")]),
+        # What the game keeps and sends (PRIVACY.md), on the game's site.
+        corner_button("Privacy", [540, -190], [250, 170], "PrivacyIcon",
+                      [call(f"{MENU}/Promotion", "LinkScript", "goToPrivacy")]),
         portrait(button("Close", [570, -330], 90, icon("CloseIcon"), [hide(path)]), [290, -570], 100),
     ]}
 
@@ -579,9 +582,6 @@ def promotion():
                         extra={"Animator": {}}), [0, -200]),
         *[portrait(button(name, pos, 170, icon(f"{name}Icon"), [call(path, "LinkScript", method)]), tall)
           for (name, method), pos, tall in zip(games, row_positions(4, 220, 130), tall_games)],
-        # What the game keeps and sends (PRIVACY.md).
-        portrait(button("Privacy", [330, -200], 100, icon("PrivacyIcon"), [call(path, "LinkScript", "goToPrivacy")]),
-                 [60, -380], 100),
         portrait(button("Close", [450, -260], 90, icon("CloseIcon"), [hide(path)]), [270, -380], 100),
     ]}
 

@@ -51,6 +51,7 @@ constexpr Label labels[] = {
     {"Photos/Clear/Label", {"Remove photos", "Retirer", "Entfernen", "Quitar"}},
     {"Afresh/Label", {"Start afresh", "Recommencer", "Neu beginnen", "Empezar de nuevo"}},
     {"Games/Label", {"Our games", "Nos jeux", "Unsere Spiele", "Nuestros juegos"}},
+    {"Privacy/Label", {"Privacy", "Confidentialit\u00e9", "Datenschutz", "Privacidad"}},
 };
 
 // The switches: a label that says what is switched and whether it is on.

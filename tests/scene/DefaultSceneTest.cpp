@@ -487,14 +487,13 @@ TEST_F(DefaultScene, TheGatesQuestionLiesClearOfItsCloseControlAndItsDotsArePict
     EXPECT_TRUE(gate.progressDots[1]->object().activeInHierarchy());
 }
 
-TEST_F(DefaultScene, ThePromotionPanelOpensTheGamesPrivacyPage) {
+TEST_F(DefaultScene, TheGrownUpsScreenOpensTheGamesPrivacyPage) {
     ASSERT_TRUE(world.click("Menu/MainMenu/GrownUps"));
     for (int digit : world.component<ParentalGate>("Menu/ParentalGate").question())
         ASSERT_TRUE(world.click("Menu/ParentalGate/Digits/Digit" + std::to_string(digit)));
-    ASSERT_TRUE(world.click("Menu/GrownUpsCorner/Games"));
-    ASSERT_TRUE(world.at("Menu/Promotion").activeInHierarchy());
+    ASSERT_TRUE(world.at("Menu/GrownUpsCorner").activeInHierarchy());
     world.frames(1);
-    ASSERT_TRUE(world.click("Menu/Promotion/Privacy"));
+    ASSERT_TRUE(world.click("Menu/GrownUpsCorner/Privacy"));
     EXPECT_THAT(world.links.opened, ::testing::ElementsAre("https://peekapair.org/privacy.html"));
     EXPECT_TRUE(world.log.lines().empty()) << world.log.lines().front();
 }
