@@ -11,6 +11,8 @@
 #    they start processes (posix_spawn);
 #  - platform/linux/LinuxPlatformTest.cpp: the desktop's pictures need FreeType
 #    and HarfBuzz, which the browser build has no port of;
+#  - platform/linux/SystemFontTest.cpp: the desktop finds its fonts through
+#    fontconfig; the page carries its own;
 #  - platform/linux/PhotoFolderTest.cpp, PhotoSquareCacheTest.cpp and scene/PhotoSceneTest.cpp:
 #    the desktop's folder of photos needs libjpeg and libpng, which it has no port of either;
 #  - platform/linux/PhotoVoiceMakerTest.cpp: the photos' names are said by espeak-ng,
@@ -24,7 +26,8 @@ find_program(PAP_NODE node REQUIRED)
 
 set(web_left_out_folders sdl console app)
 set(web_left_out_files platform/linux/SystemLinkOpenerTest.cpp promo/StoreLinksOnTheDesktopTest.cpp
-                       platform/linux/LinuxPlatformTest.cpp platform/linux/PhotoFolderTest.cpp
+                       platform/linux/LinuxPlatformTest.cpp platform/linux/SystemFontTest.cpp
+                       platform/linux/PhotoFolderTest.cpp
                        platform/linux/PhotoSquareCacheTest.cpp platform/linux/PhotoVoiceMakerTest.cpp
                        scene/PhotoSceneTest.cpp)
 set(web_left_out_tests PrefsStoreTest.AKilledProcessKeepsWhatItFlushed
