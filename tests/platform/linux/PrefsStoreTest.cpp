@@ -532,14 +532,24 @@ const ReadOnlyCase readOnlyCases[] = {
          hold.push_back(std::move(*mount));
          return "";
      }},
-    {"a file in a read-only folder",
+    // The file itself can be written; only its folder, where SQLite makes its
+    // journal, cannot. For root the folder is mounted read-only with the file
+    // mounted writable inside it.
+    {"a writable file in a read-only folder",
      [](const fs::path& folder, std::vector<ScopedMount>& hold) -> std::string {
-         makeProgress(folder / "progress.sqlite3");
+         const fs::path f = folder / "progress.sqlite3";
+         makeProgress(f);
          if (geteuid() != 0)
              return chmod(folder.c_str(), 0555) == 0 ? "" : "cannot make the folder read-only";
-         auto mount = ScopedMount::make("--bind", folder, folder);
-         if (!mount || !mount->remountReadOnly()) return "cannot mount the folder read-only here";
-         hold.push_back(std::move(*mount));
+         auto whole = ScopedMount::make("--bind", folder, folder);
+         if (!whole || !whole->remountReadOnly()) return "cannot mount the folder read-only here";
+         hold.push_back(std::move(*whole));
+         // Unmounting the folder takes the file's mount along, in whichever order.
+         auto file = ScopedMount::make("--bind", f, f);
+         if (!file || !file->remountWritable()) return "cannot mount the file writable here";
+         hold.push_back(std::move(*file));
+         if (access(f.c_str(), W_OK) != 0 || access(folder.c_str(), W_OK) == 0)
+             return "the mounts do not give a writable file in a read-only folder";
          return "";
      }},
 };
@@ -641,7 +651,10 @@ TEST_F(PrefsStoreTest, AFileTheGameMayNotReadIsLeftAsItIs) {
     });
     if (!result) GTEST_SKIP() << "cannot give up root's rights here";
     EXPECT_EQ(*result, "");
-    EXPECT_EQ(readBytes(file), before);
+    if (geteuid() == 0)
+        EXPECT_EQ(readBytes(file), before) << "the file was changed";
+    else
+        std::printf("skipped reading the file back: only root reads a file of mode 0000\n");
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"progress.sqlite3"});
