@@ -53,9 +53,7 @@ std::string printable(std::string_view text) {
             text.remove_prefix(1);
             continue;
         }
-        if (point == '\\') {
-            out += "\\\\";
-        } else if (point == '\n') {
+        if (point == '\n') {
             out += "\\n";
         } else if (point == '\r') {
             out += "\\r";

@@ -1,7 +1,6 @@
 #include "platform/linux/PrefsStore.h"
 
 #include "platform/Log.h"
-#include "platform/PrintableText.h"
 #include "platform/linux/UserFolders.h"
 
 #include <sqlite3.h>
@@ -564,7 +563,7 @@ PrefsStore::OpenResult PrefsStore::checkAndRead(std::string& why) {
         return OpenResult::badFile;
     }
     if (!others.empty()) {
-        why = "it holds a " + printable(others.front()) + " besides the " + tableName + " table" +
+        why = "it holds a " + others.front() + " besides the " + tableName + " table" +
               (others.size() > 1 ? " (and " + std::to_string(others.size() - 1) + " more)" : "");
         return OpenResult::badFile;
     }
@@ -581,8 +580,7 @@ PrefsStore::OpenResult PrefsStore::checkAndRead(std::string& why) {
         const sqlite3_int64 value = sqlite3_column_int64(select, 1);
         if (keyType != "text" || valueType != "integer" || value < INT_MIN || value > INT_MAX) {
             sqlite3_finalize(select);
-            why =
-                "the key \"" + printable(key) + "\" holds a " + valueType + " where a 32-bit integer belongs";
+            why = "the key \"" + key + "\" holds a " + valueType + " where a 32-bit integer belongs";
             return OpenResult::badFile;
         }
         values_.emplace(std::move(key), static_cast<int>(value));

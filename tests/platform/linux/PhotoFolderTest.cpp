@@ -202,6 +202,18 @@ TEST(PhotoFolder, ReadsThePhotosByNameAndSkipsEveryOtherFileWithOneLine) {
               "photo " + (dir.path / "notes.txt").string() + " skipped: not a JPEG or PNG picture");
 }
 
+// A file's name is shown as text: one line, with what could drive the terminal escaped.
+TEST(PhotoFolder, AHostileFileNameIsSkippedOnOneLineOfPlainText) {
+    TempFolder dir;
+    writeBytes(dir.path / "two\nlines\x1B[2J\xE9.png", {'m', 'i', 'l', 'k'});
+    Log log;
+    log.setEchoToStderr(false);
+    EXPECT_TRUE(PhotoFolder().load(dir.path, 0, log).empty());
+    ASSERT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(log.lines()[0], "photo " + (dir.path / "two\\nlines\\x1B[2J\\xE9.png").string() +
+                                  " skipped: not a JPEG or PNG picture");
+}
+
 // No more photos are read than a level can deal: those past it would never be
 // dealt and cost time at every start. The files that cannot be shown do not count.
 TEST(PhotoFolder, ReadsNoMorePhotosThanTheLimitAndSaysSo) {
