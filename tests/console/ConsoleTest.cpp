@@ -365,6 +365,45 @@ TEST_F(ConsoleTest, TapHitsTheCardOnScreen) {
     EXPECT_EQ(turning, 1);
 }
 
+// As in the window, a tap after a tap waits for the next frame: both click, in
+// the order given.
+TEST_F(ConsoleTest, TwoTapsBeforeAFrameAreTwoClicksInOrder) {
+    auto console = drive();
+    console->send("start Level1");
+    console->send("tap Boards/Level1Mode/Card0");
+    console->send("tap Boards/Level1Mode/Card3");
+    console->send("frames 1");
+    Json cards = console->ask("state")["board"]["cards"];
+    EXPECT_EQ(cards[0]["finishedFlip"], false) << "the first tap clicks in the first frame";
+    EXPECT_EQ(cards[3]["finishedFlip"], true) << "the second waits for the next frame";
+    console->send("frames 1");
+    cards = console->ask("state")["board"]["cards"];
+    EXPECT_EQ(cards[0]["finishedFlip"], false);
+    EXPECT_EQ(cards[3]["finishedFlip"], false) << "the second tap clicks too";
+    EXPECT_LT(cards[3]["angle"].get<double>(), cards[0]["angle"].get<double>()) << "and a frame later";
+    const ProcessResult result = console->finish();
+    EXPECT_EQ(result.status, 0);
+}
+
+// The home button reloads the scene at the end of its click; a command given
+// before the next frame finds the new scene's components started.
+TEST_F(ConsoleTest, ACommandRightAfterAReloadFindsTheSceneStarted) {
+    auto console = drive();
+    console->send("start Level1");
+    console->send("frames 1");
+    ASSERT_EQ(console->ask("click Canvas/Play/Home")["clicked"], true);
+    console->send("start Level2");
+    const Json state = console->ask("state");
+    EXPECT_EQ(state["scenesLoaded"], 2);
+    EXPECT_EQ(state["lastMode"], "Level2");
+    ASSERT_NE(state["board"], nullptr);
+    EXPECT_EQ(state["board"]["name"], "Level2Mode");
+    const Json log = console->ask("log")["log"];
+    for (const auto& line : log)
+        EXPECT_EQ(line.get<std::string>().find("start \""), std::string::npos) << line;
+    EXPECT_EQ(console->finish().status, 0);
+}
+
 TEST_F(ConsoleTest, ReloadKeepsTheStoreAndOpensTheNextLevelButton) {
     {
         auto console = drive();
