@@ -133,6 +133,24 @@ TEST(PhotoCategory, AFolderOfPhotosPlaysLevelsAndFillsItsGallery) {
     console.send("quit");
 }
 
+// The first start squares every photo once: a photo of 36 megapixels costs the
+// memory of its square, not of its pixels (some 150 MB as a whole picture).
+TEST(PhotoCategory, ALargePngCostsTheMemoryOfItsSquare) {
+    TempDir dir;
+    const fs::path photos = dir.path() / "data" / "photos";
+    fs::create_directories(photos);
+    writeBytes(photos / "Blue sky.png", flatPng(6000, {0x30, 0x80, 0xC0}));
+    writeBytes(photos / "Dog.png", pngBytes(quarters(40, 40)));
+    ASSERT_LT(fs::file_size(photos / "Blue sky.png"), 1u << 20) << "the photo packs to little";
+
+    const ProcessResult run = runProgram(PEEKAPAIR_BINARY, program(dir), "objects\nquit\n", dir.path());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_NE(objectAt(Json::parse(run.lines.front()), photosButton), nullptr) << "both photos show";
+    EXPECT_LT(run.peakMegabytes, 40.0);
+    RecordProperty("peak_megabytes", std::to_string(run.peakMegabytes));
+}
+
 TEST(PhotoCategory, FewerThanTwoPhotosShowNoCategoryAndTheParentPicksTheCardBack) {
     TempDir dir;
     fs::create_directories(dir.path() / "data" / "photos");
