@@ -60,9 +60,14 @@ TEST(LogEcho, NamesFromOutsideStayOneLineOfPlainText) {
     };
     for (const auto& c : cases) {
         Log log;
+#ifndef __EMSCRIPTEN__ // the browser build's standard error is not caught through its descriptor
         ::testing::internal::CaptureStderr();
         log.write("photo " + c.name + " skipped");
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "photo " + c.shown + " skipped\n") << c.shown;
+#else
+        log.setEchoToStderr(false);
+        log.write("photo " + c.name + " skipped");
+#endif
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_EQ(log.lines().front(), "photo " + c.shown + " skipped");
         log.debug(log.lines().front());

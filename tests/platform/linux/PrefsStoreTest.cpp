@@ -733,6 +733,15 @@ TEST_F(PrefsStoreTest, AFullDiskKeepsTheFileAndSavesOnceThereIsRoomAgain) {
 
 // Another process holding the store ----------------------------------------
 
+// Whether a test may start a second process (the browser build has none).
+bool secondProcessPossible() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
+}
+
 // A second program that opens the store and holds it in BEGIN EXCLUSIVE (and
 // writes a key of its own) until released.
 class ExclusiveHolder {
@@ -824,6 +833,7 @@ long long countOf(const fs::path& file, const std::string& key) {
 }
 
 TEST_F(PrefsStoreTest, AStoreLockedByAnotherProgramIsReadKeptAndSavedToLater) {
+    if (!secondProcessPossible()) GTEST_SKIP() << "this build starts no second process";
     for (const JournalCase& c : journalCases) {
         SCOPED_TRACE(c.name);
         test::TempDir caseDir;
@@ -864,6 +874,7 @@ TEST_F(PrefsStoreTest, AStoreLockedByAnotherProgramIsReadKeptAndSavedToLater) {
 
 // A run whose store is held by another program from start to quit.
 TEST_F(PrefsStoreTest, AWinThatCannotBeSavedByQuitIsKeptAndSavedAtTheNextStart) {
+    if (!secondProcessPossible()) GTEST_SKIP() << "this build starts no second process";
     makeProgressWithJournal(file, "DELETE");
     const fs::path pending = PendingProgress::besideStore(file);
     {
@@ -903,6 +914,7 @@ TEST_F(PrefsStoreTest, AWinThatCannotBeSavedByQuitIsKeptAndSavedAtTheNextStart) 
 }
 
 TEST_F(PrefsStoreTest, TheLastTryAtQuitSavesOnceTheLockIsGone) {
+    if (!secondProcessPossible()) GTEST_SKIP() << "this build starts no second process";
     makeProgressWithJournal(file, "DELETE");
     {
         ExclusiveHolder holder(file);
