@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::string_view header = "peekapair pending progress 1\n";
 constexpr char hexDigits[] = "0123456789ABCDEF";
+// Far more than the progress of every picture and level; a larger file is none of ours.
+constexpr std::uintmax_t largestFile = 64u << 20;
 
 bool plain(unsigned char byte) {
     return byte > ' ' && byte < 0x7f && byte != '%';
@@ -145,6 +147,8 @@ PendingProgress::Contents PendingProgress::read() const {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(file_, ec))) return {};
     if (!fs::is_regular_file(fs::symlink_status(file_, ec))) return {{}, "it is not a regular file"};
+    if (fs::file_size(file_, ec) > largestFile && !ec)
+        return {{}, "it is larger than " + std::to_string(largestFile >> 20) + " MB"};
     std::ifstream in(file_, std::ios::binary);
     if (!in) return {{}, std::string("it cannot be read: ") + std::strerror(errno)};
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
