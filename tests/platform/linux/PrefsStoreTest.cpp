@@ -651,10 +651,9 @@ TEST_F(PrefsStoreTest, AFileTheGameMayNotReadIsLeftAsItIs) {
     });
     if (!result) GTEST_SKIP() << "cannot give up root's rights here";
     EXPECT_EQ(*result, "");
-    if (geteuid() == 0)
-        EXPECT_EQ(readBytes(file), before) << "the file was changed";
-    else
-        std::printf("skipped reading the file back: only root reads a file of mode 0000\n");
+    // Readable again, so that an ordinary user running the tests can compare the bytes too.
+    ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+    EXPECT_EQ(readBytes(file), before);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"progress.sqlite3"});
