@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -616,6 +618,37 @@ TEST_F(ConsoleTest, OneScriptWithOneSeedPrintsTheSameLinesTwice) {
     const ProcessResult other = run(script);
     ASSERT_EQ(other.status, 0) << other.errors;
     EXPECT_NE(first.lines, other.lines);
+}
+
+// Another program holds the store from the game's start to its quit: the win
+// is told at quit to be kept beside the store, and the next start saves it.
+TEST_F(ConsoleTest, AWinTheLockedStoreCannotTakeIsKeptAndSavedAtTheNextStart) {
+    ASSERT_EQ(run("start Level1\n").status, 0);
+    sqlite3* other = nullptr; // the other program's connection, with SQLite's rollback journal
+    ASSERT_EQ(sqlite3_open(storeFile().c_str(), &other), SQLITE_OK);
+    const auto exec = [&](const char* sql) { return sqlite3_exec(other, sql, nullptr, nullptr, nullptr); };
+    ASSERT_EQ(exec("PRAGMA journal_mode = DELETE"), SQLITE_OK);
+    ASSERT_EQ(exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    ASSERT_EQ(exec("INSERT INTO prefs(key, value) VALUES('Held', 1)"), SQLITE_OK);
+    {
+        auto console = drive();
+        console->send("start Level1");
+        clickEveryPair(*console);
+        EXPECT_EQ(console->ask("prefs Level1Button")["value"], 1);
+        EXPECT_EQ(console->finish().status, 0);
+    }
+    const std::string quit = readWholeFile(dir.path() / "driver.log");
+    EXPECT_THAT(quit, HasSubstr("progress.sqlite3.pending and saved at the next start"));
+    ASSERT_EQ(exec("COMMIT"), SQLITE_OK);
+    sqlite3_close(other);
+
+    const ProcessResult next = run("prefs Level1Button\nprefs Held\n");
+    ASSERT_EQ(next.lines.size(), 2u);
+    EXPECT_EQ(Json::parse(next.lines[0])["value"], 1) << next.errors;
+    EXPECT_EQ(Json::parse(next.lines[1])["value"], 1) << "the other program's write is kept";
+    EXPECT_THAT(next.errors,
+                HasSubstr("Progress kept from an earlier run is saved to " + storeFile().string()));
+    EXPECT_FALSE(fs::exists(storeFile().string() + ".pending"));
 }
 
 TEST_F(ConsoleTest, BadSceneFileExitsNonZeroAndLeavesTheStoreAlone) {
