@@ -156,32 +156,39 @@ void pngRead(png_structp png, png_bytep out, std::size_t count) {
     input->offset += count;
 }
 
-// As decodeJpeg: C calls only after setjmp. Rows in RGBA, 8 bits, in sRGB. An
-// interlaced PNG gives its rows only once its last pass is read, so its whole
-// picture is held in whole (whose row pointers are in rows) before the square.
-bool decodePng(PhotoInput& input, int side, std::optional<SquareBuilder>& square,
-               std::vector<std::uint8_t>& row, std::vector<std::uint8_t>& whole, std::vector<png_bytep>& rows,
-               std::string& problem) {
-    PngErrors errors;
-    errors.message[0] = '\0';
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &errors, pngFailed, pngWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        problem = "the PNG cannot be decoded: out of memory";
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        problem = std::string("the PNG cannot be decoded: ") + errors.message;
-        return false;
-    }
-    png_set_read_fn(png, &input, pngRead);
-    png_read_info(png, info);
+// Owns libpng's read and info structs however the reading ends: after the last
+// row, after an early stop, or after the long jump of a failing decode.
+class PngReader {
+public:
+    explicit PngReader(PngErrors& errors)
+        : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, &errors, pngFailed, pngWarning)),
+          info_(png_ ? png_create_info_struct(png_) : nullptr) {}
+    ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+
+    bool made() const { return info_ != nullptr; }
+    png_structp png() const { return png_; }
+    png_infop info() const { return info_; }
+
+private:
+    png_structp png_;
+    png_infop info_;
+};
+
+// An interlaced PNG whose first Adam7 pass (every 8th pixel of every 8th row,
+// the picture at an eighth of its size) still covers the square is squared
+// from that pass alone, so it costs no more than a row, as a PNG that is not
+// interlaced does. A smaller one is read whole: it is small.
+bool squaredFromFirstPass(png_structp png, png_infop info, int side) {
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_ADAM7) return false;
     const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
-    if (std::uint64_t{width} * height > PhotoDecoder::maxPixels)
-        png_error(png, "it is larger than its header said");
-    if (width == 0 || height == 0) png_error(png, "it holds no pixels");
+    const auto needed = static_cast<png_uint_32>(side);
+    return PNG_PASS_COLS(width, 0) >= needed && PNG_PASS_ROWS(height, 0) >= needed;
+}
+
+// The libpng transforms that give rows in RGBA, 8 bits, in sRGB.
+void setRgba(png_structp png, png_infop info) {
     png_set_expand(png); // palette and grey of fewer bits, and transparency, as RGBA
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);
@@ -192,10 +199,57 @@ bool decodePng(PhotoInput& input, int side, std::optional<SquareBuilder>& square
     if (png_get_bit_depth(png, info) == 16 && !png_get_valid(png, info, PNG_INFO_gAMA) &&
         !png_get_valid(png, info, PNG_INFO_sRGB))
         png_set_gamma(png, PNG_DEFAULT_sRGB, PNG_GAMMA_LINEAR);
-    const int passes = png_set_interlace_handling(png);
+}
+
+// The first pass's rows into the square. libpng copies a whole row's bytes
+// into row, of which the pass's pixels are the first.
+void readFirstPass(png_structp png, png_uint_32 width, png_uint_32 height, int side,
+                   std::optional<SquareBuilder>& square, std::vector<std::uint8_t>& row) {
+    const png_uint_32 columns = PNG_PASS_COLS(width, 0), rows = PNG_PASS_ROWS(height, 0);
+    square.emplace(static_cast<int>(columns), static_cast<int>(rows), side);
+    row.resize(std::size_t{width} * 4);
+    for (png_uint_32 y = 0; y < rows; ++y) {
+        png_read_row(png, row.data(), nullptr);
+        square->addRow(static_cast<int>(y), row.data());
+    }
+}
+
+// As decodeJpeg: C calls only after setjmp, and the reader made before it. An
+// interlaced PNG read whole gives its rows only once its last pass is read, so
+// its whole picture is held in whole (whose row pointers are in rows) before
+// the square.
+bool decodePng(PhotoInput& input, int side, std::optional<SquareBuilder>& square,
+               std::vector<std::uint8_t>& row, std::vector<std::uint8_t>& whole, std::vector<png_bytep>& rows,
+               std::string& problem) {
+    PngErrors errors;
+    errors.message[0] = '\0';
+    const PngReader reader(errors);
+    if (!reader.made()) {
+        problem = "the PNG cannot be decoded: out of memory";
+        return false;
+    }
+    png_structp png = reader.png();
+    png_infop info = reader.info();
+    if (setjmp(png_jmpbuf(png))) {
+        problem = std::string("the PNG cannot be decoded: ") + errors.message;
+        return false;
+    }
+    png_set_read_fn(png, &input, pngRead);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    if (std::uint64_t{width} * height > PhotoDecoder::maxPixels)
+        png_error(png, "it is larger than its header said");
+    if (width == 0 || height == 0) png_error(png, "it holds no pixels");
+    setRgba(png, info);
+    const bool firstPass = squaredFromFirstPass(png, info, side);
+    const int passes = firstPass ? 1 : png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != std::size_t{width} * 4)
         png_error(png, "its pixels cannot be read as RGBA");
+    if (firstPass) {
+        readFirstPass(png, width, height, side, square, row);
+        return true; // the later passes add nothing the square needs
+    }
     square.emplace(static_cast<int>(width), static_cast<int>(height), side);
     if (passes == 1) {
         row.resize(std::size_t{width} * 4);
@@ -211,7 +265,6 @@ bool decodePng(PhotoInput& input, int side, std::optional<SquareBuilder>& square
         for (png_uint_32 y = 0; y < height; ++y) square->addRow(static_cast<int>(y), rows[y]);
     }
     png_read_end(png, nullptr); // the checksums of what follows the pixels
-    png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
 
