@@ -2,6 +2,7 @@
 #include "app/DataFolder.h"
 #include "app/Launch.h"
 #include "frontend/console/ConsoleFrontend.h"
+#include "platform/PrintableText.h"
 #include "platform/linux/ChildEnvironment.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "session/GameSession.h"
@@ -54,7 +55,7 @@ void skipComposeTable() {
 #endif
 
 int fail(int status, const std::string& message) {
-    std::cerr << "peekapair: " << message << '\n';
+    std::cerr << "peekapair: " << pap::printable(message) << '\n'; // it may name the player's files
     return status;
 }
 

@@ -162,6 +162,7 @@ void Engine::performSceneLoad(int sceneIndex) {
     focus_.reset();
     roots_.clear();
     startPending_ = true;
+    sceneStarting_ = true;
     factory_(*this, sceneIndex);
     ++scenesLoaded_;
     // The scene is written in landscape; on a portrait canvas it is laid out anew.
@@ -414,6 +415,7 @@ void Engine::step(const FrameInput& input) {
         handlePointer();
         focus_.update(*this, input_);
     });
+    sceneStarting_ = false;
     runStarts();
     runUpdates();
     runDue();

@@ -139,6 +139,8 @@ public:
     // Loads at once; for the application at start-up. Throws what the factory throws.
     void loadSceneNow(int sceneIndex);
     int scenesLoaded() const { return scenesLoaded_; }
+    // A scene was loaded and its components have not had their start frame yet.
+    bool sceneStarting() const { return sceneStarting_; }
 
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -227,6 +229,7 @@ private:
     const Component* delayedComponent_ = nullptr; // the delayed call running, if any
     std::string_view delayedMethod_;
     bool startPending_ = true;
+    bool sceneStarting_ = false;
     bool quitRequested_ = false;
     ObjectId pressedObject_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/Log.h"
 
+#include "platform/PrintableText.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -18,7 +20,9 @@ Log::Log(Log&& other) noexcept
     : written_(std::move(other.written_)), lines_(std::move(other.lines_)), taken_(other.taken_),
       echo_(other.echo_.load()), verbose_(other.verbose_.load()) {}
 
-void Log::keep(const std::string& line, bool echo) {
+void Log::keep(const std::string& text, bool echo) {
+    // Lines name files and photos the player chose: each stays one line of text.
+    const std::string line = printable(text);
     const std::lock_guard lock(mutex_);
     // Unread lines are held to the same bound as those kept.
     if (written_.size() >= maxKept)

@@ -9,7 +9,8 @@
 
 namespace pap {
 
-// The debug log: plain lines, kept for whoever reads them back (tests, the
+// The debug log: plain lines (a name's control characters escaped, see
+// PrintableText), kept for whoever reads them back (tests, the
 // console's log command). Warnings and errors also go to standard error unless
 // told otherwise; the game's own debug lines (card indexes, card counts, pages)
 // only when verbose, so that a player's terminal stays quiet.

@@ -8,15 +8,13 @@ namespace pap {
 
 namespace {
 
-// Which source pixels, with what weight, make each destination pixel along one
-// axis: the part of each source pixel that the destination pixel covers.
-struct Taps {
-    std::vector<int> first; // taps of pixel d: [first[d], first[d + 1])
-    std::vector<int> source;
-    std::vector<double> weight;
-};
+std::uint8_t toByte(double v) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
 
-Taps areaTaps(int offset, int sourceLength, int length) {
+} // namespace
+
+SquareBuilder::Taps SquareBuilder::areaTaps(int offset, int sourceLength, int length) {
     Taps taps;
     const double scale = static_cast<double>(sourceLength) / length;
     for (int d = 0; d < length; ++d) {
@@ -34,50 +32,59 @@ Taps areaTaps(int offset, int sourceLength, int length) {
     return taps;
 }
 
-std::uint8_t toByte(double v) {
-    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+SquareBuilder::SquareBuilder(int width, int height, int side)
+    : crop_(std::min(width, height)),
+      // A small photo keeps its own pixels: enlarging them would only blur.
+      size_(std::min(side, crop_)) {
+    left_ = (width - crop_) / 2;
+    top_ = (height - crop_) / 2;
+    across_ = areaTaps(left_, crop_, size_);
+    const Taps down = areaTaps(top_, crop_, size_);
+    downOf_.resize(static_cast<std::size_t>(crop_));
+    for (int d = 0; d < size_; ++d)
+        for (int k = down.first[d]; k < down.first[d + 1]; ++k)
+            downOf_[static_cast<std::size_t>(down.source[k] - top_)].emplace_back(d, down.weight[k]);
+    row_.resize(static_cast<std::size_t>(size_) * 4);
+    sums_.assign(static_cast<std::size_t>(size_) * size_ * 4, 0.0);
 }
 
-// The square of crop x crop at (left, top), area averaged to side x side, in
-// premultiplied colour so that see-through pixels lend no colour.
-RgbaImage reduce(const RgbaImage& src, int left, int top, int crop, int side) {
-    const Taps across = areaTaps(left, crop, side);
-    const Taps down = areaTaps(top, crop, side);
-    std::vector<float> rows(static_cast<std::size_t>(side) * crop * 4, 0.0);
-    for (int y = 0; y < crop; ++y) {
-        const std::uint8_t* line = src.at(0, top + y);
-        float* out = &rows[static_cast<std::size_t>(y) * side * 4];
-        for (int x = 0; x < side; ++x, out += 4) {
-            for (int k = across.first[x]; k < across.first[x + 1]; ++k) {
-                const std::uint8_t* p = line + static_cast<std::size_t>(across.source[k]) * 4;
-                const double w = across.weight[k] * p[3] / 255.0;
-                out[0] += static_cast<float>(p[0] * w);
-                out[1] += static_cast<float>(p[1] * w);
-                out[2] += static_cast<float>(p[2] * w);
-                out[3] += static_cast<float>(255.0 * w);
-            }
+// In premultiplied colour, so that see-through pixels lend no colour. The sums
+// are added in the order rows come, top to bottom.
+void SquareBuilder::addRow(int y, const std::uint8_t* line) {
+    if (y < top_ || y >= top_ + crop_) return;
+    std::fill(row_.begin(), row_.end(), 0.0f);
+    float* out = row_.data();
+    for (int x = 0; x < size_; ++x, out += 4) {
+        for (int k = across_.first[x]; k < across_.first[x + 1]; ++k) {
+            const std::uint8_t* p = line + static_cast<std::size_t>(across_.source[k]) * 4;
+            const double w = across_.weight[k] * p[3] / 255.0;
+            out[0] += static_cast<float>(p[0] * w);
+            out[1] += static_cast<float>(p[1] * w);
+            out[2] += static_cast<float>(p[2] * w);
+            out[3] += static_cast<float>(255.0 * w);
         }
     }
+    for (const auto& [d, weight] : downOf_[static_cast<std::size_t>(y - top_)]) {
+        double* sum = &sums_[static_cast<std::size_t>(d) * size_ * 4];
+        for (std::size_t i = 0; i < row_.size(); ++i) sum[i] += row_[i] * weight;
+    }
+}
+
+RgbaImage SquareBuilder::finish(int orientation) const {
     RgbaImage square;
-    square.width = square.height = side;
-    square.pixels.assign(static_cast<std::size_t>(side) * side * 4, 0);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            double sum[4] = {0, 0, 0, 0};
-            for (int k = down.first[y]; k < down.first[y + 1]; ++k) {
-                const float* p = &rows[(static_cast<std::size_t>(down.source[k] - top) * side + x) * 4];
-                for (int c = 0; c < 4; ++c) sum[c] += p[c] * down.weight[k];
-            }
+    square.width = square.height = size_;
+    square.pixels.assign(static_cast<std::size_t>(size_) * size_ * 4, 0);
+    for (int y = 0; y < size_; ++y) {
+        for (int x = 0; x < size_; ++x) {
+            const double* sum = &sums_[(static_cast<std::size_t>(y) * size_ + x) * 4];
             if (sum[3] <= 1e-9) continue;
             std::uint8_t* o = square.at(x, y);
             for (int c = 0; c < 3; ++c) o[c] = toByte(sum[c] * 255.0 / sum[3]);
             o[3] = toByte(sum[3]);
         }
     }
-    return square;
+    return orientSquare(square, orientation);
 }
-
-} // namespace
 
 RgbaImage orientSquare(const RgbaImage& square, int orientation) {
     if (orientation < 2 || orientation > 8 || square.width != square.height) return square;
@@ -118,11 +125,9 @@ RgbaImage orientSquare(const RgbaImage& square, int orientation) {
 
 RgbaImage squarePhoto(const RgbaImage& decoded, int orientation, int side) {
     if (decoded.empty() || side <= 0) return {};
-    const int crop = std::min(decoded.width, decoded.height);
-    // A small photo keeps its own pixels: enlarging them would only blur.
-    const int size = std::min(side, crop);
-    const int left = (decoded.width - crop) / 2, top = (decoded.height - crop) / 2;
-    return orientSquare(reduce(decoded, left, top, crop, size), orientation);
+    SquareBuilder builder(decoded.width, decoded.height, side);
+    for (int y = 0; y < decoded.height; ++y) builder.addRow(y, decoded.at(0, y));
+    return builder.finish(orientation);
 }
 
 } // namespace pap

@@ -384,6 +384,9 @@ void runOrientation(const Call& c) {
 struct CommandEntry {
     std::string_view name;
     void (*run)(const Call&);
+    // Acts on the scene or reads it: a scene just loaded has its start frame
+    // first, as the game itself would, so that its components are there to act.
+    bool onStartedScene = true;
 };
 
 constexpr CommandEntry commands[] = {
@@ -396,11 +399,11 @@ constexpr CommandEntry commands[] = {
     {"touches", runTouches},
     {"wheel", runWheel},
     {"key", runKey},
-    {"frames", runFrames},
-    {"seconds", runSeconds},
-    {"adclose", runAdClose},
-    {"prefs", runPrefs},
-    {"log", runLog},
+    {"frames", runFrames, false},
+    {"seconds", runSeconds, false},
+    {"adclose", runAdClose, false},
+    {"prefs", runPrefs, false},
+    {"log", runLog, false},
     {"state", runState},
     {"objects", runObjects},
     {"draw",
@@ -409,7 +412,7 @@ constexpr CommandEntry commands[] = {
          c.printLine(drawLine(c.engine()));
      }},
     {"screenshot", runScreenshot},
-    {"reload", runReload},
+    {"reload", runReload, false},
     {"orientation", runOrientation},
 };
 
@@ -452,6 +455,7 @@ void CommandRunner::dispatch(std::string_view word, std::string_view rest) {
     try {
         for (const auto& command : commands) {
             if (command.name != word) continue;
+            if (command.onStartedScene && host_.session().engine().sceneStarting()) host_.advanceFrames(1);
             command.run(Call{host_, word, rest, [this](const std::string& line) { print(line); }});
             return;
         }

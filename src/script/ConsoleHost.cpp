@@ -4,21 +4,45 @@
 
 namespace pap {
 
+namespace {
+
+// Presses, releases, touches, the wheel and key presses last one frame; the
+// button held, the pointer and the keys held stay as they are.
+void endFrame(FrameInput& input) {
+    input.mouseDown = false;
+    input.mouseUp = false;
+    input.touches.clear();
+    input.wheel = 0;
+    input.keysPressed = {};
+}
+
+} // namespace
+
 void ConsoleHost::advanceFrames(long long n) {
     for (long long i = 0; i < n; ++i) {
-        session_.engine().step(next_);
-        // Presses, releases, touches, the wheel and key presses last one frame; the
-        // button held, the pointer and the keys held stay as they are.
-        next_.mouseDown = false;
-        next_.mouseUp = false;
-        next_.touches.clear();
-        next_.wheel = 0;
-        next_.keysPressed = {};
+        if (waiting_.empty()) {
+            session_.engine().step(next_);
+            endFrame(next_);
+            continue;
+        }
+        const FrameInput due = std::move(waiting_.front());
+        waiting_.pop_front();
+        session_.engine().step(due);
     }
+}
+
+// The frame being built is complete: what comes next goes into the frame after it.
+void ConsoleHost::sealFrame() {
+    waiting_.push_back(next_);
+    endFrame(next_);
 }
 
 void ConsoleHost::queueInput(const InputCommand& input) {
     using Kind = InputCommand::Kind;
+    const bool press = input.kind == Kind::MouseDown || input.kind == Kind::Tap;
+    const bool keyPress = input.kind == Kind::KeyDown || input.kind == Kind::KeyPress;
+    // One frame holds one click and one press of each key; another waits its turn.
+    if ((press && next_.mouseUp) || (keyPress && next_.keysPressed.has(input.key))) sealFrame();
     switch (input.kind) {
     case Kind::MouseDown:
         next_.pointer = input.position;

@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -365,6 +367,45 @@ TEST_F(ConsoleTest, TapHitsTheCardOnScreen) {
     EXPECT_EQ(turning, 1);
 }
 
+// As in the window, a tap after a tap waits for the next frame: both click, in
+// the order given.
+TEST_F(ConsoleTest, TwoTapsBeforeAFrameAreTwoClicksInOrder) {
+    auto console = drive();
+    console->send("start Level1");
+    console->send("tap Boards/Level1Mode/Card0");
+    console->send("tap Boards/Level1Mode/Card3");
+    console->send("frames 1");
+    Json cards = console->ask("state")["board"]["cards"];
+    EXPECT_EQ(cards[0]["finishedFlip"], false) << "the first tap clicks in the first frame";
+    EXPECT_EQ(cards[3]["finishedFlip"], true) << "the second waits for the next frame";
+    console->send("frames 1");
+    cards = console->ask("state")["board"]["cards"];
+    EXPECT_EQ(cards[0]["finishedFlip"], false);
+    EXPECT_EQ(cards[3]["finishedFlip"], false) << "the second tap clicks too";
+    EXPECT_LT(cards[3]["angle"].get<double>(), cards[0]["angle"].get<double>()) << "and a frame later";
+    const ProcessResult result = console->finish();
+    EXPECT_EQ(result.status, 0);
+}
+
+// The home button reloads the scene at the end of its click; a command given
+// before the next frame finds the new scene's components started.
+TEST_F(ConsoleTest, ACommandRightAfterAReloadFindsTheSceneStarted) {
+    auto console = drive();
+    console->send("start Level1");
+    console->send("frames 1");
+    ASSERT_EQ(console->ask("click Canvas/Play/Home")["clicked"], true);
+    console->send("start Level2");
+    const Json state = console->ask("state");
+    EXPECT_EQ(state["scenesLoaded"], 2);
+    EXPECT_EQ(state["lastMode"], "Level2");
+    ASSERT_NE(state["board"], nullptr);
+    EXPECT_EQ(state["board"]["name"], "Level2Mode");
+    const Json log = console->ask("log")["log"];
+    for (const auto& line : log)
+        EXPECT_EQ(line.get<std::string>().find("start \""), std::string::npos) << line;
+    EXPECT_EQ(console->finish().status, 0);
+}
+
 TEST_F(ConsoleTest, ReloadKeepsTheStoreAndOpensTheNextLevelButton) {
     {
         auto console = drive();
@@ -577,6 +618,37 @@ TEST_F(ConsoleTest, OneScriptWithOneSeedPrintsTheSameLinesTwice) {
     const ProcessResult other = run(script);
     ASSERT_EQ(other.status, 0) << other.errors;
     EXPECT_NE(first.lines, other.lines);
+}
+
+// Another program holds the store from the game's start to its quit: the win
+// is told at quit to be kept beside the store, and the next start saves it.
+TEST_F(ConsoleTest, AWinTheLockedStoreCannotTakeIsKeptAndSavedAtTheNextStart) {
+    ASSERT_EQ(run("start Level1\n").status, 0);
+    sqlite3* other = nullptr; // the other program's connection, with SQLite's rollback journal
+    ASSERT_EQ(sqlite3_open(storeFile().c_str(), &other), SQLITE_OK);
+    const auto exec = [&](const char* sql) { return sqlite3_exec(other, sql, nullptr, nullptr, nullptr); };
+    ASSERT_EQ(exec("PRAGMA journal_mode = DELETE"), SQLITE_OK);
+    ASSERT_EQ(exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    ASSERT_EQ(exec("INSERT INTO prefs(key, value) VALUES('Held', 1)"), SQLITE_OK);
+    {
+        auto console = drive();
+        console->send("start Level1");
+        clickEveryPair(*console);
+        EXPECT_EQ(console->ask("prefs Level1Button")["value"], 1);
+        EXPECT_EQ(console->finish().status, 0);
+    }
+    const std::string quit = readWholeFile(dir.path() / "driver.log");
+    EXPECT_THAT(quit, HasSubstr("progress.sqlite3.pending and saved at the next start"));
+    ASSERT_EQ(exec("COMMIT"), SQLITE_OK);
+    sqlite3_close(other);
+
+    const ProcessResult next = run("prefs Level1Button\nprefs Held\n");
+    ASSERT_EQ(next.lines.size(), 2u);
+    EXPECT_EQ(Json::parse(next.lines[0])["value"], 1) << next.errors;
+    EXPECT_EQ(Json::parse(next.lines[1])["value"], 1) << "the other program's write is kept";
+    EXPECT_THAT(next.errors,
+                HasSubstr("Progress kept from an earlier run is saved to " + storeFile().string()));
+    EXPECT_FALSE(fs::exists(storeFile().string() + ".pending"));
 }
 
 TEST_F(ConsoleTest, BadSceneFileExitsNonZeroAndLeavesTheStoreAlone) {

@@ -53,6 +53,31 @@ protected:
     std::unique_ptr<ConsoleDriver> console;
 };
 
+// Two presses of a key given before one frame are two presses, one frame
+// after the other, as in the window: they move the focus as far as two
+// presses a frame apart do.
+TEST_F(Keys, TwoPressesOfAKeyBeforeAFrameAreBothPressed) {
+    key("tab");
+    const std::string first = focus();
+    key("tab");
+    const std::string second = focus();
+    ASSERT_NE(first, second);
+
+    ConsoleDriver again(PEEKAPAIR_BINARY,
+                        {"--headless", "--data-dir", (dir.path() / "again").string(), "--settings",
+                         (dir.path() / "settings.json").string(), "--seed", "5"},
+                        dir.path() / "again.log");
+    again.send("frames 2");
+    again.send("key tab");
+    again.send("key tab");
+    again.send("frames 1");
+    const Json afterOne = again.ask("state")["focus"];
+    EXPECT_EQ(afterOne.is_null() ? "" : afterOne.get<std::string>(), first);
+    again.send("frames 1");
+    const Json afterTwo = again.ask("state")["focus"];
+    EXPECT_EQ(afterTwo.is_null() ? "" : afterTwo.get<std::string>(), second);
+}
+
 TEST_F(Keys, FromTheMainMenuThroughTheLevelSelectOntoABoardAndOut) {
     EXPECT_TRUE(state()["focus"].is_null());
     // The first key shows the focus, at the top of the menu in reading order, and presses nothing.

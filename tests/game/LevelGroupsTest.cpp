@@ -78,6 +78,29 @@ TEST_F(GroupsFixture, EachGroupTakesItsPartsAndItsPicksPerStart) {
     for (int i = 0; i < 200; ++i) EXPECT_EQ(positionOf(scene.defaultCategory->categoryImages->at(i)), i);
 }
 
+// Over many starts of levels 51 to 100 every picture of the first part is
+// drawn, its first and its last too: a draw that never reaches one end deals a
+// smaller collection than the category holds. (Levels 6 to 50 draw through
+// shuffles seeded by the tick count, which a test's clock makes few.)
+TEST_F(GroupsFixture, OverManyStartsEveryPictureOfTheFirstPartIsDrawn) {
+    const struct {
+        int level;
+        std::string suffix;
+    } groups[] = {{51, "51"}, {60, "51"}, {76, "76"}};
+    for (const auto& g : groups) {
+        SCOPED_TRACE("level " + std::to_string(g.level));
+        PictureList& picks = list("imgCollection" + g.suffix + "_2");
+        std::set<int> drawn;
+        for (int deal = 0; deal < 400; ++deal) {
+            const int before = picks.count();
+            start(g.level);
+            ASSERT_GT(picks.count(), before);
+            for (int i = before; i < picks.count(); ++i) drawn.insert(positionOf(picks.at(i)));
+        }
+        EXPECT_EQ(drawn, range(0, 154));
+    }
+}
+
 TEST_F(GroupsFixture, PickListsGrowForTheLifeOfTheSceneAndStretchOnLargeBoards) {
     start(6, 20);
     // 4 picks, doubled to 8 and to 16 for 20 cards.

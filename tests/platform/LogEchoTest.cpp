@@ -34,6 +34,47 @@ TEST(LogEcho, DebugLinesReachStandardErrorOnlyWhenVerboseAndWarningsAlways) {
     }
 }
 
+// A photo's file name is the player's text: what could drive the terminal or
+// break the line shows as an escape, on standard error and in the kept line.
+TEST(LogEcho, NamesFromOutsideStayOneLineOfPlainText) {
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"Grandma.jpg", "Grandma.jpg"},
+        {"caf\xC3\xA9 \xF0\x9F\x90\xB6.png", "caf\xC3\xA9 \xF0\x9F\x90\xB6.png"}, // UTF-8 stays as it is
+        {"two\nlines.png", "two\\nlines.png"},
+        {"fake\r\nphoto X skipped.png", "fake\\r\\nphoto X skipped.png"},
+        {"\x1B]0;owned\x07\x1B[2J.png", "\\x1B]0;owned\\x07\\x1B[2J.png"},
+        {"tab\there\x7F.png", "tab\\there\\x7F.png"},
+        {std::string("nul\0byte.png", 12), "nul\\x00byte.png"},
+        {"latin1 \xE9t\xE9.png", "latin1 \\xE9t\\xE9.png"},
+        {"cut \xE2\x82", "cut \\xE2\\x82"},
+        {"overlong \xC0\xAF.png", "overlong \\xC0\\xAF.png"},
+        {"surrogate \xED\xA0\x80.png", "surrogate \\xED\\xA0\\x80.png"},
+        {"c1 \xC2\x9B"
+         "31m.png",
+         "c1 \\u009B31m.png"},
+        {"evil\xE2\x80\xAEgnp.exe", "evil\\u202Egnp.exe"},
+        {"line\xE2\x80\xA8separator", "line\\u2028separator"},
+    };
+    for (const auto& c : cases) {
+        Log log;
+#ifndef __EMSCRIPTEN__ // the browser build's standard error is not caught through its descriptor
+        ::testing::internal::CaptureStderr();
+        log.write("photo " + c.name + " skipped");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "photo " + c.shown + " skipped\n") << c.shown;
+#else
+        log.setEchoToStderr(false);
+        log.write("photo " + c.name + " skipped");
+#endif
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines().front(), "photo " + c.shown + " skipped");
+        log.debug(log.lines().front());
+        EXPECT_EQ(log.lines().back(), log.lines().front()) << "escaping twice changes nothing";
+    }
+}
+
 TEST(LogEcho, DebugLinesAreKeptWithinTheSameBound) {
     Log log;
     log.setEchoToStderr(false);

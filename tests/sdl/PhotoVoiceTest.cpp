@@ -140,5 +140,51 @@ TEST(PhotoVoice, AVoiceNotMadeYetIsSilenceAndIsSaidOnceMade) {
     EXPECT_EQ(audio.started(), 2);
 }
 
+// A maker with a voice ready for every name it is asked, kept in memory.
+class EveryNameReady : public PhotoVoices {
+public:
+    explicit EveryNameReady(std::shared_ptr<const std::vector<std::uint8_t>> bytes)
+        : bytes_(std::move(bytes)) {}
+    Lookup find(const std::string& name) const override {
+        return {State::Ready, VoiceClip{"/photo voices/" + name + ".opus", bytes_}};
+    }
+    void waitUntilDone() const override {}
+
+private:
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
+};
+
+// A photo named like a picture of the game has a voice of its own and the game's
+// too: the game's is said, in the game's language; a name of the photo's alone
+// says the photo's.
+TEST(PhotoVoice, APhotoNamedLikeAGamePictureSaysTheGamesVoice) {
+    useOffscreenDrivers();
+    Log log;
+    log.setEchoToStderr(false);
+    const fs::path gameVoices = fs::path(PEEKAPAIR_VOICES) / "en";
+    std::ifstream in(gameVoices / "Cat.opus", std::ios::binary);
+    EveryNameReady photos(std::make_shared<const std::vector<std::uint8_t>>(
+        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    SdlAudio audio(log, true, SdlAudio::quietMsBeforeRest, nullptr, gameVoices, &photos);
+    ASSERT_TRUE(audio.audible());
+    const struct {
+        const char* name;
+        fs::path said;
+    } cases[] = {
+        {"Dog", gameVoices / "Dog.opus"},
+        {"Grandma", "/photo voices/Grandma.opus"},
+        {"Cat", gameVoices / "Cat.opus"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(fs::exists(gameVoices / (std::string(c.name) + ".opus")),
+                  c.said.parent_path() == gameVoices)
+            << c.name << ": the game's voices are not as this test expects";
+        const int before = audio.started();
+        audio.play(spokenName(c.name));
+        EXPECT_EQ(audio.started(), before + 1) << c.name;
+        EXPECT_EQ(audio.lastVoice(), c.said) << c.name;
+    }
+}
+
 } // namespace
 } // namespace pap::test

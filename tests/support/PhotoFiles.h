@@ -70,6 +70,52 @@ inline PhotoBytes pngBytes(const RgbaImage& image) {
     return bytes;
 }
 
+// A PNG written row by row with libpng's own writer, in any of its colour types,
+// bit depths and interlacing: fill gives row y as the file holds it.
+inline PhotoBytes pngRowsBytes(std::uint32_t width, std::uint32_t height, int colourType, int bitDepth,
+                               int interlace, const std::function<void(std::uint32_t, std::uint8_t*)>& fill) {
+    PhotoBytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("test PNG: cannot be written");
+    }
+    const auto write = [](png_structp p, png_bytep data, std::size_t size) {
+        auto* to = static_cast<PhotoBytes*>(png_get_io_ptr(p));
+        to->insert(to->end(), data, data + size);
+    };
+    png_set_write_fn(png, &out, write, nullptr);
+    png_set_IHDR(png, info, width, height, bitDepth, colourType, interlace, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    if (interlace == PNG_INTERLACE_NONE) {
+        std::vector<std::uint8_t> row(rowBytes);
+        for (std::uint32_t y = 0; y < height; ++y) {
+            fill(y, row.data());
+            png_write_row(png, row.data());
+        }
+    } else {
+        std::vector<std::uint8_t> whole(rowBytes * height);
+        std::vector<png_bytep> rows(height);
+        for (std::uint32_t y = 0; y < height; ++y) fill(y, rows[y] = whole.data() + rowBytes * y);
+        png_write_image(png, rows.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// A PNG of side x side RGB pixels all of one colour: it packs to nearly nothing.
+inline PhotoBytes flatPng(std::uint32_t side, std::array<std::uint8_t, 3> colour) {
+    return pngRowsBytes(side, side, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE,
+                        [&](std::uint32_t, std::uint8_t* row) {
+                            for (std::uint32_t x = 0; x < side; ++x)
+                                std::copy(colour.begin(), colour.end(), row + 3 * x);
+                        });
+}
+
 // The CRC of a PNG chunk (over its type and data).
 inline std::uint32_t pngCrc(const std::uint8_t* data, std::size_t size) {
     std::uint32_t crc = 0xFFFFFFFFu;

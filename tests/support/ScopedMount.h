@@ -34,6 +34,10 @@ public:
     bool remountReadOnly() const {
         return std::system(("mount -o remount,bind,ro '" + target_.string() + "' 2>/dev/null").c_str()) == 0;
     }
+    // A bind mount made inside a read-only one starts read-only too.
+    bool remountWritable() const {
+        return std::system(("mount -o remount,bind,rw '" + target_.string() + "' 2>/dev/null").c_str()) == 0;
+    }
 
 private:
     explicit ScopedMount(std::filesystem::path target) : target_(std::move(target)) {}

@@ -192,8 +192,16 @@ test('the win is still stored after a reload', async () => {
   await page.reload();
   await page.evaluate(() => window.peekapair.ready);
   assert.deepEqual(await command(page, 'prefs Level1Button'), {key: 'Level1Button', value: 1});
-  const stored = await page.evaluate(() => localStorage.getItem('peekapair.Level1Button'));
-  assert.equal(stored, '1');
+  const stored = await page.evaluate(() => new Promise((done, fail) => {
+    const open = indexedDB.open('peekapair');
+    open.onerror = () => fail(open.error);
+    open.onsuccess = () => {
+      const read = open.result.transaction('progress').objectStore('progress').get('Level1Button');
+      read.onsuccess = () => { open.result.close(); done(read.result); };
+      read.onerror = () => fail(read.error);
+    };
+  }));
+  assert.equal(stored, 1);
 });
 
 test('the board\'s screenshot has its colours: card backs, the canvas, the bars beside it', async () => {

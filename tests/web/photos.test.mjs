@@ -195,7 +195,7 @@ test('a storage that never answers does not hold up the game, and a damaged entr
     // A damaged entry beside a good one, written as the page keeps its photos.
     await pickPhotos(page, (await makeFiles(page)).filter((f) => f.name === 'Grandma.jpg' || f.name === 'Dog.png'));
     await page.evaluate(() => new Promise((done, fail) => {
-      const open = indexedDB.open('peekapair', 1);
+      const open = indexedDB.open('peekapair');
       open.onsuccess = () => {
         const transaction = open.result.transaction('photos', 'readwrite');
         transaction.objectStore('photos').put({file: 'Cat.jpg', pixels: 'not pixels'});

@@ -5,9 +5,10 @@ import {cpSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawn} from 'node:child_process';
 import {test} from 'node:test';
-import {command, openGame, siteDir, startBrowser, startSite, withGame} from './browser.mjs';
+import {chromium} from 'playwright-core';
+import {chromiumPath, command, openGame, siteDir, startBrowser, startSite, withGame} from './browser.mjs';
 import {serve} from '../../tools/web/serve.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -27,9 +28,24 @@ async function winLevelOne(page) {
   await command(page, 'seconds 3');
 }
 
-test('without local storage the game plays on in memory and says so in its log', async () => {
+// The number IndexedDB holds for key, or null.
+function storedProgress(page, key) {
+  return page.evaluate((k) => new Promise((done, fail) => {
+    const open = indexedDB.open('peekapair');
+    open.onerror = () => fail(open.error);
+    open.onsuccess = () => {
+      const read = open.result.transaction('progress').objectStore('progress').get(k);
+      read.onerror = () => fail(read.error);
+      read.onsuccess = () => { open.result.close(); done(read.result ?? null); };
+    };
+  }), key);
+}
+
+test('without any storage the game plays on in memory and says so in its log', async () => {
   await withGame((context) => context.addInitScript(() => {
-    Object.defineProperty(window, 'localStorage', {get() { throw new DOMException('storage is off', 'SecurityError'); }});
+    const off = {get() { throw new DOMException('storage is off', 'SecurityError'); }};
+    Object.defineProperty(window, 'localStorage', off);
+    Object.defineProperty(window, 'indexedDB', off);
   }), async (page, messages) => {
     const log = (await command(page, 'log')).log.join('\n');
     assert.match(log, /progress: the browser's storage cannot be used \(storage is off\)/);
@@ -39,8 +55,9 @@ test('without local storage the game plays on in memory and says so in its log',
   });
 });
 
-test('a full storage keeps the win in memory, reports it once, and stores it when there is room again', async () => {
+test('where only local storage can be used, a full one keeps the win in memory, reports it once, and stores it when there is room again', async () => {
   await withGame((context) => context.addInitScript(() => {
+    Object.defineProperty(window, 'indexedDB', {get() { throw new DOMException('IndexedDB is off', 'SecurityError'); }});
     const setItem = Storage.prototype.setItem;
     window.__full = true;
     Storage.prototype.setItem = function (key, value) {
@@ -73,6 +90,139 @@ test('a damaged stored value is named in the log and reads 0; the others are kep
     assert.deepEqual(await command(page, 'prefs Level1Button'), {key: 'Level1Button', value: 0});
     assert.deepEqual(await command(page, 'prefs Level2Button'), {key: 'Level2Button', value: 1});
   });
+});
+
+test('a full IndexedDB keeps the win in memory, reports it once, and stores it when there is room again', async () => {
+  await withGame((context) => context.addInitScript(() => {
+    const put = IDBObjectStore.prototype.put;
+    window.__full = true;
+    IDBObjectStore.prototype.put = function (value, key) {
+      if (window.__full && this.name === 'progress') throw new DOMException('the quota is used up', 'QuotaExceededError');
+      return put.call(this, value, key);
+    };
+  }), async (page) => {
+    await winLevelOne(page);
+    assert.deepEqual(await command(page, 'prefs Level1Button'), {key: 'Level1Button', value: 1});
+    const refusals = (await command(page, 'log')).log.filter((l) => /refused to store/.test(l));
+    assert.equal(refusals.length, 1, refusals.join('\n'));
+    assert.match(refusals[0], /the quota is used up/);
+    assert.equal(await storedProgress(page, 'Level1Button'), null);
+    await page.evaluate(() => { window.__full = false; });
+    await page.evaluate(() => window.peekapair.progressSettled());
+    assert.equal(await storedProgress(page, 'Level1Button'), 1);
+    assert.ok((await command(page, 'log')).log.some((l) => /stores it again/.test(l)));
+  });
+});
+
+test('progress an earlier version kept in local storage is carried over once and left as it is', async () => {
+  await withGame((context) => context.addInitScript(() => {
+    if (!sessionStorage.getItem('seeded')) {
+      sessionStorage.setItem('seeded', '1');
+      indexedDB.deleteDatabase('peekapair');
+      localStorage.setItem('peekapair.Level3Button', '1');
+      localStorage.setItem('peekapair.Dog', '1');
+      localStorage.setItem('someone else', 'theirs');
+      location.reload();
+    }
+  }), async (page) => {
+    assert.deepEqual(await command(page, 'prefs Level3Button'), {key: 'Level3Button', value: 1});
+    await page.evaluate(() => window.peekapair.progressSettled());
+    assert.equal(await storedProgress(page, 'Level3Button'), 1);
+    assert.equal(await storedProgress(page, 'Dog'), 1);
+    assert.equal(await storedProgress(page, 'someone else'), null);
+    assert.equal(await page.evaluate(() => localStorage.getItem('peekapair.Level3Button')), '1', 'left as it is');
+    // Once IndexedDB holds progress, local storage is not read again.
+    await page.evaluate(() => localStorage.setItem('peekapair.Level4Button', '1'));
+    await page.reload();
+    await page.evaluate(() => window.peekapair.ready);
+    assert.deepEqual(await command(page, 'prefs Level3Button'), {key: 'Level3Button', value: 1});
+    assert.deepEqual(await command(page, 'prefs Level4Button'), {key: 'Level4Button', value: 0});
+  });
+});
+
+test('a damaged entry of IndexedDB is named in the log and reads 0; the others are kept', async () => {
+  await withGame(async () => {}, async (page) => {
+    await page.evaluate(() => new Promise((done, fail) => {
+      const open = indexedDB.open('peekapair');
+      open.onsuccess = () => {
+        const write = open.result.transaction('progress', 'readwrite');
+        write.objectStore('progress').put('lots', 'Level1Button');
+        write.objectStore('progress').put(1, 'Level2Button');
+        write.objectStore('progress').put(2.5, 'Level3Button');
+        write.oncomplete = () => { open.result.close(); done(); };
+        write.onerror = () => fail(write.error);
+      };
+    }));
+    await page.reload();
+    await page.evaluate(() => window.peekapair.ready);
+    const log = (await command(page, 'log')).log.join('\n');
+    assert.match(log, /the stored entry Level1Button holds "lots", not a whole number/);
+    assert.match(log, /the stored entry Level3Button holds "2.5", not a whole number/);
+    assert.deepEqual(await command(page, 'prefs Level1Button'), {key: 'Level1Button', value: 0});
+    assert.deepEqual(await command(page, 'prefs Level2Button'), {key: 'Level2Button', value: 1});
+  });
+});
+
+// Chromium started by hand, so that its process can be killed outright: a
+// profile of the test's own, driven over the DevTools protocol.
+async function killableBrowser(profile) {
+  const child = spawn(chromiumPath(), ['--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank'], {stdio: ['ignore', 'ignore', 'pipe']});
+  const endpoint = await new Promise((done, fail) => {
+    let said = '';
+    const timer = setTimeout(() => fail(new Error('chromium did not open its DevTools port: ' + said)), 20000);
+    child.stderr.on('data', (chunk) => {
+      said += chunk;
+      const found = /DevTools listening on (ws:\/\/\S+)/.exec(said);
+      if (found) {
+        clearTimeout(timer);
+        done(found[1]);
+      }
+    });
+    child.on('exit', () => fail(new Error('chromium ended: ' + said)));
+  });
+  const browser = await chromium.connectOverCDP(endpoint);
+  return {child, context: browser.contexts()[0], browser};
+}
+
+test('a browser killed right after the last pair keeps the win', async () => {
+  const site = await startSite();
+  const profile = mkdtempSync(join(tmpdir(), 'peekapair-chromium-'));
+  try {
+    const first = await killableBrowser(profile);
+    const {page} = await openGame(first.context, site.url);
+    await command(page, 'start Level1');
+    await command(page, 'frames 2');
+    const state = await command(page, 'state');
+    const pairs = [];
+    for (let i = 0; i < state.board.cards.length; ++i)
+      for (let j = i + 1; j < state.board.cards.length; ++j)
+        if (state.board.cards[i].face === state.board.cards[j].face) pairs.push([i, j]);
+    for (const [i, j] of pairs) {
+      await command(page, `card ${i}`);
+      await command(page, 'seconds 0.5');
+      await command(page, `card ${j}`);
+      if (pairs.at(-1)[1] !== j) await command(page, 'seconds 1');
+    }
+    assert.deepEqual(await command(page, 'prefs Level1Button'), {key: 'Level1Button', value: 1});
+    await page.evaluate(() => window.peekapair.progressSettled());
+    const gone = new Promise((done) => first.child.on('exit', done));
+    first.child.kill('SIGKILL');
+    await gone;
+
+    const second = await killableBrowser(profile);
+    try {
+      const reopened = await openGame(second.context, site.url);
+      assert.deepEqual(await command(reopened.page, 'prefs Level1Button'), {key: 'Level1Button', value: 1});
+    } finally {
+      await second.browser.close();
+      second.child.kill('SIGKILL');
+    }
+  } finally {
+    rmSync(profile, {recursive: true, force: true});
+    await site.close();
+  }
 });
 
 test('a new build of the site replaces the old cache', async () => {

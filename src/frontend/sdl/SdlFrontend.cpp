@@ -2,6 +2,7 @@
 
 #include "frontend/sdl/GameWindow.h"
 #include "frontend/sdl/WindowHost.h"
+#include "platform/PrintableText.h"
 #include "platform/SystemFont.h"
 #include "script/CommandRunner.h"
 #include "session/GameSession.h"
@@ -57,7 +58,7 @@ private:
 };
 
 void cannotPlay(const std::string& why) {
-    std::cerr << "peekapair: " << why << std::endl;
+    std::cerr << "peekapair: " << printable(why) << std::endl;
 }
 
 // The window opens while the session loads. A session that cannot be made is
@@ -78,14 +79,14 @@ std::unique_ptr<GameWindow> openWindow(SessionLoading& loading, WindowSize size,
             cannotPlay(*why);
             return nullptr;
         }
-        std::cerr << "no display to open a window on: " << e.what()
+        std::cerr << "no display to open a window on: " << printable(e.what())
                   << "; to play without one: peekapair --headless" << std::endl;
     } catch (const std::exception& e) {
         if (auto why = loading.failure()) {
             cannotPlay(*why);
             return nullptr;
         }
-        std::cerr << "the game's window cannot start: " << e.what() << std::endl;
+        std::cerr << "the game's window cannot start: " << printable(e.what()) << std::endl;
     }
     return nullptr;
 }

@@ -8,7 +8,9 @@ namespace pap {
 
 std::unique_ptr<ProgressStore> LinuxPlatform::openProgressStore(const std::filesystem::path& dataDir,
                                                                 Log& log) {
-    return std::make_unique<PrefsStore>(PrefsStore::defaultFile(dataDir), log);
+    // What cannot be saved by quit may be kept in the cache folder, which can lie
+    // on another disk than a full one.
+    return std::make_unique<PrefsStore>(PrefsStore::defaultFile(dataDir), log, folders_.cacheFolder());
 }
 
 std::unique_ptr<LinkOpener> LinuxPlatform::openLinks(Log& log) {

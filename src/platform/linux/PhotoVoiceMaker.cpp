@@ -45,6 +45,23 @@ bool keptVoiceSays(const fs::path& file, const std::string& text, std::string& d
     return says;
 }
 
+// What stands where a voice file belongs, when it is no file: the entry alone is
+// passed over, the folder's other voices are kept as ever.
+std::string notAFile(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(file, ec);
+    if (!fs::exists(status) || fs::is_regular_file(status)) return {};
+    if (fs::is_directory(status)) return "a folder";
+    if (fs::is_symlink(status)) return "a link";
+    return "something that is not a file";
+}
+
+// Failures of writing one entry, not of its folder.
+bool entryFault(const std::error_code& why) {
+    return why == std::errc::is_a_directory || why == std::errc::directory_not_empty ||
+           why == std::errc::file_exists;
+}
+
 // The game's own frames come first: the voices take what time is left.
 void lowerThisThreadsPriority() {
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
@@ -160,13 +177,21 @@ void PhotoVoiceMaker::sayOne(const PhotoName& photo, const fs::path& file, Shelf
         return;
     }
     ++shelf.made;
-    if (!shelf.unwritable) {
+    const std::string inItsPlace = shelf.unwritable ? std::string() : notAFile(file);
+    if (!inItsPlace.empty()) {
+        log_.write("photo voices: " + file.string() + " cannot be written (" + inItsPlace +
+                   " is in its place); the voice of " + photo.name + " is kept in memory for this run");
+    } else if (!shelf.unwritable) {
         try {
             writeWholeFile(file, *bytes);
             settle(photo.name, State::Ready, VoiceClip{file, nullptr});
             return;
         } catch (const fs::filesystem_error& e) {
-            cannotKeep(shelf, e.code());
+            if (!entryFault(e.code()))
+                cannotKeep(shelf, e.code());
+            else
+                log_.write("photo voices: " + file.string() + " cannot be written (" + e.code().message() +
+                           "); the voice of " + photo.name + " is kept in memory for this run");
         }
     }
     settle(photo.name, State::Ready, VoiceClip{file, std::move(bytes)});

@@ -98,6 +98,15 @@ int collectRows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Full error codes, a short wait on a lock, and no SQL from the file's schema
+// (a view's or trigger's functions) run on the game's behalf.
+void prepareConnection(sqlite3* db) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
+
 int runStep(sqlite3_stmt* stmt) {
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
@@ -139,18 +148,138 @@ std::string headerProblem(const fs::path& file, bool& unreadable) {
     return "it is not a database file";
 }
 
+// Moves a bad file out of the way under a new name beside it, never over
+// another file; with companions, SQLite's files beside it go along. The new
+// name, or empty with error.
+fs::path setAsideAs(const fs::path& file, bool companions, std::string& error) {
+    const std::string base = file.string() + ".bad-" + timestamp();
+    for (int n = 0; n < 1000; ++n) {
+        const fs::path target = n == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+        const int err = renameNoReplace(file, target);
+        if (err == EEXIST || err == ENOTEMPTY) continue;
+        if (err != 0) {
+            error = std::strerror(err);
+            return {};
+        }
+        // Stale companions must not be replayed into the fresh store.
+        for (const char* suffix : companionSuffixes) {
+            const fs::path companion = file.string() + suffix;
+            std::error_code ec;
+            if (!companions || !fs::exists(fs::symlink_status(companion, ec))) continue;
+            if (const int cerr = renameNoReplace(companion, target.string() + suffix); cerr != 0) {
+                error = "its companion " + companion.string() + " cannot be moved: " + std::strerror(cerr);
+                return {};
+            }
+        }
+        return target;
+    }
+    error = "every name beside it is taken";
+    return {};
+}
+
+// A pending file's name in the spare folder, one per store: a hash of the
+// store's whole path (FNV-1a, the same in every build).
+std::string spareName(const fs::path& store) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : fs::absolute(store).string()) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string("progress-") + text + ".pending";
+}
+
 } // namespace
 
-PrefsStore::PrefsStore(fs::path file, Log& log) : file_(std::move(file)), log_(log) {
+PrefsStore::PrefsStore(fs::path file, Log& log, const fs::path& spareFolder)
+    : file_(std::move(file)),
+      log_(log), pendingPlaces_{PendingProgress(PendingProgress::besideStore(file_))} {
+    if (!spareFolder.empty()) pendingPlaces_.emplace_back(spareFolder / spareName(file_));
     openOrRecover();
+    mergePending();
 }
 
 PrefsStore::~PrefsStore() {
-    std::string error;
-    if (!db_ && reopenPending_ && !dirty_.empty()) reopen(); // a last try before the run ends
-    if (db_ && !dirty_.empty() && !writePending(error))
-        log_.write("Progress could not be saved to " + file_.string() + ": " + error);
+    if (!dirty_.empty()) saveAtQuit();
     closeDb();
+}
+
+void PrefsStore::saveAtQuit() {
+    std::string why = "it could not be opened";
+    if (!db_ && !reopenPending_) return; // memory only by choice: the file cannot be written
+    if (!db_) reopen(why);               // a last try before the run ends
+    if (db_ && writePending(why)) {
+        if (pendingMerged_) dropPending();
+        return;
+    }
+    keepPending(why);
+}
+
+void PrefsStore::keepPending(const std::string& why) {
+    std::map<std::string, int> changes;
+    for (const std::string& key : dirty_) changes.emplace(key, values_.at(key));
+    const std::string lead = "Progress could not be saved to " + file_.string() + " (" + why + ")";
+    const std::string count =
+        std::to_string(changes.size()) + (changes.size() == 1 ? " change is" : " changes are");
+    std::string errors;
+    for (const PendingProgress& place : pendingPlaces_) {
+        std::string error;
+        if (!place.write(changes, error)) {
+            errors += (errors.empty() ? "" : "; ") + error;
+            continue;
+        }
+        // The other places hold nothing newer now.
+        for (const PendingProgress& other : pendingPlaces_)
+            if (&other != &place && other.exists() && !other.remove(error)) errors += "; " + error;
+        log_.write(lead + "; " + count + " kept in " + place.file().string() +
+                   " and saved at the next start" + (errors.empty() ? "" : " (" + errors + ")"));
+        return;
+    }
+    log_.write(lead + " nor kept aside (" + errors + "); " + count + " lost");
+}
+
+void PrefsStore::mergePending() {
+    for (const PendingProgress& place : pendingPlaces_) {
+        if (!place.exists()) continue;
+        const PendingProgress::Contents kept = place.read();
+        if (!kept.problem.empty()) {
+            std::string error;
+            const fs::path aside = setAsideAs(place.file(), false, error);
+            log_.write("Progress kept from an earlier run in " + place.file().string() + " cannot be read (" +
+                       kept.problem + "); " +
+                       (aside.empty() ? "it is left as it is (" + error + ")"
+                                      : "it was set aside as " + aside.string()));
+            continue;
+        }
+        // Kept since the file was last written: newer than what it holds.
+        for (const auto& [key, value] : kept.values) {
+            values_[key] = value;
+            dirty_.insert(key);
+        }
+        pendingMerged_ = true;
+    }
+    if (!pendingMerged_ || !db_) return; // kept in memory; the pending file waits for a better start
+    std::string error;
+    if (!writePending(error)) {
+        log_.write("Progress kept from an earlier run cannot be saved to " + file_.string() + " yet (" +
+                   error + "); it is kept and tried again shortly");
+        saveFailing_ = true;
+        retryAfterMs_ = clock_() + retryDelayMs;
+        return;
+    }
+    dropPending();
+}
+
+void PrefsStore::dropPending() {
+    pendingMerged_ = false;
+    std::string errors;
+    for (const PendingProgress& place : pendingPlaces_) {
+        std::string error;
+        if (place.exists() && !place.remove(error)) errors += (errors.empty() ? "" : "; ") + error;
+    }
+    log_.write("Progress kept from an earlier run is saved to " + file_.string() +
+               (errors.empty() ? "" : ", but its pending file stays (" + errors + ")"));
 }
 
 fs::path PrefsStore::defaultFile(const fs::path& dataDir) {
@@ -183,7 +312,8 @@ std::int64_t PrefsStore::steadyMs() {
 
 void PrefsStore::flush() {
     if (dirty_.empty()) return;
-    if (!db_ && reopenPending_ && clock_() >= retryAfterMs_ && !reopen()) {
+    std::string why;
+    if (!db_ && reopenPending_ && clock_() >= retryAfterMs_ && !reopen(why)) {
         retryAfterMs_ = clock_() + retryDelayMs;
         return;
     }
@@ -205,6 +335,7 @@ void PrefsStore::flush() {
     }
     if (saveFailing_) log_.write("Progress is saved to " + file_.string() + " again");
     saveFailing_ = false;
+    if (pendingMerged_) dropPending();
 }
 
 bool PrefsStore::writePending(std::string& error) {
@@ -325,8 +456,7 @@ PrefsStore::OpenResult PrefsStore::tryOpen(std::string& why) {
         if (faultOf(rc) == Fault::passing) return OpenResult::failing;
         return exists && faultOf(rc) == Fault::damaged ? OpenResult::badFile : OpenResult::unavailable;
     }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    prepareConnection(db_);
     if (sqlite3_db_readonly(db_, "main") == 1) {
         if (exists) return openReadOnly(why, folderWritable);
         why = "it cannot be written";
@@ -357,8 +487,7 @@ PrefsStore::OpenResult PrefsStore::openReadOnly(std::string& why, bool folderWri
             result = faultOf(rc) == Fault::passing ? OpenResult::failing : OpenResult::unavailable;
             continue;
         }
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, busyTimeoutMs);
+        prepareConnection(db_);
         result = checkAndRead(why);
         if (result == OpenResult::opened) break;
     }
@@ -401,19 +530,25 @@ PrefsStore::OpenResult PrefsStore::checkAndRead(std::string& why) {
         return OpenResult::badFile;
     }
 
-    // Our table, with the columns we write; an empty database is a new store.
-    std::vector<std::string> tables, columns;
-    if (const int rc = collectRows(db_, "SELECT name FROM sqlite_schema WHERE type = 'table'", tables);
-        rc != SQLITE_OK)
-        return failed(rc, "it cannot be read: ");
-    if (const int rc =
-            collectRows(db_,
-                        "SELECT name || ' ' || upper(type) || ' ' || pk FROM pragma_table_info('prefs') "
-                        "ORDER BY cid",
-                        columns);
-        rc != SQLITE_OK)
-        return failed(rc, "it cannot be read: ");
-    fresh_ = tables.empty();
+    // Our table, with the columns we write, and nothing else: a trigger, a view
+    // or an index of someone else's would act on every write. An empty database
+    // is a new store.
+    std::vector<std::string> schema, columns, tableSql, others;
+    const std::pair<const char*, std::vector<std::string>*> queries[] = {
+        {"SELECT name FROM sqlite_schema", &schema},
+        {"SELECT name || ' ' || upper(type) || ' ' || pk FROM pragma_table_info('prefs') ORDER BY cid",
+         &columns},
+        {"SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &tableSql},
+        {"SELECT type || ' \"' || name || '\"' FROM sqlite_schema WHERE NOT ((type = 'table' AND name = "
+         "'prefs') "
+         "OR (type = 'index' AND name = 'sqlite_autoindex_prefs_1' AND tbl_name = 'prefs' AND sql IS NULL)) "
+         "ORDER BY rowid",
+         &others},
+    };
+    for (const auto& [sql, rows] : queries)
+        if (const int rc = collectRows(db_, sql, *rows); rc != SQLITE_OK)
+            return failed(rc, "it cannot be read: ");
+    fresh_ = schema.empty();
     if (fresh_) return OpenResult::opened;
     if (columns.empty()) {
         why = std::string("it is a database without a ") + tableName + " table";
@@ -421,6 +556,15 @@ PrefsStore::OpenResult PrefsStore::checkAndRead(std::string& why) {
     }
     if (columns != std::vector<std::string>{"key TEXT 1", "value INTEGER 0"}) {
         why = std::string("its ") + tableName + " table has other columns than key and value";
+        return OpenResult::badFile;
+    }
+    if (tableSql != std::vector<std::string>{createTableSql}) {
+        why = std::string("its ") + tableName + " table is not made the way the game makes it";
+        return OpenResult::badFile;
+    }
+    if (!others.empty()) {
+        why = "it holds a " + others.front() + " besides the " + tableName + " table" +
+              (others.size() > 1 ? " (and " + std::to_string(others.size() - 1) + " more)" : "");
         return OpenResult::badFile;
     }
 
@@ -478,9 +622,8 @@ PrefsStore::OpenResult PrefsStore::setUpWriting(std::string& why) {
     return OpenResult::opened;
 }
 
-bool PrefsStore::reopen() {
+bool PrefsStore::reopen(std::string& why) {
     const std::map<std::string, int> kept = values_;
-    std::string why;
     const OpenResult result = tryOpen(why);
     if (result == OpenResult::opened) {
         // The file's values, with what changed in memory since on top.
@@ -498,30 +641,8 @@ bool PrefsStore::reopen() {
 }
 
 bool PrefsStore::setAsideBadFile(std::string& error) {
-    const std::string base = file_.string() + ".bad-" + timestamp();
-    for (int n = 0; n < 1000; ++n) {
-        const fs::path target = n == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
-        const int err = renameNoReplace(file_, target);
-        if (err == EEXIST || err == ENOTEMPTY) continue;
-        if (err != 0) {
-            error = std::strerror(err);
-            return false;
-        }
-        setAside_ = target;
-        // Stale companions must not be replayed into the fresh store.
-        for (const char* suffix : companionSuffixes) {
-            const fs::path companion = file_.string() + suffix;
-            std::error_code ec;
-            if (!fs::exists(fs::symlink_status(companion, ec))) continue;
-            if (const int cerr = renameNoReplace(companion, target.string() + suffix); cerr != 0) {
-                error = "its companion " + companion.string() + " cannot be moved: " + std::strerror(cerr);
-                return false;
-            }
-        }
-        return true;
-    }
-    error = "every name beside it is taken";
-    return false;
+    setAside_ = setAsideAs(file_, true, error);
+    return !setAside_.empty();
 }
 
 void PrefsStore::closeDb() {

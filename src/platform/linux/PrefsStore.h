@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ProgressStore.h"
+#include "platform/linux/PendingProgress.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -30,7 +32,11 @@ public:
     // is read, and new progress is kept in memory for the run; after an I/O or
     // space error the file is kept, play goes on in memory, and flush() tries the
     // file again. Each of these says so in one line.
-    PrefsStore(std::filesystem::path file, Log& log);
+    //
+    // What an I/O or space error keeps from the file until the end of the run is
+    // kept in a pending file (beside the store, else in spareFolder, which may lie
+    // on another disk) and saved by the next start that can write the store.
+    PrefsStore(std::filesystem::path file, Log& log, const std::filesystem::path& spareFolder = {});
     ~PrefsStore() override;
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
@@ -66,6 +72,8 @@ public:
     }
 
     const std::filesystem::path& file() const { return file_; }
+    // Where progress that cannot be saved by quit is kept, first choice first.
+    const std::vector<PendingProgress>& pendingPlaces() const { return pendingPlaces_; }
     // Where a bad file was set aside, if one was.
     const std::filesystem::path& setAside() const { return setAside_; }
 
@@ -80,7 +88,11 @@ private:
     OpenResult loadValues(std::string& why);
     OpenResult checkAndRead(std::string& why);
     OpenResult setUpWriting(std::string& why);
-    bool reopen();
+    bool reopen(std::string& why);
+    void mergePending();
+    void dropPending();
+    void saveAtQuit();
+    void keepPending(const std::string& why);
     bool setAsideBadFile(std::string& error);
     bool writePending(std::string& error);
     void closeDb();
@@ -88,6 +100,9 @@ private:
     std::filesystem::path file_;
     std::filesystem::path setAside_;
     Log& log_;
+    std::vector<PendingProgress> pendingPlaces_;
+    // Values of a pending file are in memory, not yet in the store's file.
+    bool pendingMerged_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;

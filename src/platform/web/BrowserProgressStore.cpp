@@ -6,25 +6,26 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace pap {
 
 namespace {
 
 // clang-format off
-// Every stored entry of the game as a JSON object of texts, or {"error": why}.
-EM_JS(char*, storageRead, (const char* prefixText), {
-    const prefix = UTF8ToString(prefixText);
+// What the page read of the progress before the core started, as JSON:
+// {"entries": {key: value}, "prefix": how the entries' keys are named where they
+// lie, "carryOver": whether they are to be written to IndexedDB}, or {"error": why}.
+EM_JS(char*, progressRead, (), {
+    const progress = Module.peekapairProgress;
     let out;
     try {
-        const storage = window.localStorage;
-        const entries = {};
-        for (let i = 0; i < storage.length; ++i) {
-            const key = storage.key(i);
-            if (key.startsWith(prefix)) entries[key.slice(prefix.length)] = storage.getItem(key);
-        }
-        out = JSON.stringify({entries});
+        if (!progress) throw new Error('the page handed the game no storage');
+        out = JSON.stringify(progress.error ? {error: String(progress.error)}
+                             : {entries: progress.entries, prefix: progress.prefix || "", carryOver: !!progress.carryOver});
     } catch (e) {
         out = JSON.stringify({error: String(e && e.message || e)});
     }
@@ -34,18 +35,20 @@ EM_JS(char*, storageRead, (const char* prefixText), {
     return text;
 });
 
-// Stores one entry; returns null, or why the browser refused.
-EM_JS(char*, storageWrite, (const char* keyText, const char* valueText), {
+// Hands the page entries to keep ({key: value}, as JSON); null, or why it refused.
+EM_JS(char*, progressWrite, (const char* entriesJson), {
+    let why = "";
     try {
-        window.localStorage.setItem(UTF8ToString(keyText), UTF8ToString(valueText));
-        return 0;
+        if (!Module.peekapairSaveProgress) throw new Error('the page keeps no storage');
+        why = Module.peekapairSaveProgress(JSON.parse(UTF8ToString(entriesJson))) || "";
     } catch (e) {
-        const why = String(e && e.message || e);
-        const size = lengthBytesUTF8(why) + 1;
-        const text = _malloc(size);
-        stringToUTF8(why, text, size);
-        return text;
+        why = String(e && e.message || e);
     }
+    if (!why) return 0;
+    const size = lengthBytesUTF8(why) + 1;
+    const text = _malloc(size);
+    stringToUTF8(why, text, size);
+    return text;
 });
 // clang-format on
 
@@ -55,6 +58,25 @@ std::string takeText(char* text) {
     return out;
 }
 
+// A stored value: a number (IndexedDB) or its decimal text (local storage).
+std::optional<int> storedNumber(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(INT_MAX)) return std::nullopt;
+        return static_cast<int>(number);
+    }
+    if (value.is_number_integer()) {
+        const auto number = value.get<std::int64_t>();
+        if (number < INT_MIN || number > INT_MAX) return std::nullopt;
+        return static_cast<int>(number);
+    }
+    const std::string text = value.is_string() ? value.get<std::string>() : std::string();
+    int number = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return number;
+}
+
 } // namespace
 
 BrowserProgressStore::BrowserProgressStore(Log& log) : log_(log) {
@@ -62,25 +84,28 @@ BrowserProgressStore::BrowserProgressStore(Log& log) : log_(log) {
 }
 
 void BrowserProgressStore::load() {
-    const auto read = nlohmann::json::parse(takeText(storageRead(keyPrefix)), nullptr, false);
-    if (read.is_discarded() || !read.contains("entries")) {
-        const std::string why = read.is_object() && read.contains("error") ? read["error"].get<std::string>()
-                                                                           : "it answered nonsense";
+    const auto read = nlohmann::json::parse(takeText(progressRead()), nullptr, false);
+    if (read.is_discarded() || !read.contains("entries") || !read["entries"].is_object()) {
+        const std::string why = read.is_object() && read.contains("error") && read["error"].is_string()
+                                    ? read["error"].get<std::string>()
+                                    : "it answered nonsense";
         log_.write("progress: the browser's storage cannot be used (" + why +
                    "); play goes on, and what is won now is kept only while the page is open");
         return;
     }
     persistent_ = true;
+    const std::string prefix = read.value("prefix", std::string());
+    const bool carryOver = read.value("carryOver", false);
     for (const auto& [key, value] : read["entries"].items()) {
-        const std::string text = value.is_string() ? value.get<std::string>() : std::string();
-        int number = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (ec != std::errc() || end != text.data() + text.size() || text.empty()) {
-            log_.write("progress: the stored entry " + std::string(keyPrefix) + key + " holds \"" + text +
+        const std::optional<int> number = storedNumber(value);
+        if (!number) {
+            const std::string shown = value.is_string() ? value.get<std::string>() : value.dump();
+            log_.write("progress: the stored entry " + prefix + key + " holds \"" + shown +
                        "\", not a whole number; it is left as it is and reads 0");
             continue;
         }
-        values_[key] = number;
+        values_[key] = *number;
+        if (carryOver) dirty_.insert(key); // written where progress is kept now
     }
 }
 
@@ -101,20 +126,20 @@ void BrowserProgressStore::SetInt(const std::string& key, int value) {
 }
 
 void BrowserProgressStore::flush() {
-    for (auto it = dirty_.begin(); it != dirty_.end();) {
-        const std::string refused =
-            takeText(storageWrite((keyPrefix + *it).c_str(), std::to_string(values_[*it]).c_str()));
-        if (refused.empty()) {
-            it = dirty_.erase(it);
-            continue;
-        }
-        if (!writeFailureReported_)
-            log_.write("progress: the browser refused to store " + *it + " (" + refused +
-                       "); play goes on, and it is tried again");
-        writeFailureReported_ = true;
+    if (dirty_.empty()) return;
+    nlohmann::json entries = nlohmann::json::object();
+    for (const std::string& key : dirty_) entries[key] = values_[key];
+    const std::string refused = takeText(
+        progressWrite(entries.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str()));
+    if (refused.empty()) {
+        dirty_.clear();
+        writeFailureReported_ = false;
         return;
     }
-    writeFailureReported_ = false;
+    if (!writeFailureReported_)
+        log_.write("progress: the browser refused to store " + *dirty_.begin() + " (" + refused +
+                   "); play goes on, and it is tried again");
+    writeFailureReported_ = true;
 }
 
 } // namespace pap

@@ -10,12 +10,16 @@ namespace pap {
 
 class Log;
 
-// The player's progress in the browser's local storage, under the desktop's
-// keys (each as "peekapair." + key, the value in decimal). Reads come from
-// memory; flush() writes the keys changed since the last one. Storage the
-// browser refuses (private mode, storage turned off, quota full) leaves play
-// going on in memory, with one line in the log; a refused write is tried again
-// at the next flush.
+// The player's progress in the browser, under the desktop's keys. The page
+// keeps it in IndexedDB (database "peekapair", store "progress", the key's
+// number under the key), read before the core starts, and writes each flush's
+// changes in a durable transaction begun in that same frame, so that a browser
+// killed right after a win keeps it. While IndexedDB holds no progress yet, the
+// keys an earlier version kept in local storage ("peekapair." + key, the value
+// in decimal) are read once, carried over and left as they are; where IndexedDB
+// cannot be used, local storage keeps the progress instead. Storage the browser
+// refuses altogether leaves play going on in memory, with one line in the log;
+// a refused write is tried again.
 class BrowserProgressStore : public ProgressStore {
 public:
     static constexpr const char* keyPrefix = "peekapair.";

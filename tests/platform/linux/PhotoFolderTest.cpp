@@ -1,5 +1,6 @@
 #include "platform/linux/PhotoFolder.h"
 #include "platform/Log.h"
+#include "platform/PhotoSquare.h"
 #include "platform/linux/PhotoDecoder.h"
 #include "support/PhotoFiles.h"
 
@@ -175,6 +176,59 @@ TEST(PhotoDecoder, ChangedBytesAnywhereAreReadOrRefusedSafely) {
     }
 }
 
+// The picture as a whole, decoded by libpng's simplified reader, for comparison.
+RgbaImage wholePng(const PhotoBytes& bytes) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    RgbaImage out;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return out;
+    image.format = PNG_FORMAT_RGBA;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) return {};
+    return out;
+}
+
+// A PNG is read row by row into its square: the square is the one the whole
+// picture gives, byte for byte, in every colour type, depth and interlacing.
+TEST(PhotoDecoder, APngReadRowByRowGivesTheSquareOfTheWholePicture) {
+    const auto noise = [](std::uint32_t x, std::uint32_t y, int k) {
+        return static_cast<std::uint8_t>(
+            (x * 7919u + y * 104729u + static_cast<unsigned>(k) * 31u) * 2654435761u >> 24);
+    };
+    const struct {
+        const char* name;
+        std::uint32_t width, height;
+        int colourType, bitDepth, interlace, channels;
+    } cases[] = {
+        {"RGB", 300, 200, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, 3},
+        {"RGBA, see-through in parts", 200, 301, PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE, 4},
+        {"grey", 257, 129, PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_NONE, 1},
+        {"grey and alpha", 130, 130, PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE, 2},
+        {"RGB of 16 bits", 150, 140, PNG_COLOR_TYPE_RGB, 16, PNG_INTERLACE_NONE, 6},
+        {"interlaced RGBA", 211, 170, PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_ADAM7, 4},
+        {"smaller than the square", 20, 31, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PhotoBytes bytes = pngRowsBytes(c.width, c.height, c.colourType, c.bitDepth, c.interlace,
+                                              [&](std::uint32_t y, std::uint8_t* row) {
+                                                  for (std::uint32_t x = 0; x < c.width; ++x)
+                                                      for (int k = 0; k < c.channels; ++k)
+                                                          row[x * c.channels + k] = noise(x, y, k);
+                                              });
+        const RgbaImage whole = wholePng(bytes);
+        ASSERT_FALSE(whole.empty());
+        const PhotoSquareResult read = PhotoDecoder::squareOf(bytes, 64);
+        ASSERT_TRUE(read.square) << read.problem;
+        const RgbaImage expected = squarePhoto(whole, 1, 64);
+        EXPECT_EQ(read.square->width, expected.width);
+        EXPECT_TRUE(read.square->pixels == expected.pixels);
+    }
+}
+
 TEST(PhotoFolder, ReadsThePhotosByNameAndSkipsEveryOtherFileWithOneLine) {
     TempFolder dir;
     writeBytes(dir.path / "Grandma.jpg", jpegBytes(quarters(60, 40), 6));
@@ -200,6 +254,18 @@ TEST(PhotoFolder, ReadsThePhotosByNameAndSkipsEveryOtherFileWithOneLine) {
               "photo " + (dir.path / "Broken.jpg").string() + " skipped: the JPEG is cut short");
     EXPECT_EQ(log.lines()[1],
               "photo " + (dir.path / "notes.txt").string() + " skipped: not a JPEG or PNG picture");
+}
+
+// A file's name is shown as text: one line, with what could drive the terminal escaped.
+TEST(PhotoFolder, AHostileFileNameIsSkippedOnOneLineOfPlainText) {
+    TempFolder dir;
+    writeBytes(dir.path / "two\nlines\x1B[2J\xE9.png", {'m', 'i', 'l', 'k'});
+    Log log;
+    log.setEchoToStderr(false);
+    EXPECT_TRUE(PhotoFolder().load(dir.path, 0, log).empty());
+    ASSERT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(log.lines()[0], "photo " + (dir.path / "two\\nlines\\x1B[2J\\xE9.png").string() +
+                                  " skipped: not a JPEG or PNG picture");
 }
 
 // No more photos are read than a level can deal: those past it would never be

@@ -136,6 +136,40 @@ TEST(PhotoVoiceMaker, AFolderThatCannotBeWrittenKeepsTheVoicesInMemory) {
         << w.lastLine();
 }
 
+// One entry in the way (a folder where a voice file belongs) is named and
+// passed over: the other voices are still found and written in the folder.
+TEST(PhotoVoiceMaker, AFolderInPlaceOfOneVoiceKeepsTheRestOnDisk) {
+    VoiceWorld w;
+    const fs::path grandma = w.make(family).at("Grandma").clip->file;
+    fs::remove(grandma);
+    fs::create_directory(grandma);
+    std::ofstream(grandma / "keep-me.txt") << "a child's drawing";
+    std::vector<PhotoName> names = family;
+    names.push_back({"Teddy", "Teddy"});
+
+    const auto made = w.make(names);
+    EXPECT_TRUE(
+        w.log.contains("photo voices: " + grandma.string() +
+                       " cannot be written (a folder is in its place); the voice of Grandma is kept in"
+                       " memory for this run"))
+        << ::testing::PrintToString(w.log.lines());
+    EXPECT_EQ(w.lastLine().rfind("photo voices (en): 2 made, 2 kept from an earlier start, 0 not made; in " +
+                                     w.shelf("en").string(),
+                                 0),
+              0u)
+        << w.lastLine();
+    ASSERT_EQ(made.at("Grandma").state, State::Ready);
+    ASSERT_TRUE(made.at("Grandma").clip->bytes) << "said from memory";
+    for (const std::string name : {"Mamie Françoise", "red_car", "Teddy"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(made.at(name).state, State::Ready);
+        EXPECT_FALSE(made.at(name).clip->bytes) << "kept on disk";
+        EXPECT_TRUE(readVoiceFile(made.at(name).clip->file).playable);
+    }
+    std::ifstream drawing(grandma / "keep-me.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(drawing), {}), "a child's drawing");
+}
+
 // Asked while it works, the maker answers at once; the game ending midway stops
 // it at once, and what it left is whole.
 TEST(PhotoVoiceMaker, AnswersWhileItWorksAndStopsWhenTheGameEnds) {

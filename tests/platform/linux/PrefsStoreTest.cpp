@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -357,6 +358,31 @@ const BadFileCase badFileCases[] = {
          raw.exec("CREATE TABLE prefs(key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL)");
          raw.exec("INSERT INTO prefs VALUES('Cat', 1), ('Dog', 9999999999)");
      }},
+    // Good keys, but SQL of someone else's that runs on every write.
+    {"a prefs table with a trigger", "trigger \"wipe\"",
+     [](const fs::path& f) {
+         makeStore(f, 5);
+         RawDb(f).exec(
+             "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs WHERE key <> NEW.key; END");
+     }},
+    {"a view beside the prefs table", "view \"seen\"",
+     [](const fs::path& f) {
+         makeStore(f, 5);
+         RawDb(f).exec("CREATE VIEW seen AS SELECT key FROM prefs WHERE value = 1");
+     }},
+    {"an index on an expression", "index \"by_length\"",
+     [](const fs::path& f) {
+         makeStore(f, 5);
+         RawDb(f).exec("CREATE INDEX by_length ON prefs(length(key))");
+     }},
+    {"a prefs table whose keys ignore letter case", "not made the way the game makes it",
+     [](const fs::path& f) {
+         RawDb raw(f);
+         raw.exec("CREATE TABLE prefs(key TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, value INTEGER NOT NULL)");
+         raw.exec("INSERT INTO prefs VALUES('Cat', 1)");
+     }},
+    {"a database holding only a view", "without a prefs table",
+     [](const fs::path& f) { RawDb(f).exec("CREATE VIEW numbers AS SELECT 1 AS one"); }},
 };
 
 // What was at the path, to show that it was set aside untouched.
@@ -506,14 +532,24 @@ const ReadOnlyCase readOnlyCases[] = {
          hold.push_back(std::move(*mount));
          return "";
      }},
-    {"a file in a read-only folder",
+    // The file itself can be written; only its folder, where SQLite makes its
+    // journal, cannot. For root the folder is mounted read-only with the file
+    // mounted writable inside it.
+    {"a writable file in a read-only folder",
      [](const fs::path& folder, std::vector<ScopedMount>& hold) -> std::string {
-         makeProgress(folder / "progress.sqlite3");
+         const fs::path f = folder / "progress.sqlite3";
+         makeProgress(f);
          if (geteuid() != 0)
              return chmod(folder.c_str(), 0555) == 0 ? "" : "cannot make the folder read-only";
-         auto mount = ScopedMount::make("--bind", folder, folder);
-         if (!mount || !mount->remountReadOnly()) return "cannot mount the folder read-only here";
-         hold.push_back(std::move(*mount));
+         auto whole = ScopedMount::make("--bind", folder, folder);
+         if (!whole || !whole->remountReadOnly()) return "cannot mount the folder read-only here";
+         hold.push_back(std::move(*whole));
+         // Unmounting the folder takes the file's mount along, in whichever order.
+         auto file = ScopedMount::make("--bind", f, f);
+         if (!file || !file->remountWritable()) return "cannot mount the file writable here";
+         hold.push_back(std::move(*file));
+         if (access(f.c_str(), W_OK) != 0 || access(folder.c_str(), W_OK) == 0)
+             return "the mounts do not give a writable file in a read-only folder";
          return "";
      }},
 };
@@ -692,6 +728,331 @@ TEST_F(PrefsStoreTest, AFullDiskKeepsTheFileAndSavesOnceThereIsRoomAgain) {
     EXPECT_EQ(reopened.GetInt("Level1Button"), 1);
     EXPECT_EQ(reopened.GetInt("Level2Button"), 1);
     EXPECT_EQ(reopened.GetInt("Cat"), 1);
+}
+
+// Another process holding the store ----------------------------------------
+
+// Whether a test may start a second process (the browser build has none).
+bool secondProcessPossible() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
+}
+
+// A second program that opens the store and holds it in BEGIN EXCLUSIVE (and
+// writes a key of its own) until released.
+class ExclusiveHolder {
+public:
+    explicit ExclusiveHolder(const fs::path& file) {
+        int locked[2], release[2];
+        if (pipe(locked) != 0 || pipe(release) != 0) throw std::runtime_error("no pipe");
+        child_ = fork();
+        if (child_ == -1) throw std::runtime_error("cannot fork");
+        if (child_ == 0) {
+            close(locked[0]);
+            close(release[1]);
+            int status = 1;
+            try {
+                RawDb raw(file);
+                raw.exec("BEGIN EXCLUSIVE");
+                raw.exec("INSERT INTO prefs(key, value) VALUES('Held', 1)");
+                const char ready = 'x';
+                if (write(locked[1], &ready, 1) == 1) {
+                    char done = 0;
+                    while (read(release[0], &done, 1) > 0) {
+                    }
+                    raw.exec("COMMIT");
+                    status = 0;
+                }
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "the holder failed: %s\n", e.what());
+            }
+            _exit(status);
+        }
+        close(locked[1]);
+        close(release[0]);
+        release_ = release[1];
+        char ready = 0;
+        const bool holding = read(locked[0], &ready, 1) == 1;
+        close(locked[0]);
+        if (!holding) {
+            this->release();
+            throw std::runtime_error("the holder could not lock " + file.string());
+        }
+    }
+    ~ExclusiveHolder() { release(); }
+    ExclusiveHolder(const ExclusiveHolder&) = delete;
+    ExclusiveHolder& operator=(const ExclusiveHolder&) = delete;
+
+    // Commits and ends the holder; true when it did so cleanly.
+    bool release() {
+        if (child_ <= 0) return committed_;
+        close(release_);
+        int status = 0;
+        committed_ = waitpid(child_, &status, 0) == child_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        child_ = 0;
+        return committed_;
+    }
+
+private:
+    pid_t child_ = 0;
+    int release_ = -1;
+    bool committed_ = false;
+};
+
+// The two journals a store can have: WAL as the game sets it up, and SQLite's
+// rollback journal, where an exclusive lock keeps readers out too.
+struct JournalCase {
+    const char* name;
+    const char* mode;
+};
+const JournalCase journalCases[] = {{"WAL", "WAL"}, {"rollback journal", "DELETE"}};
+
+void makeProgressWithJournal(const fs::path& file, const char* mode) {
+    makeProgress(file);
+    RawDb(file).exec(std::string("PRAGMA journal_mode = ") + mode);
+}
+
+// How many rows of the file hold key with the value 1.
+long long countOf(const fs::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    long long count = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs WHERE key = ?1 AND value = 1", -1, &stmt,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        count = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    return count;
+}
+
+TEST_F(PrefsStoreTest, AStoreLockedByAnotherProgramIsReadKeptAndSavedToLater) {
+    if (!secondProcessPossible()) GTEST_SKIP() << "this build starts no second process";
+    for (const JournalCase& c : journalCases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir caseDir;
+        const fs::path f = caseDir.path() / "progress.sqlite3";
+        makeProgressWithJournal(f, c.mode);
+        test::QuietLog caseLog;
+        std::int64_t now = 0;
+        {
+            ExclusiveHolder holder(f);
+            PrefsStore store(f, caseLog);
+            store.setClock([&now] { return now; });
+            EXPECT_TRUE(store.setAside().empty()) << "a locked store is no damaged one";
+            EXPECT_TRUE(fs::is_regular_file(f));
+            for (const std::string& line : caseLog.lines())
+                EXPECT_EQ(line.find("set aside"), std::string::npos) << line;
+            EXPECT_EQ(store.GetInt("Level1Button"), 1) << "the progress in the file is read";
+            EXPECT_EQ(store.GetInt("Cat"), 1);
+
+            store.SetInt("Level2Button", 1);
+            store.flush();
+            EXPECT_EQ(store.pendingWrites(), 1u) << "the lock is held: nothing can be written yet";
+            ASSERT_TRUE(holder.release());
+
+            now += PrefsStore::retryDelayMs;
+            store.flush();
+            EXPECT_EQ(store.pendingWrites(), 0u) << "saving is tried again once the lock is gone";
+            EXPECT_EQ(store.GetInt("Level1Button"), 1);
+        }
+        EXPECT_EQ(countOf(f, "Level2Button"), 1);
+        EXPECT_EQ(countOf(f, "Level1Button"), 1);
+        EXPECT_EQ(countOf(f, "Held"), 1) << "the other program's write is kept";
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(caseDir.path()))
+            names.push_back(entry.path().filename());
+        for (const std::string& name : names) EXPECT_EQ(name.find(".bad-"), std::string::npos) << name;
+    }
+}
+
+// A run whose store is held by another program from start to quit.
+TEST_F(PrefsStoreTest, AWinThatCannotBeSavedByQuitIsKeptAndSavedAtTheNextStart) {
+    if (!secondProcessPossible()) GTEST_SKIP() << "this build starts no second process";
+    makeProgressWithJournal(file, "DELETE");
+    const fs::path pending = PendingProgress::besideStore(file);
+    {
+        ExclusiveHolder holder(file);
+        {
+            PrefsStore store(file, log);
+            store.setClock([] { return std::int64_t{0}; }); // no retry during the run
+            store.SetInt("Level2Button", 1);
+            store.SetInt("a name with\na newline and 100% odd", 1);
+            store.flush();
+            log.takeNew();
+        }
+        const auto quit = log.takeNew();
+        ASSERT_EQ(quit.size(), 1u) << "one line at quit";
+        EXPECT_NE(quit.front().find(file.string()), std::string::npos) << quit.front();
+        EXPECT_NE(quit.front().find(pending.string()), std::string::npos) << quit.front();
+        EXPECT_NE(quit.front().find("2 changes"), std::string::npos) << quit.front();
+        ASSERT_TRUE(holder.release());
+    }
+    ASSERT_TRUE(fs::is_regular_file(pending));
+    EXPECT_EQ(countOf(file, "Level2Button"), 0) << "the store itself could not be written";
+
+    {
+        PrefsStore store(file, log);
+        EXPECT_EQ(store.GetInt("Level2Button"), 1);
+        EXPECT_EQ(store.GetInt("a name with\na newline and 100% odd"), 1);
+        EXPECT_EQ(store.GetInt("Level1Button"), 1);
+        EXPECT_EQ(store.pendingWrites(), 0u) << "saved at the start";
+        const auto start = log.takeNew();
+        ASSERT_EQ(start.size(), 1u);
+        EXPECT_NE(start.front().find("saved"), std::string::npos) << start.front();
+    }
+    EXPECT_EQ(countOf(file, "Level2Button"), 1);
+    EXPECT_FALSE(fs::exists(pending)) << "once in the store, the pending file goes";
+    EXPECT_EQ(PrefsStore(file, log).GetInt("Level2Button"), 1);
+    EXPECT_TRUE(log.takeNew().empty()) << "the next start has nothing to say";
+}
+
+TEST_F(PrefsStoreTest, TheLastTryAtQuitSavesOnceTheLockIsGone) {
+    if (!secondProcessPossible()) GTEST_SKIP() << "this build starts no second process";
+    makeProgressWithJournal(file, "DELETE");
+    {
+        ExclusiveHolder holder(file);
+        PrefsStore store(file, log);
+        store.setClock([] { return std::int64_t{0}; }); // the run itself never tries again
+        store.SetInt("Level2Button", 1);
+        store.flush();
+        ASSERT_EQ(store.pendingWrites(), 1u);
+        ASSERT_TRUE(holder.release());
+        log.takeNew();
+    }
+    EXPECT_EQ(countOf(file, "Level2Button"), 1) << "the win reaches the store at quit";
+    EXPECT_FALSE(fs::exists(PendingProgress::besideStore(file)));
+    EXPECT_TRUE(log.takeNew().empty()) << "nothing to report at quit";
+}
+
+// A full disk at start and at quit: the pending file goes to the spare folder
+// on another disk (root only: the small disk is a tmpfs of its own).
+TEST_F(PrefsStoreTest, OnAFullDiskWhatCannotBeSavedIsKeptInTheSpareFolder) {
+    const fs::path disk = dir.path() / "disk";
+    const fs::path spare = dir.path() / "cache";
+    fs::create_directory(disk);
+    auto mount = ScopedMount::make("-t tmpfs -o size=256k", "tmpfs", disk);
+    if (!mount) GTEST_SKIP() << "a full disk needs a small tmpfs, which only root can mount here";
+    const fs::path f = disk / "progress.sqlite3";
+    makeProgress(f);
+    const auto fill = [&] {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size())) filler.flush();
+        std::ofstream crumbs(disk / "crumbs", std::ios::binary);
+        while (crumbs.put('x')) crumbs.flush();
+    };
+    fill();
+    fs::path kept;
+    {
+        PrefsStore store(f, log, spare);
+        ASSERT_EQ(store.pendingPlaces().size(), 2u);
+        kept = store.pendingPlaces().back().file();
+        store.SetInt("Level2Button", 1);
+        store.flush();
+        log.takeNew();
+    }
+    const auto quit = log.takeNew();
+    ASSERT_EQ(quit.size(), 1u);
+    EXPECT_EQ(kept.parent_path(), spare);
+    EXPECT_NE(quit.front().find(kept.string()), std::string::npos) << quit.front();
+    EXPECT_FALSE(fs::exists(PendingProgress::besideStore(f)));
+    ASSERT_TRUE(fs::is_regular_file(kept));
+
+    fs::remove(disk / "filler");
+    fs::remove(disk / "crumbs");
+    {
+        PrefsStore store(f, log, spare);
+        EXPECT_EQ(store.GetInt("Level2Button"), 1);
+        EXPECT_EQ(store.pendingWrites(), 0u);
+    }
+    EXPECT_FALSE(fs::exists(kept));
+    EXPECT_EQ(countOf(f, "Level2Button"), 1);
+
+    // Full with no spare folder that can be written: the line says what is lost.
+    fill();
+    writeBytes(dir.path() / "no-folder", "a file where the spare folder should be");
+    {
+        PrefsStore store(f, log, dir.path() / "no-folder");
+        store.SetInt("Level3Button", 1);
+        log.takeNew();
+    }
+    const auto lost = log.takeNew();
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_NE(lost.front().find("1 change is lost"), std::string::npos) << lost.front();
+}
+
+TEST_F(PrefsStoreTest, ABadPendingFileIsSetAsideAndTheStoreWorks) {
+    makeProgress(file);
+    const fs::path pending = PendingProgress::besideStore(file);
+    writeBytes(pending, "peekapair pending progress 1\n1 Level2Button\nlots Level3Button\n");
+    {
+        PrefsStore store(file, log);
+        ASSERT_EQ(log.lines().size(), 1u);
+        const std::string line = log.lines().front();
+        EXPECT_NE(line.find(pending.string()), std::string::npos) << line;
+        EXPECT_NE(line.find("line 3"), std::string::npos) << line;
+        EXPECT_FALSE(store.HasKey("Level2Button")) << "a bad file is used not at all";
+        EXPECT_EQ(store.GetInt("Level1Button"), 1);
+        store.SetInt("Dog", 1);
+    }
+    EXPECT_FALSE(fs::exists(pending));
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        if (entry.path().filename().string().find(".pending.bad-") != std::string::npos)
+            aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readBytes(aside.front()), "peekapair pending progress 1\n1 Level2Button\nlots Level3Button\n");
+    EXPECT_EQ(countOf(file, "Dog"), 1);
+}
+
+TEST(PendingProgressFormat, EveryKeyRoundTripsOnItsOwnLine) {
+    std::map<std::string, int> values = {{"Level7Button", 1},
+                                         {"", 2},
+                                         {"100% sure", INT_MIN},
+                                         {"two\nlines\r\n", INT_MAX},
+                                         {"\x1b[31mred", 0},
+                                         {std::string("nul\0inside", 10), -5},
+                                         {"\xF0\x9F\x90\xB6 \xff\xfe", 3}};
+    std::string every;
+    for (int c = 0; c < 256; ++c) every += static_cast<char>(c);
+    values[every] = 4;
+    const std::string text = PendingProgress::encode(values);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(values.size()) + 1);
+    const PendingProgress::Contents back = PendingProgress::decode(text);
+    EXPECT_EQ(back.problem, "");
+    EXPECT_EQ(back.values, values);
+}
+
+TEST(PendingProgressFormat, AFaultNamesItsLine) {
+    const std::string head = "peekapair pending progress 1\n";
+    const struct {
+        std::string text;
+        const char* problem;
+    } cases[] = {
+        {"", "line 1"},
+        {"peekapair pending progress 2\n1 Cat\n", "line 1"},
+        {head + "1 Cat\n1 Dog", "line 3: it is cut short"},
+        {head + "1Cat\n", "line 2: no space"},
+        {head + " Cat\n", "line 2: the value"},
+        {head + "1 Cat\nx1 Dog\n", "line 3: the value"},
+        {head + "2147483648 Cat\n", "line 2: the value"},
+        {head + "+1 Cat\n", "line 2: the value"},
+        {head + "1 C%4\n", "line 2: the key holds a %"},
+        {head + "1 C%zz\n", "line 2: the key holds a %"},
+        {head + "1 two words\n", "line 2: the key holds a byte"},
+        {head + "1 tab\there\n", "line 2: the key holds a byte"},
+    };
+    for (const auto& c : cases) {
+        const PendingProgress::Contents got = PendingProgress::decode(c.text);
+        EXPECT_NE(got.problem.find(c.problem), std::string::npos) << c.text << " gave: " << got.problem;
+        EXPECT_TRUE(got.values.empty()) << c.text;
+    }
 }
 
 // The default file -------------------------------------------------------

@@ -327,7 +327,9 @@
   // before it starts, so the category is there after a reload.
   const PHOTO_PAGE = -3;            // a packed item's page for photo i is PHOTO_PAGE - i (WebGame::photoPage)
   const PHOTO_HEAD_BYTES = 1 << 20; // what tells whether a file may be a photo, before all of it is read
-  const PHOTO_DB = {name: 'peekapair', version: 1, store: 'photos'};
+  // The game's IndexedDB: the photos and, since version 2, the progress.
+  const GAME_DB = {name: 'peekapair', version: 2, photos: 'photos', progress: 'progress'};
+  const PHOTO_DB = {name: GAME_DB.name, version: GAME_DB.version, store: GAME_DB.photos};
   const PHOTO_DB_WAIT_MS = 3000;    // a storage that has not answered by then does not hold up the game
   const photoImages = new Map();    // photo index -> a canvas of its square, made when first drawn
   let photoDb = null;               // null where the browser's storage cannot be used
@@ -342,33 +344,185 @@
     });
   }
 
-  function openPhotoDb() {
-    if (!window.indexedDB) return Promise.reject(new Error('this browser has no IndexedDB'));
-    const open = indexedDB.open(PHOTO_DB.name, PHOTO_DB.version);
-    open.onupgradeneeded = () => open.result.createObjectStore(PHOTO_DB.store, {keyPath: 'file'});
-    return request(open);
+  // Opened once for the photos and the progress; each store made the first time.
+  let gameDbOpening = null;
+  function openGameDb() {
+    if (!gameDbOpening) {
+      gameDbOpening = (async () => {
+        if (!window.indexedDB) throw new Error('this browser has no IndexedDB');
+        const open = indexedDB.open(GAME_DB.name, GAME_DB.version);
+        open.onupgradeneeded = () => {
+          const db = open.result;
+          if (!db.objectStoreNames.contains(GAME_DB.photos)) db.createObjectStore(GAME_DB.photos, {keyPath: 'file'});
+          if (!db.objectStoreNames.contains(GAME_DB.progress)) db.createObjectStore(GAME_DB.progress);
+        };
+        return request(open);
+      })();
+    }
+    return gameDbOpening;
+  }
+
+  // What the game's storage answers within PHOTO_DB_WAIT_MS, else an error.
+  async function withinWait(work) {
+    let timer;
+    const late = new Promise((_, fail) => {
+      timer = setTimeout(() => fail(new Error(`no answer within ${PHOTO_DB_WAIT_MS / 1000} s`)), PHOTO_DB_WAIT_MS);
+    });
+    try {
+      return await Promise.race([work(), late]);
+    } finally {
+      clearTimeout(timer);
+    }
   }
 
   // The photos kept from earlier visits: [{file, pixels}]; none where storage
   // cannot be used. Then nothing is written to it either, so that photos kept
   // but not read this time are not replaced by those chosen now.
   async function loadStoredPhotos() {
-    let timer;
-    const late = new Promise((_, fail) => {
-      timer = setTimeout(() => fail(new Error(`no answer within ${PHOTO_DB_WAIT_MS / 1000} s`)), PHOTO_DB_WAIT_MS);
-    });
     try {
-      const db = await Promise.race([openPhotoDb(), late]);
-      const photos = await Promise.race([request(db.transaction(PHOTO_DB.store).objectStore(PHOTO_DB.store).getAll()), late]);
-      photoDb = db;
-      return photos;
+      return await withinWait(async () => {
+        const db = await openGameDb();
+        const photos = await request(db.transaction(PHOTO_DB.store).objectStore(PHOTO_DB.store).getAll());
+        photoDb = db;
+        return photos;
+      });
     } catch (e) {
       photoStoreNotes.push(`photos: the browser's storage cannot be used (${e.message}); ` +
         'photos chosen now last for this visit');
       return [];
-    } finally {
-      clearTimeout(timer);
     }
+  }
+
+  // ---- The child's progress: in IndexedDB, written in the frame of each change ----
+
+  // Each flush of the core hands its changes over at once; they are written in a
+  // durable transaction begun then and there, so a browser killed right after a
+  // win keeps it (local storage reaches the disk seconds later). A change stays
+  // pending until a transaction holding its latest value completes; a refused
+  // write is said once in the game's log and tried again.
+  const LOCAL_PREFIX = 'peekapair.';
+  const PROGRESS_RETRY_MS = 1000;
+  let progressDb = null;            // where progress is written; null: local storage, or nowhere
+  let progressLocal = false;        // local storage keeps the progress (IndexedDB cannot be used)
+  const progressPending = new Map(); // key -> {value, change}, not yet known to be stored
+  let progressChanges = 0;
+  let progressWrites = 0;           // transactions under way
+  let progressRefused = false;      // the refusal was told; the next success is told too
+  let progressRetry = null;
+  const progressNotes = [];         // for the game's log once it runs
+  let progressWaiters = [];
+
+  function readLocalProgress() {
+    const storage = window.localStorage;
+    const entries = {};
+    for (let i = 0; i < storage.length; ++i) {
+      const key = storage.key(i);
+      if (key.startsWith(LOCAL_PREFIX)) entries[key.slice(LOCAL_PREFIX.length)] = storage.getItem(key);
+    }
+    return entries;
+  }
+
+  // What the core reads at its start (BrowserProgressStore): the entries, how
+  // their keys are named where they lie, and whether to carry them over.
+  async function loadStoredProgress() {
+    let dbError;
+    try {
+      const stored = await withinWait(async () => {
+        const db = await openGameDb();
+        const store = db.transaction(GAME_DB.progress).objectStore(GAME_DB.progress);
+        const [keys, values] = await Promise.all([request(store.getAllKeys()), request(store.getAll())]);
+        progressDb = db;
+        return {keys, values};
+      });
+      if (stored.keys.length > 0) {
+        const entries = {};
+        stored.keys.forEach((key, i) => {
+          if (typeof key === 'string') entries[key] = stored.values[i];
+          else progressNotes.push(`progress: an entry of the browser's storage under ${JSON.stringify(key)} is no key of the game and is passed over`);
+        });
+        return {entries};
+      }
+    } catch (e) {
+      dbError = e;
+    }
+    // Nothing in IndexedDB yet: what an earlier version kept in local storage is
+    // read once and carried over, and left as it is.
+    try {
+      const entries = readLocalProgress();
+      if (progressDb) return {entries, prefix: LOCAL_PREFIX, carryOver: true};
+      progressLocal = true;
+      progressNotes.push(`progress: IndexedDB cannot be used (${dbError.message}); local storage keeps the progress`);
+      return {entries, prefix: LOCAL_PREFIX};
+    } catch (e) {
+      if (progressDb) return {entries: {}};
+      return {error: dbError.message === e.message ? e.message : `${dbError.message}; ${e.message}`};
+    }
+  }
+
+  function progressWritten() {
+    if (progressWrites > 0 || progressPending.size > 0) return;
+    const waiters = progressWaiters;
+    progressWaiters = [];
+    waiters.forEach((done) => done());
+  }
+
+  function progressFailed(error, keys) {
+    if (!progressRefused) {
+      // After the core's flush that asked, which may be its start, has returned.
+      const line = `progress: the browser refused to store ${keys[0]} (${error && error.message || error}); ` +
+        'play goes on, and it is tried again';
+      setTimeout(() => gameLog(line), 0);
+    }
+    progressRefused = true;
+    if (!progressRetry) progressRetry = setTimeout(() => { progressRetry = null; writeProgress(); }, PROGRESS_RETRY_MS);
+  }
+
+  // Writes every pending change in one durable transaction.
+  function writeProgress() {
+    if (progressPending.size === 0) return;
+    const batch = [...progressPending].map(([key, {value, change}]) => ({key, value, change}));
+    let transaction;
+    try {
+      transaction = progressDb.transaction(GAME_DB.progress, 'readwrite', {durability: 'strict'});
+      const store = transaction.objectStore(GAME_DB.progress);
+      for (const {key, value} of batch) store.put(value, key);
+      if (transaction.commit) transaction.commit(); // now, not when the page next idles
+    } catch (e) {
+      try { transaction?.abort(); } catch { /* already ended */ }
+      progressFailed(e, batch.map((b) => b.key));
+      return;
+    }
+    ++progressWrites;
+    transaction.oncomplete = () => {
+      --progressWrites;
+      for (const {key, change} of batch) if (progressPending.get(key)?.change === change) progressPending.delete(key);
+      if (progressRefused && progressPending.size === 0) {
+        progressRefused = false;
+        gameLog('progress: the browser stores it again');
+      }
+      progressWritten();
+    };
+    transaction.onabort = () => {
+      --progressWrites;
+      progressFailed(transaction.error || new Error('the write was abandoned'), batch.map((b) => b.key));
+      progressWritten();
+    };
+  }
+
+  // The core's changes since its last flush ({key: value}); '' or why they cannot be kept.
+  function saveProgress(entries) {
+    if (progressLocal) {
+      try {
+        for (const [key, value] of Object.entries(entries)) window.localStorage.setItem(LOCAL_PREFIX + key, String(value));
+        return '';
+      } catch (e) {
+        return String(e && e.message || e);
+      }
+    }
+    if (!progressDb) return 'the browser keeps no storage for the game';
+    for (const [key, value] of Object.entries(entries)) progressPending.set(key, {value, change: ++progressChanges});
+    writeProgress();
+    return '';
   }
 
   function handStoredPhotos(photos) {
@@ -797,6 +951,14 @@
       redraw = true;
       return answer;
     },
+    // Resolves once every change of the progress so far is in the browser's storage.
+    progressSettled() {
+      requireStarted();
+      return new Promise((done) => {
+        progressWaiters.push(done);
+        progressWritten();
+      });
+    },
     // Resolves once the photos chosen (or cleared) so far are read, in the game and stored.
     photosSettled() {
       requireStarted();
@@ -829,16 +991,19 @@
     }
     applyLayout();
     try {
-      const [module, index, photos] = await Promise.all([
+      const [module, index, photos, progress] = await Promise.all([
         loadCore(),
         fetch('pictures/atlas.json').then((r) => {
           if (!r.ok) throw new Error('pictures/atlas.json: HTTP ' + r.status);
           return r.json();
         }),
         loadStoredPhotos(),
+        loadStoredProgress(),
       ]);
       core = module;
       atlas = index;
+      core.peekapairProgress = progress;
+      core.peekapairSaveProgress = saveProgress;
       handStoredPhotos(photos);
     } catch (e) {
       showProblem('The game could not be loaded (' + e.message + '). Check the connection and try again.');
@@ -858,6 +1023,7 @@
     }
     applyLayout();
     photoStoreNotes.forEach(gameLog);
+    progressNotes.forEach(gameLog);
     makePhotoInput();
     listen();
     draw();
