@@ -148,15 +148,15 @@ TEST(PhotoCategory, AFolderOfPhotosPlaysLevelsAndFillsItsGallery) {
 }
 
 // The first start squares every photo once: a photo of 36 megapixels costs the
-// memory of its square, not of its pixels (some 150 MB as a whole picture). The
-// same start with a small photo in its place is the measure, so that the figure
-// holds under the sanitizers too.
+// memory of its square, not of its pixels (some 150 MB as a whole picture),
+// interlaced or not. The same start with a small photo in its place is the
+// measure, so that the figure holds under the sanitizers too.
 TEST(PhotoCategory, ALargePngCostsTheMemoryOfItsSquare) {
-    const auto firstStart = [](std::uint32_t side) {
+    const auto firstStart = [](std::uint32_t side, int interlace) {
         TempDir dir;
         const fs::path photos = dir.path() / "data" / "photos";
         fs::create_directories(photos);
-        writeBytes(photos / "Blue sky.png", flatPng(side, {0x30, 0x80, 0xC0}));
+        writeBytes(photos / "Blue sky.png", flatPng(side, {0x30, 0x80, 0xC0}, interlace));
         writeBytes(photos / "Dog.png", pngBytes(quarters(40, 40)));
         EXPECT_LT(fs::file_size(photos / "Blue sky.png"), 1u << 20) << "the photo packs to little";
         const ProcessResult run = runProgram(PEEKAPAIR_BINARY, program(dir), "objects\nquit\n", dir.path());
@@ -168,11 +168,22 @@ TEST(PhotoCategory, ALargePngCostsTheMemoryOfItsSquare) {
         }
         return run.peakMegabytes;
     };
-    const double small = firstStart(400);
-    const double large = firstStart(6000);
-    EXPECT_LT(large - small, 20.0) << "a 6000 x 6000 photo peaked at " << large << " MB, a 400 x 400 one at "
-                                   << small << " MB";
-    RecordProperty("peak_megabytes", std::to_string(large));
+    const struct {
+        const char* name;
+        int interlace;
+        const char* property;
+    } cases[] = {
+        {"not interlaced", PNG_INTERLACE_NONE, "peak_megabytes"},
+        {"interlaced", PNG_INTERLACE_ADAM7, "interlaced_peak_megabytes"},
+    };
+    const double small = firstStart(400, PNG_INTERLACE_NONE);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double large = firstStart(6000, c.interlace);
+        EXPECT_LT(large - small, 20.0)
+            << "a 6000 x 6000 photo peaked at " << large << " MB, a 400 x 400 one at " << small << " MB";
+        RecordProperty(c.property, std::to_string(large));
+    }
 }
 
 TEST(PhotoCategory, FewerThanTwoPhotosShowNoCategoryAndTheParentPicksTheCardBack) {

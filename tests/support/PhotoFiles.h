@@ -89,31 +89,26 @@ inline PhotoBytes pngRowsBytes(std::uint32_t width, std::uint32_t height, int co
     png_set_IHDR(png, info, width, height, bitDepth, colourType, interlace, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    const std::size_t rowBytes = png_get_rowbytes(png, info);
-    if (interlace == PNG_INTERLACE_NONE) {
-        std::vector<std::uint8_t> row(rowBytes);
+    // Interlaced, libpng takes every row once a pass and keeps that pass's
+    // pixels, so no more than a row is held however large the picture.
+    const int passes = png_set_interlace_handling(png);
+    std::vector<std::uint8_t> row(png_get_rowbytes(png, info));
+    for (int pass = 0; pass < passes; ++pass)
         for (std::uint32_t y = 0; y < height; ++y) {
             fill(y, row.data());
             png_write_row(png, row.data());
         }
-    } else {
-        std::vector<std::uint8_t> whole(rowBytes * height);
-        std::vector<png_bytep> rows(height);
-        for (std::uint32_t y = 0; y < height; ++y) fill(y, rows[y] = whole.data() + rowBytes * y);
-        png_write_image(png, rows.data());
-    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
 }
 
 // A PNG of side x side RGB pixels all of one colour: it packs to nearly nothing.
-inline PhotoBytes flatPng(std::uint32_t side, std::array<std::uint8_t, 3> colour) {
-    return pngRowsBytes(side, side, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE,
-                        [&](std::uint32_t, std::uint8_t* row) {
-                            for (std::uint32_t x = 0; x < side; ++x)
-                                std::copy(colour.begin(), colour.end(), row + 3 * x);
-                        });
+inline PhotoBytes flatPng(std::uint32_t side, std::array<std::uint8_t, 3> colour,
+                          int interlace = PNG_INTERLACE_NONE) {
+    return pngRowsBytes(side, side, PNG_COLOR_TYPE_RGB, 8, interlace, [&](std::uint32_t, std::uint8_t* row) {
+        for (std::uint32_t x = 0; x < side; ++x) std::copy(colour.begin(), colour.end(), row + 3 * x);
+    });
 }
 
 // The CRC of a PNG chunk (over its type and data).

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace pap {
 namespace {
@@ -209,6 +212,8 @@ TEST(PhotoDecoder, APngReadRowByRowGivesTheSquareOfTheWholePicture) {
         {"grey and alpha", 130, 130, PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE, 2},
         {"RGB of 16 bits", 150, 140, PNG_COLOR_TYPE_RGB, 16, PNG_INTERLACE_NONE, 6},
         {"interlaced RGBA", 211, 170, PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_ADAM7, 4},
+        // Its first pass is 63 columns wide, a column short of the square.
+        {"interlaced, its first pass too small", 504, 520, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_ADAM7, 3},
         {"smaller than the square", 20, 31, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, 3},
     };
     for (const auto& c : cases) {
@@ -227,6 +232,104 @@ TEST(PhotoDecoder, APngReadRowByRowGivesTheSquareOfTheWholePicture) {
         EXPECT_EQ(read.square->width, expected.width);
         EXPECT_TRUE(read.square->pixels == expected.pixels);
     }
+}
+
+// A PNG of width x height whose channel k of pixel (x, y) is sample(x, y, k),
+// from 0 to 1, in 8 or 16 bits.
+PhotoBytes sampledPng(std::uint32_t width, std::uint32_t height, int colourType, int bitDepth, int interlace,
+                      int channels, const std::function<double(std::uint32_t, std::uint32_t, int)>& sample) {
+    const int bytes = bitDepth / 8;
+    return pngRowsBytes(
+        width, height, colourType, bitDepth, interlace, [&](std::uint32_t y, std::uint8_t* row) {
+            for (std::uint32_t x = 0; x < width; ++x)
+                for (int k = 0; k < channels; ++k) {
+                    const auto most = static_cast<double>((1u << bitDepth) - 1);
+                    const auto v =
+                        static_cast<std::uint32_t>(std::lround(std::clamp(sample(x, y, k), 0.0, 1.0) * most));
+                    std::uint8_t* p = row + (std::size_t{x} * channels + k) * bytes;
+                    if (bytes == 2) *p++ = static_cast<std::uint8_t>(v >> 8);
+                    *p = static_cast<std::uint8_t>(v);
+                }
+        });
+}
+
+// The mean and the largest difference of two squares' channel values.
+std::pair<double, int> differenceOf(const RgbaImage& a, const RgbaImage& b) {
+    double total = 0;
+    int most = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+        const int d = std::abs(int{a.pixels[i]} - int{b.pixels[i]});
+        total += d;
+        most = std::max(most, d);
+    }
+    return {total / static_cast<double>(a.pixels.size()), most};
+}
+
+// An interlaced PNG whose first Adam7 pass (every 8th pixel of every 8th row)
+// covers the square is squared from that pass alone: so it is read in the
+// memory of a row, and a smooth picture's square is close to the whole one's.
+TEST(PhotoDecoder, ALargeInterlacedPngIsSquaredFromItsFirstPass) {
+    constexpr int side = 64;
+    // Red where the first pass samples, blue elsewhere: the square is all red.
+    const PhotoBytes grid = sampledPng(520, 505, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_ADAM7, 3,
+                                       [](std::uint32_t x, std::uint32_t y, int k) {
+                                           const bool sampled = x % 8 == 0 && y % 8 == 0;
+                                           return (sampled ? k == 0 : k == 2) ? 1.0 : 0.0;
+                                       });
+    const PhotoSquareResult first = PhotoDecoder::squareOf(grid, side);
+    ASSERT_TRUE(first.square) << first.problem;
+    ASSERT_EQ(first.square->width, side);
+    ASSERT_EQ(first.square->height, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            ASSERT_EQ(std::vector<std::uint8_t>(first.square->at(x, y), first.square->at(x, y) + 4),
+                      (std::vector<std::uint8_t>{255, 0, 0, 255}))
+                << "at " << x << ", " << y;
+
+    const auto smooth = [](std::uint32_t x, std::uint32_t y, int k) {
+        // Alpha stays well above 0, where a small difference would be a large
+        // one in the colour it divides.
+        const double wave = std::sin(x / 300.0 + k) * std::cos(y / 250.0 - k);
+        return k == 3 ? 0.65 + 0.3 * wave : 0.5 + 0.45 * wave;
+    };
+    const struct {
+        const char* name;
+        std::uint32_t width, height;
+        int colourType, bitDepth, channels;
+    } cases[] = {
+        {"RGB, the first pass just covering the square", 505, 700, PNG_COLOR_TYPE_RGB, 8, 3},
+        {"RGBA, see-through in parts", 900, 640, PNG_COLOR_TYPE_RGB_ALPHA, 8, 4},
+        {"grey of 16 bits", 700, 700, PNG_COLOR_TYPE_GRAY, 16, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The whole picture's square: the same pixels, not interlaced, which
+        // are read row by row in full.
+        const auto png = [&](int interlace) {
+            return sampledPng(c.width, c.height, c.colourType, c.bitDepth, interlace, c.channels, smooth);
+        };
+        const PhotoSquareResult whole = PhotoDecoder::squareOf(png(PNG_INTERLACE_NONE), side);
+        ASSERT_TRUE(whole.square) << whole.problem;
+        const RgbaImage& expected = *whole.square;
+        const PhotoBytes bytes = png(PNG_INTERLACE_ADAM7);
+        const PhotoSquareResult read = PhotoDecoder::squareOf(bytes, side);
+        ASSERT_TRUE(read.square) << read.problem;
+        ASSERT_EQ(read.square->width, expected.width);
+        ASSERT_EQ(read.square->height, expected.height);
+        const auto [mean, most] = differenceOf(*read.square, expected);
+        EXPECT_LT(mean, 1.5);
+        EXPECT_LE(most, 4);
+    }
+
+    // Cut short within its first pass, it is refused and says so.
+    const PhotoBytes noise = sampledPng(
+        800, 800, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_ADAM7, 3, [](std::uint32_t x, std::uint32_t y, int k) {
+            return ((x * 7919u + y * 104729u + k * 31u) * 2654435761u >> 24) / 255.0;
+        });
+    const PhotoSquareResult cut =
+        PhotoDecoder::squareOf(PhotoBytes(noise.begin(), noise.begin() + 2000), side);
+    EXPECT_FALSE(cut.square);
+    EXPECT_EQ(cut.problem, "the PNG cannot be decoded: the file ends early");
 }
 
 TEST(PhotoFolder, ReadsThePhotosByNameAndSkipsEveryOtherFileWithOneLine) {
