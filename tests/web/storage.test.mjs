@@ -165,10 +165,14 @@ test('a damaged entry of IndexedDB is named in the log and reads 0; the others a
 
 // Chromium started by hand, so that its process can be killed outright: a
 // profile of the test's own, driven over the DevTools protocol.
+// It has a process group of its own, so that a kill takes all its processes at
+// once, as a crash of the whole browser would; only root needs its sandbox off.
 async function killableBrowser(profile) {
-  const child = spawn(chromiumPath(), ['--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run',
+  const asRoot = process.getuid?.() === 0 ? ['--no-sandbox'] : [];
+  const child = spawn(chromiumPath(), ['--headless=new', ...asRoot, '--disable-gpu', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank'], {stdio: ['ignore', 'ignore', 'pipe']});
+    `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank'],
+  {stdio: ['ignore', 'ignore', 'pipe'], detached: true});
   const endpoint = await new Promise((done, fail) => {
     let said = '';
     const timer = setTimeout(() => fail(new Error('chromium did not open its DevTools port: ' + said)), 20000);
@@ -183,14 +187,24 @@ async function killableBrowser(profile) {
     child.on('exit', () => fail(new Error('chromium ended: ' + said)));
   });
   const browser = await chromium.connectOverCDP(endpoint);
-  return {child, context: browser.contexts()[0], browser};
+  const gone = new Promise((done) => child.on('exit', done));
+  const kill = async () => {
+    try {
+      process.kill(-child.pid, 'SIGKILL');
+    } catch {
+      // the whole group has ended already
+    }
+    await gone;
+  };
+  return {child, context: browser.contexts()[0], browser, kill};
 }
 
 test('a browser killed right after the last pair keeps the win', async () => {
   const site = await startSite();
   const profile = mkdtempSync(join(tmpdir(), 'peekapair-chromium-'));
+  let first;
   try {
-    const first = await killableBrowser(profile);
+    first = await killableBrowser(profile);
     const {page} = await openGame(first.context, site.url);
     await command(page, 'start Level1');
     await command(page, 'frames 2');
@@ -207,9 +221,7 @@ test('a browser killed right after the last pair keeps the win', async () => {
     }
     assert.deepEqual(await command(page, 'prefs Level1Button'), {key: 'Level1Button', value: 1});
     await page.evaluate(() => window.peekapair.progressSettled());
-    const gone = new Promise((done) => first.child.on('exit', done));
-    first.child.kill('SIGKILL');
-    await gone;
+    await first.kill();
 
     const second = await killableBrowser(profile);
     try {
@@ -217,11 +229,12 @@ test('a browser killed right after the last pair keeps the win', async () => {
       assert.deepEqual(await command(reopened.page, 'prefs Level1Button'), {key: 'Level1Button', value: 1});
     } finally {
       await second.browser.close();
-      second.child.kill('SIGKILL');
+      await second.kill();
     }
   } finally {
-    rmSync(profile, {recursive: true, force: true});
+    await first?.kill();
     await site.close();
+    rmSync(profile, {recursive: true, force: true, maxRetries: 5, retryDelay: 200});
   }
 });
 
