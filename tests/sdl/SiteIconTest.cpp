@@ -2,10 +2,9 @@
 // shows (make_icons), on the board's cream, inside a maskable icon's safe zone.
 
 #include "console/ConsoleProcess.h"
+#include "sdl/RgbaFile.h"
 #include "support/TestWorld.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,17 +13,6 @@
 
 namespace pap::test {
 namespace {
-
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-Surface loadRgba(const std::filesystem::path& file) {
-    Surface loaded(IMG_Load(file.c_str()));
-    if (!loaded) return nullptr;
-    return Surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-}
 
 const std::uint8_t* pixel(const SDL_Surface& s, int x, int y) {
     return static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch + x * 4;

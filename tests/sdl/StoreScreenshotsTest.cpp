@@ -1,8 +1,8 @@
 // The metainfo's screenshots, as the build took them: the advertising off, the
 // sound on.
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include "sdl/RgbaFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,17 +12,6 @@
 
 namespace pap::test {
 namespace {
-
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-Surface loadRgba(const std::filesystem::path& file) {
-    Surface loaded(IMG_Load(file.c_str()));
-    if (!loaded) return nullptr;
-    return Surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-}
 
 // The share of a band of rows that is the board's cream.
 double creamShare(const SDL_Surface& s, int firstRow, int rows) {

@@ -7,9 +7,9 @@
 #include "platform/Engine.h"
 #include "platform/Links.h"
 #include "platform/Log.h"
-#include "platform/linux/PrefsStore.h"
 #include "platform/Random.h"
 #include "platform/Sound.h"
+#include "platform/linux/PrefsStore.h"
 
 #include <cmath>
 #include <deque>
