@@ -7,6 +7,7 @@
 #include "game/RegisterComponents.h"
 #include "platform/EmojiFont.h"
 #include "platform/Registry.h"
+#include "platform/SystemFont.h"
 #include "session/GameRules.h"
 
 #include <cstddef>
@@ -47,7 +48,7 @@ inline void writeFile(const std::filesystem::path& file, const std::uint8_t* dat
 }
 
 inline const EmojiFont& emojiFont() {
-    static const EmojiFont font;
+    static const EmojiFont font(pap::emojiFont.file());
     return font;
 }
 
