@@ -164,16 +164,17 @@ test('a damaged entry of IndexedDB is named in the log and reads 0; the others a
 });
 
 // Chromium started by hand, so that its process can be killed outright: a
-// profile of the test's own, driven over the DevTools protocol.
-// It has a process group of its own, so that a kill takes all its processes at
-// once, as a crash of the whole browser would; only root needs its sandbox off.
-async function killableBrowser(profile) {
-  const asRoot = process.getuid?.() === 0 ? ['--no-sandbox'] : [];
-  const child = spawn(chromiumPath(), ['--headless=new', ...asRoot, '--disable-gpu', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+// profile of the test's own, driven over the DevTools protocol. It has a process
+// group of its own, so that a kill takes all its processes at once, as a crash of
+// the whole browser would. Its sandbox stays on but for root, and where the
+// system gives it none (a chroot, where no user namespace can be made); the page
+// tests that playwright-core starts always run without one.
+function startChromium(profile, sandbox) {
+  const child = spawn(chromiumPath(), ['--headless=new', ...(sandbox ? [] : ['--no-sandbox']), '--disable-gpu',
+    '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
     `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank'],
   {stdio: ['ignore', 'ignore', 'pipe'], detached: true});
-  const endpoint = await new Promise((done, fail) => {
+  const endpoint = new Promise((done, fail) => {
     let said = '';
     const timer = setTimeout(() => fail(new Error('chromium did not open its DevTools port: ' + said)), 20000);
     child.stderr.on('data', (chunk) => {
@@ -184,8 +185,22 @@ async function killableBrowser(profile) {
         done(found[1]);
       }
     });
-    child.on('exit', () => fail(new Error('chromium ended: ' + said)));
+    child.on('exit', () => {
+      clearTimeout(timer);
+      fail(Object.assign(new Error('chromium ended: ' + said), {noSandbox: /No usable sandbox/.test(said)}));
+    });
   });
+  return {child, endpoint};
+}
+
+async function killableBrowser(profile) {
+  let started = startChromium(profile, process.getuid?.() !== 0);
+  const endpoint = await started.endpoint.catch((e) => {
+    if (!e.noSandbox) throw e;
+    started = startChromium(profile, false);
+    return started.endpoint;
+  });
+  const {child} = started;
   const browser = await chromium.connectOverCDP(endpoint);
   const gone = new Promise((done) => child.on('exit', done));
   const kill = async () => {

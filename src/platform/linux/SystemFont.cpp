@@ -50,3 +50,17 @@ std::filesystem::path SystemFont::file() const {
 }
 
 } // namespace pap
+
+// fontconfig keeps a few bytes of its answers for itself until the process ends;
+// the checked build is there to find the game's leaks, not the library's.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+// Quietly: the game's standard error is what its tests read.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
+#endif
