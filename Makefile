@@ -70,7 +70,7 @@ SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DPEEKAPAIR_SANITIZE=ON \
 	-DCMAKE_CXX_FLAGS=-Werror
 FUZZ_SECONDS ?= 60
-FUZZERS := fuzz_scene_parser fuzz_category_loader fuzz_settings_file fuzz_command_reader
+FUZZERS := fuzz_scene_parser fuzz_category_loader fuzz_settings_file fuzz_command_reader fuzz_pending_progress
 
 $(SANITIZE_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(SANITIZE_BUILD) $(SANITIZE_FLAGS)
