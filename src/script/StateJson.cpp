@@ -137,7 +137,7 @@ void togetherJson(const MainScript* main, json& state) {
         return;
     }
     const Players& table = together->players();
-    const std::vector<int> crowned = together->over() ? table.mostPairs() : std::vector<int>{};
+    const std::vector<int> crowned = together->ended() ? table.mostPairs() : std::vector<int>{};
     for (int i = 0; i < table.count(); ++i) {
         const Player& player = table.all()[static_cast<std::size_t>(i)];
         players.push_back({{"face", player.faceName()},

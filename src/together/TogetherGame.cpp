@@ -147,6 +147,7 @@ void TogetherGame::levelDealt(TurnBoard& board, int level) {
     const bool wasPlaying = playing_;
     playing_ = !players_.empty();
     over_ = false;
+    ended_ = false;
     passing_ = false;
     computerFirst_ = -1;
     expected_.reset();
@@ -330,6 +331,7 @@ void TogetherGame::fly() {
 
 void TogetherGame::showEnd(bool lastLevel) {
     over_ = true;
+    ended_ = true;
     flight_.reset();
     need(endPanel, "endPanel").SetActive(true);
     if (nextControl) nextControl->SetActive(!lastLevel);

@@ -67,7 +67,10 @@ public:
     void showEnd(bool lastLevel);
 
     const Players& players() const { return players_; }
+    // Every pair is found (the end shows a second later).
     bool over() const { return over_; }
+    // The end shows, with its crowns.
+    bool ended() const { return ended_; }
     const std::optional<ComputerPlayer>& computer() const { return computer_; }
 
     void Start() override;
@@ -109,6 +112,7 @@ private:
     TurnBoard* board_ = nullptr;
     bool playing_ = false;
     bool over_ = false;
+    bool ended_ = false;
     bool passing_ = false;
     int computerFirst_ = -1;
     PictureRef lastSeen_;
