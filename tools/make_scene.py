@@ -427,14 +427,15 @@ def face(name):
 
 
 def faces_tile(name, position, size, faces, on_click, extra_children=()):
-    """A tile that shows the players as their faces, side by side."""
-    side = size * (0.62 if len(faces) <= 2 else 0.44)
-    step = size * 0.8 / max(len(faces), 1) if len(faces) > 2 else side * 0.82
-    spots = row_positions(len(faces), step, 0)
+    """A tile that shows the players as their faces, side by side, its colour
+    showing at either end."""
+    width, height = size
+    side = round(min(height * 0.62, width * 0.76 / len(faces) - 8))
+    spots = row_positions(len(faces), side + 8, 0)
     pictures = [image(f"Face{i + 1}", spot, [side, side], picture) for i, (spot, picture) in enumerate(zip(spots, faces))]
     for picture in pictures:
         picture["components"]["UiImage"]["blocksInput"] = False
-    return button(name, position, size, icon("PlayersTile"), on_click, children=pictures + list(extra_children))
+    return button(name, position, list(size), icon("PlayersTile"), on_click, children=pictures + list(extra_children))
 
 
 PLAYERS_CHOICE = f"{MENU}/PlayersChoice"
@@ -448,27 +449,28 @@ PLAYER_CHOICES = [("One", "1", [face(SEAT_FACES[0])]),
 
 def players_control():
     """The two faces on the main menu open the choice of players."""
-    return portrait(faces_tile("Players", [-400, -50], 150, [face(f) for f in SEAT_FACES[:2]],
-                               [show(PLAYERS_CHOICE)]), [-230, 80], 140)
+    return portrait(faces_tile("Players", [-400, -50], [190, 150], [face(f) for f in SEAT_FACES[:2]],
+                               [show(PLAYERS_CHOICE)]), [-230, 80], [170, 130])
 
 
 def players_choice():
     """One child alone, two to four children, or a child and the computer: the
     chosen one wears the star. Upright, the choices stand two by two."""
     path = PLAYERS_CHOICE
-    tall = [[-130, -250], [130, -250], [-130, 0], [130, 0], [0, 250]]
+    spots = row_positions(3, 370, -110) + row_positions(2, 370, 110)
+    tall = [[-160, -280], [160, -280], [-160, -70], [160, -70], [0, 140]]
     options = []
-    for (name, arg, faces), spot, tall_spot in zip(PLAYER_CHOICES, row_positions(5, 220, 30), tall):
-        chosen = image("Chosen", [70, -70], [60, 60], icon("ChosenIcon")) | {"active": arg == "1"}
-        options.append(portrait(faces_tile(name, spot, 190, faces,
+    for (name, arg, faces), spot, tall_spot in zip(PLAYER_CHOICES, spots, tall):
+        chosen = portrait(image("Chosen", [150, -70], [56, 56], icon("ChosenIcon")), [130, -65]) | {"active": arg == "1"}
+        options.append(portrait(faces_tile(name, spot, [340, 180], faces,
                                            [call(MAIN, "TogetherGame", "ChoosePlayers", arg), hide(path)],
-                                           [chosen]), tall_spot, 200))
+                                           [chosen]), tall_spot, [300, 170]))
     return {"name": "PlayersChoice", "active": False, "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
             "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}, "ShowHide": {}},
             "children": [
-                portrait(image("Panel", [0, 0], [1220, 460], icon("PanelBackdrop"), blocks=True), size=[660, 900]),
+                portrait(image("Panel", [0, 0], [1220, 560], icon("PanelBackdrop"), blocks=True), size=[680, 860]),
                 *options,
-                portrait(button("Close", [570, -190], 90, icon("CloseIcon"), [hide(path)]), [270, -400], 100),
+                portrait(button("Close", [570, -240], 90, icon("CloseIcon"), [hide(path)]), [280, -380], 100),
             ]}
 
 
@@ -477,9 +479,9 @@ def players_strip():
     its colour and its count of pairs (TogetherGame lays them out and makes the
     face of the player whose turn it is large), and a found pair on its way."""
     seats = [{"name": f"Seat{n}", "active": False, "children": [
-        image("Backdrop", [-30, 0], [74, 74], icon(f"Seat{n}"), blocks=False),
-        image("Face", [-30, 0], [60, 60], face(SEAT_FACES[n - 1]), blocks=False),
-        text("Count", [48, 0], [80, 80], "0", 56),
+        image("Backdrop", [-38, 0], [74, 74], icon(f"Seat{n}"), blocks=False),
+        image("Face", [-38, 0], [60, 60], face(SEAT_FACES[n - 1]), blocks=False),
+        text("Count", [46, 0], [56, 80], "0", 50),
     ]} for n in range(1, 5)]
     return [{"name": "Players", "active": False, "children": seats},
             image("FlyingPair", [640, 400], [90, 90], face(SEAT_FACES[0])) | {"active": False}]
@@ -751,9 +753,9 @@ def together_end():
     """Every pair found by players taking turns: each player's pairs as small cards
     under their face, a crown on those with the most, and the choices of a win."""
     columns = [{"name": f"Seat{n}", "active": False, "children": [
-        image("Crown", [0, -300], [80, 80], icon("CrownIcon")) | {"active": False},
-        image("Backdrop", [0, -215], [110, 110], icon(f"Seat{n}")),
-        image("Face", [0, -215], [90, 90], face(SEAT_FACES[n - 1])),
+        image("Crown", [0, -330], [80, 80], icon("CrownIcon")) | {"active": False},
+        image("Backdrop", [0, -250], [110, 110], icon(f"Seat{n}")),
+        image("Face", [0, -250], [90, 90], face(SEAT_FACES[n - 1])),
         {"name": "Cards", "children": [image(f"Card{c}", [0, 0], [40, 40], face(SEAT_FACES[n - 1])) | {"active": False}
                                        for c in range(1, MOST_PAIRS + 1)]},
     ]} for n in range(1, 5)]
@@ -762,14 +764,16 @@ def together_end():
             "comment": "endPanel: a together game's end, with the choices that follow a win",
             "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}},
             "children": [
-                portrait(image("Panel", [0, 0], [1180, 760], icon("PanelBackdrop"), blocks=True), size=[700, 1240]),
+                # Clear of the advertising banner at the bottom, in either shape.
+                portrait(image("Panel", [0, -30], [1180, 680], icon("PanelBackdrop"), blocks=True),
+                         [0, -40], [700, 1160]),
                 {"name": "Players", "portrait": {"position": [0, -160]}, "children": columns},
-                portrait(button("Home", [-300, 290], 130, icon("HomeIcon"), [call(MAIN, "MainScript", "RestartGame")]),
-                         [-210, 400], 150),
-                portrait(button("PlayAgain", [0, 290], 130, icon("ReplayIcon"),
-                                [call(MAIN, "MainScript", "RestartLevel")]), [0, 400], 150),
-                portrait(button("Next", [300, 290], 150, icon("NextIcon"),
-                                [call(MAIN, "MainScript", "RestartLevelNextCategory")]), [210, 400], 170),
+                portrait(button("Home", [-300, 200], 130, icon("HomeIcon"), [call(MAIN, "MainScript", "RestartGame")]),
+                         [-210, 380], 150),
+                portrait(button("PlayAgain", [0, 200], 130, icon("ReplayIcon"),
+                                [call(MAIN, "MainScript", "RestartLevel")]), [0, 380], 150),
+                portrait(button("Next", [300, 200], 150, icon("NextIcon"),
+                                [call(MAIN, "MainScript", "RestartLevelNextCategory")]), [210, 380], 170),
             ]}
 
 

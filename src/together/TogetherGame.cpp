@@ -32,14 +32,14 @@ struct Layout {
     float endStep;
     float cardCell;
 };
-constexpr Layout landscapeLayout{700, 270, 260, 44};
-constexpr Layout portraitLayout{420, 150, 170, 30};
+constexpr Layout landscapeLayout{700, 270, 260, 50};
+constexpr Layout portraitLayout{436, 138, 170, 32};
 const Layout& layoutOf(CanvasShape shape) {
     return shape == CanvasShape::Portrait ? portraitLayout : landscapeLayout;
 }
 constexpr float stripY = 60;
 constexpr int cardsPerRow = 5;
-constexpr float cardsTop = -130;
+constexpr float cardsTop = -170;
 
 // The face of the player whose turn it is stands out, gently pulsing.
 constexpr float smallFace = 60;
@@ -360,8 +360,11 @@ void TogetherGame::layOutEnd() {
             card.SetActive(shown);
             if (!shown) continue;
             card.requireComponent<UiImage>().image.picture = player.found[static_cast<std::size_t>(c)];
-            card.localPosition = {centredOffset(c % cardsPerRow, cardsPerRow, layout.cardCell),
-                                  cardsTop + static_cast<float>(c / cardsPerRow) * layout.cardCell, 0};
+            // Each row centred under the face, the last one too.
+            const int row = c / cardsPerRow;
+            const int inRow = std::min(cardsPerRow, player.pairs() - row * cardsPerRow);
+            card.localPosition = {centredOffset(c % cardsPerRow, inRow, layout.cardCell),
+                                  cardsTop + static_cast<float>(row) * layout.cardCell, 0};
             setSquare(card, layout.cardCell - 4);
         }
     }
