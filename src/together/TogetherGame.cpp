@@ -198,7 +198,7 @@ void TogetherGame::pairFound(int first, int second, bool lastPair) {
     if (computer_) computer_->pairGone(first, second);
     if (board_) {
         if (const auto rect = engine().screenRect(board_->cardObject(second)))
-            flight_ = Flight{rect->centre, players_.turn(), engine().time()};
+            flight_ = Flight{lastSeen_, rect->centre, players_.turn(), engine().time()};
     }
     layOutStrip();
     if (lastPair) {
@@ -323,8 +323,7 @@ void TogetherGame::fly() {
     const Vec2 to = faceCentre(flight_->seat);
     const auto t = static_cast<float>(along);
     flyingPair->SetActive(true);
-    if (auto* image = flyingPair->getComponent<UiImage>())
-        image->image.picture = players_.current().found.empty() ? nullptr : players_.current().found.back();
+    flyingPair->requireComponent<UiImage>().image.picture = flight_->picture;
     flyingPair->setPosition(
         {flight_->from.x + (to.x - flight_->from.x) * t, flight_->from.y + (to.y - flight_->from.y) * t, 0});
 }

@@ -78,7 +78,9 @@ public:
     void CanvasShapeChanged() override;
 
 private:
+    // A found pair on its way from the board to its finder's face.
     struct Flight {
+        PictureRef picture;
         Vec2 from;
         int seat = 0;
         double startTime = 0;

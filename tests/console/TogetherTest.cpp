@@ -203,6 +203,26 @@ TEST(TogetherConsole, TheComputerWaitsForTheChildAndTapsWaitForTheComputer) {
     EXPECT_EQ(game.state()["turn"], 0) << "the computer's turn ends with a miss or the last pair";
 }
 
+TEST(TogetherConsole, TheLastLevelTogetherEndsWithoutANextLevelAndWithoutTheGameOver) {
+    TempDir dir;
+    TogetherConsole game(dir, "3");
+    game.seat("Two", "Level100");
+    const Json dealt = game.state();
+    for (const auto& [a, b] : pairsOf(dealt)) {
+        game.turn(a, b);
+        game.wait(0.3);
+    }
+    game.wait(1.2);
+    const Json s = game.state();
+    EXPECT_EQ(pairsOfPlayers(s), (std::vector<int>{30, 0}));
+    EXPECT_EQ(s["active"]["gameOver"], false);
+    const Json end = game.objects("TogetherEnd");
+    EXPECT_TRUE(shownAt(end, "TogetherEnd/Players/Seat1/Cards/Card30")) << "every pair of the largest board";
+    EXPECT_FALSE(shownAt(end, "TogetherEnd/Next")) << "no level comes after the last";
+    EXPECT_TRUE(shownAt(end, "TogetherEnd/PlayAgain"));
+    EXPECT_EQ(game.prefs("Level100Button")["value"], 0);
+}
+
 // Every line the console prints while a child and the computer play the same
 // moves of the child, from one seed.
 std::vector<std::string> playedFrom(const std::string& seed) {
