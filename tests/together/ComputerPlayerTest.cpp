@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <random>
@@ -161,6 +162,10 @@ TEST_P(ComputerOverManyGames, NeverKnowsAnUnturnedCardAndFindsWhatItSawAtItsChan
     const BoardCase board = GetParam();
     const Tally t = playGames(board.level, board.pairs, 400, 1000u + static_cast<std::uint32_t>(board.level));
 
+    std::printf("level %d, %d pairs: partners never turned found %d of %d (luck %.1f), "
+                "turned once found %d of %d (chance %.1f)\n",
+                board.level, board.pairs, t.guessFinds, t.guesses, t.guessLuck, t.seenFinds, t.seenOnce,
+                t.seenExpected);
     // A partner no one had turned is found no more often than luck finds it.
     ASSERT_GT(t.guesses, 200);
     EXPECT_NEAR(t.guessFinds, t.guessLuck, 4.5 * std::sqrt(t.variance) + 2)
