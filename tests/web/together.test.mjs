@@ -7,6 +7,20 @@ import {test} from 'node:test';
 import {command, tapObject, withGame} from './browser.mjs';
 
 // The cards of the board two by two with the same face, in the order of their first card.
+// The faces sit above the board, clear of its cards.
+async function facesClearOfTheBoard(page, state) {
+  const rectOf = (path) => page.evaluate((p) => window.peekapair.pageRect(p), path);
+  const faces = await Promise.all(state.players.map((_, n) => rectOf(`HUD/Players/Seat${n + 1}/Face`)));
+  const cards = await Promise.all(state.board.cards.map((_, i) => rectOf(`${boardPath(state)}/Card${i}`)));
+  const topOfBoard = Math.min(...cards.map((r) => r.y));
+  for (const face of faces) assert.ok(face.y + face.height <= topOfBoard, JSON.stringify({face, topOfBoard}));
+}
+
+function boardPath(state) {
+  const level = Number(state.board.name.match(/\d+/)[0]);
+  return `Boards/${level <= 50 ? 'Easy' : level <= 75 ? 'Medium' : 'Hard'}/${state.board.name}`;
+}
+
 function pairsOf(state) {
   const waiting = new Map();
   const pairs = [];
@@ -39,16 +53,9 @@ test('on a phone two children take turns by touch and the one with more pairs we
     let state = await command(page, 'state');
     assert.deepEqual(state.players.map((p) => p.face), ['Fox', 'Frog']);
     assert.equal(state.turn, 0);
-    const board = `Boards/Easy/${state.board.name}`;
-    const card = (i) => `${board}/Card${i}`;
+    const card = (i) => `${boardPath(state)}/Card${i}`;
+    await facesClearOfTheBoard(page, state);
 
-    // The faces sit above the board, clear of its cards.
-    const faces = await Promise.all([1, 2].map((n) =>
-      page.evaluate((p) => window.peekapair.pageRect(p), `HUD/Players/Seat${n}/Face`)));
-    const cards = await Promise.all(state.board.cards.map((_, i) =>
-      page.evaluate((p) => window.peekapair.pageRect(p), card(i))));
-    const topOfBoard = Math.min(...cards.map((r) => r.y));
-    for (const face of faces) assert.ok(face.y + face.height <= topOfBoard, JSON.stringify({face, topOfBoard}));
     assert.equal(await shown(page, 'HUD/Hint'), false);
 
     // Fox misses: the turn passes to Frog once the cards turn back.
@@ -84,6 +91,11 @@ test('on a phone two children take turns by touch and the one with more pairs we
     state = await command(page, 'state');
     assert.deepEqual(state.players.map((p) => [p.face, p.pairs]), [['Fox', 0], ['Frog', 0]]);
     assert.equal(await shown(page, 'TogetherEnd'), false);
+
+    // The tallest board of the first view, too, lies below the faces.
+    await command(page, 'start Level50');
+    await command(page, 'frames 2');
+    await facesClearOfTheBoard(page, await command(page, 'state'));
     assert.deepEqual(messages.filter((m) => m.type === 'error'), []);
   });
 });
