@@ -476,12 +476,14 @@ def players_choice():
 
 def players_strip():
     """At the top of the board while players take turns: a seat each, its face on
-    its colour and its count of pairs (TogetherGame lays them out and makes the
-    face of the player whose turn it is large), and a found pair on its way."""
+    its colour with its count of pairs on a badge (TogetherGame lays them out and
+    makes the face of the player whose turn it is large), and a found pair on its way."""
     seats = [{"name": f"Seat{n}", "active": False, "children": [
-        image("Backdrop", [-38, 0], [74, 74], icon(f"Seat{n}"), blocks=False),
-        image("Face", [-38, 0], [60, 60], face(SEAT_FACES[n - 1]), blocks=False),
-        text("Count", [46, 0], [56, 80], "0", 50),
+        image("Backdrop", [0, 0], [74, 74], icon(f"Seat{n}"), blocks=False),
+        image("Face", [0, 0], [60, 60], face(SEAT_FACES[n - 1]), blocks=False),
+        # The count of pairs on a badge of the seat's colour at the face's corner.
+        image("CountBackdrop", [32, 16], [44, 44], icon(f"Seat{n}"), blocks=False),
+        text("Count", [32, 16], [44, 44], "0", 32),
     ]} for n in range(1, 5)]
     return [{"name": "Players", "active": False, "children": seats},
             image("FlyingPair", [640, 400], [90, 90], face(SEAT_FACES[0])) | {"active": False}]

@@ -32,8 +32,8 @@ struct Layout {
     float endStep;
     float cardCell;
 };
-constexpr Layout landscapeLayout{700, 270, 260, 50};
-constexpr Layout portraitLayout{436, 138, 170, 32};
+constexpr Layout landscapeLayout{700, 230, 260, 50};
+constexpr Layout portraitLayout{420, 140, 170, 32};
 const Layout& layoutOf(CanvasShape shape) {
     return shape == CanvasShape::Portrait ? portraitLayout : landscapeLayout;
 }
@@ -45,6 +45,7 @@ constexpr float cardsTop = -170;
 constexpr float smallFace = 60;
 constexpr float largeFace = 96;
 constexpr float backdropMargin = 14;
+constexpr Vec2 badgeInset{8, 14};
 constexpr double pulseSeconds = 1.2;
 constexpr float pulseAmount = 0.06f;
 constexpr double flightSeconds = 0.6;
@@ -300,6 +301,10 @@ void TogetherGame::pulse() {
         const float face = turn ? largeFace * swell : smallFace;
         setSquare(part(slot, "Face"), face);
         setSquare(part(slot, "Backdrop"), face + backdropMargin);
+        // The badge keeps to the face's lower right corner, inside the bar.
+        const Vec3 corner{face / 2 + badgeInset.x, face / 2 - badgeInset.y, 0};
+        part(slot, "CountBackdrop").localPosition = corner;
+        part(slot, "Count").localPosition = corner;
     }
 }
 
