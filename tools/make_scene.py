@@ -141,6 +141,14 @@ def board(level):
 
 CLEAR = "#FFFFFF00"  # an icon drawn on what lies behind it
 
+# Playing together: each seat an animal face of the animals category, whose
+# names the voices already say ("Fox!"), and a colour; the friendly computer
+# player is the owl.
+SEAT_FACES = ["Fox", "Frog", "Bear", "Lion"]
+COMPUTER_FACE = "Owl"
+SEAT_COLOURS = ["#FFC58A", "#A8E6A1", "#A9D6F5", "#F5B8D2"]
+FACES_CATEGORY = "animals"
+
 ICONS = [
     {"name": "PlayIcon", "emoji": "▶️", "background": "#7ED957"},
     {"name": "GalleryIcon", "emoji": "🖼️", "background": "#B5EAD7"},
@@ -191,7 +199,11 @@ ICONS = [
     {"name": "AfreshIcon", "emoji": "🧹", "background": "#FFE5EC"},
     {"name": "DotEmptyIcon", "emoji": "⚪", "background": CLEAR},
     {"name": "DotFullIcon", "emoji": "🔵", "background": CLEAR},
-] + [{"name": f"LevelTile{p}", "background": colour}
+    {"name": "PlayersTile", "background": "#FFE5EC"},
+    {"name": "ChildFace", "emoji": "🧒", "background": CLEAR},
+    {"name": "CrownIcon", "emoji": "👑", "background": CLEAR},
+] + [{"name": f"Seat{n}", "background": colour}
+     for n, colour in enumerate(SEAT_COLOURS, start=1)] + [{"name": f"LevelTile{p}", "background": colour}
      for p, colour in enumerate(["#A0E7A0", "#9AD0F5", "#FFD59A", "#F5A8C8", "#C7B8F5"], start=1)]
 
 SOUNDS = ["match", "applause", "turn", "locked", "miss"]
@@ -400,6 +412,7 @@ def main_menu(ids):
         portrait(button("Gallery", [400, -50], 150, icon("GalleryIcon"), [hide(path), show(f"{MENU}/Galleries")]),
                  [0, 80], 160),
         category_buttons(ids),
+        players_control(),
         portrait(button("GrownUps", [570, -330], 100, icon("GrownUpsIcon"),
                         [call(f"{MENU}/ParentalGate", "ParentalGate", "Open")]), [290, -570]),
         # The speaker: every sound off and on, kept across runs.
@@ -407,6 +420,73 @@ def main_menu(ids):
                         extra={"SoundSwitch": {"soundOnPicture": icon("SoundOnIcon"),
                                                "soundOffPicture": icon("SoundOffIcon")}}), [-290, -570]),
     ])
+
+
+def face(name):
+    return {"category": FACES_CATEGORY, "picture": name}
+
+
+def faces_tile(name, position, size, faces, on_click, extra_children=()):
+    """A tile that shows the players as their faces, side by side, its colour
+    showing at either end."""
+    width, height = size
+    side = round(min(height * 0.62, width * 0.76 / len(faces) - 8))
+    spots = row_positions(len(faces), side + 8, 0)
+    pictures = [image(f"Face{i + 1}", spot, [side, side], picture) for i, (spot, picture) in enumerate(zip(spots, faces))]
+    for picture in pictures:
+        picture["components"]["UiImage"]["blocksInput"] = False
+    return button(name, position, list(size), icon("PlayersTile"), on_click, children=pictures + list(extra_children))
+
+
+PLAYERS_CHOICE = f"{MENU}/PlayersChoice"
+# The choices of players, as TogetherGame names them, and the faces each shows.
+PLAYER_CHOICES = [("One", "1", [face(SEAT_FACES[0])]),
+                  ("Two", "2", [face(f) for f in SEAT_FACES[:2]]),
+                  ("Three", "3", [face(f) for f in SEAT_FACES[:3]]),
+                  ("Four", "4", [face(f) for f in SEAT_FACES]),
+                  ("Computer", "computer", [icon("ChildFace"), face(COMPUTER_FACE)])]
+
+
+def players_control():
+    """The two faces on the main menu open the choice of players."""
+    return portrait(faces_tile("Players", [-400, -50], [190, 150], [face(f) for f in SEAT_FACES[:2]],
+                               [show(PLAYERS_CHOICE)]), [-230, 80], [170, 130])
+
+
+def players_choice():
+    """One child alone, two to four children, or a child and the computer: the
+    chosen one wears the star. Upright, the choices stand two by two."""
+    path = PLAYERS_CHOICE
+    spots = row_positions(3, 370, -110) + row_positions(2, 370, 110)
+    tall = [[-160, -280], [160, -280], [-160, -70], [160, -70], [0, 140]]
+    options = []
+    for (name, arg, faces), spot, tall_spot in zip(PLAYER_CHOICES, spots, tall):
+        chosen = portrait(image("Chosen", [150, -70], [56, 56], icon("ChosenIcon")), [130, -65]) | {"active": arg == "1"}
+        options.append(portrait(faces_tile(name, spot, [340, 180], faces,
+                                           [call(MAIN, "TogetherGame", "ChoosePlayers", arg), hide(path)],
+                                           [chosen]), tall_spot, [300, 170]))
+    return {"name": "PlayersChoice", "active": False, "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}, "ShowHide": {}},
+            "children": [
+                portrait(image("Panel", [0, 0], [1220, 560], icon("PanelBackdrop"), blocks=True), size=[680, 860]),
+                *options,
+                portrait(button("Close", [570, -240], 90, icon("CloseIcon"), [hide(path)]), [280, -380], 100),
+            ]}
+
+
+def players_strip():
+    """At the top of the board while players take turns: a seat each, its face on
+    its colour with its count of pairs on a badge (TogetherGame lays them out and
+    makes the face of the player whose turn it is large), and a found pair on its way."""
+    seats = [{"name": f"Seat{n}", "active": False, "children": [
+        image("Backdrop", [0, 0], [74, 74], icon(f"Seat{n}"), blocks=False),
+        image("Face", [0, 0], [60, 60], face(SEAT_FACES[n - 1]), blocks=False),
+        # The count of pairs on a badge of the seat's colour at the face's corner.
+        image("CountBackdrop", [32, 16], [44, 44], icon(f"Seat{n}"), blocks=False),
+        text("Count", [32, 16], [44, 44], "0", 32),
+    ]} for n in range(1, 5)]
+    return [{"name": "Players", "active": False, "children": seats},
+            image("FlyingPair", [640, 400], [90, 90], face(SEAT_FACES[0])) | {"active": False}]
 
 
 def level_badges():
@@ -593,7 +673,7 @@ def menu(ids):
             "components": {"UiImage": {"picture": icon("MenuBackdrop"), "blocksInput": True}},
             "children": [main_menu(ids), level_select(), galleries_screen(ids),
                          *[gallery(cid) for cid in ids], grown_ups_corner(), forget_progress(), promotion(),
-                         parental_gate()]}
+                         parental_gate(), players_choice()]}
 
 
 def hud():
@@ -610,6 +690,7 @@ def hud():
                 {"name": "PinchHint", "active": False, "position": [640, 430], "size": [300, 300],
                  "portrait": {"position": [360, 700]},
                  "components": {"UiImage": {"picture": icon("PinchIcon"), "blocksInput": False}}},
+                *players_strip(),
             ]}
 
 
@@ -663,6 +744,38 @@ def game_over():
                 portrait(image("Stars", [280, -150], [150, 150], icon("StarsIcon")), [230, -300]),
                 button("Home", [-150, 180], 170, icon("HomeIcon"), [call(MAIN, "MainScript", "RestartGame")]),
                 button("PlayAgain", [150, 180], 170, icon("ReplayIcon"), [call(MAIN, "MainScript", "RestartLevel")]),
+            ]}
+
+
+# The most small cards a player's column can show: every pair of the largest board.
+MOST_PAIRS = 30
+
+
+def together_end():
+    """Every pair found by players taking turns: each player's pairs as small cards
+    under their face, a crown on those with the most, and the choices of a win."""
+    columns = [{"name": f"Seat{n}", "active": False, "children": [
+        image("Crown", [0, -330], [80, 80], icon("CrownIcon")) | {"active": False},
+        image("Backdrop", [0, -250], [110, 110], icon(f"Seat{n}")),
+        image("Face", [0, -250], [90, 90], face(SEAT_FACES[n - 1])),
+        {"name": "Cards", "children": [image(f"Card{c}", [0, 0], [40, 40], face(SEAT_FACES[n - 1])) | {"active": False}
+                                       for c in range(1, MOST_PAIRS + 1)]},
+    ]} for n in range(1, 5)]
+    return {"name": "TogetherEnd", "space": "screen", "active": False, "position": [640, 400], "size": [1280, 800],
+            "portrait": TALL_CENTRE,
+            "comment": "endPanel: a together game's end, with the choices that follow a win",
+            "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}},
+            "children": [
+                # Clear of the advertising banner at the bottom, in either shape.
+                portrait(image("Panel", [0, -30], [1180, 680], icon("PanelBackdrop"), blocks=True),
+                         [0, -40], [700, 1160]),
+                {"name": "Players", "portrait": {"position": [0, -160]}, "children": columns},
+                portrait(button("Home", [-300, 200], 130, icon("HomeIcon"), [call(MAIN, "MainScript", "RestartGame")]),
+                         [-210, 380], 150),
+                portrait(button("PlayAgain", [0, 200], 130, icon("ReplayIcon"),
+                                [call(MAIN, "MainScript", "RestartLevel")]), [0, 380], 150),
+                portrait(button("Next", [300, 200], 150, icon("NextIcon"),
+                                [call(MAIN, "MainScript", "RestartLevelNextCategory")]), [210, 380], 170),
             ]}
 
 
@@ -725,7 +838,17 @@ def main_camera(ids):
                 "MainScript": main_script(ids),
                 "CatCollection": category_fields(ids[0]),
                 "ZoomInZoomOut": {"enabled": False, "zoomOutMin": 1, "zoomOutMax": 8, **PORTRAIT_ZOOM},
+                "TogetherGame": together_fields(),
             }}
+
+
+def together_fields():
+    return {"faces": [face(f) for f in SEAT_FACES], "computerFace": face(COMPUTER_FACE),
+            "colours": [icon(f"Seat{n}") for n in range(1, 5)],
+            "playersStrip": "HUD/Players", "flyingPair": "HUD/FlyingPair", "hintControl": "HUD/Hint",
+            "levelLabel": "HUD/LevelLabel", "endPanel": "TogetherEnd", "endPlayers": "TogetherEnd/Players",
+            "nextControl": "TogetherEnd/Next",
+            "choiceButtons": [f"{PLAYERS_CHOICE}/{name}" for name, _, _ in PLAYER_CHOICES]}
 
 
 def boards():
@@ -751,7 +874,7 @@ def scene(ids):
         "icons": ICONS,
         "sounds": SOUNDS,
         "objects": [main_camera(ids), boards(), templates(), hud(), menu(ids), win_splash(), win_panel(),
-                    game_over(), reward_panel("RewardPanel", "GiftIcon"), reward_panel("NoRewardPanel", "OopsIcon")],
+                    game_over(), together_end(), reward_panel("RewardPanel", "GiftIcon"), reward_panel("NoRewardPanel", "OopsIcon")],
     }
 
 

@@ -12,6 +12,7 @@
 #include "platform/ProgressStore.h"
 #include "platform/UiButton.h"
 #include "platform/Voices.h"
+#include "together/TogetherGame.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -61,6 +62,7 @@ void MainScript::Start() {
     ads->RequestInterstitial();
     need(levelText, "levelText").text.clear();
     cat = &object().requireComponent<CatCollection>();
+    together = object().getComponent<TogetherGame>();
     cat->PickThisCategory();
 }
 
@@ -254,6 +256,7 @@ void MainScript::deal(PictureList& round) {
     matchsATM = 0;
     dealtMode = lastMode;
     dealtBoard = &board;
+    if (together) together->levelDealt(*this, levelNumberOfMode(dealtMode).value_or(1));
 }
 
 Sequence MainScript::pinchAnim() {
@@ -267,37 +270,54 @@ Sequence MainScript::pinchAnim() {
 // ---- Matching, hints and win ----
 
 void MainScript::InputReciving(SceneObject& opendButtonCard) {
+    if (together && !together->tapsTurnCards()) return;
+    turnUp(opendButtonCard);
+}
+
+void MainScript::turnUp(SceneObject& card) {
     if (card1 && !card2) {
-        card2 = &opendButtonCard;
+        card2 = &card;
         cardOf(*card2).startTurn();
+        if (together) together->cardSeen(card2->siblingIndex(), cardOf(*card2).assignedImg);
         if (cardOf(*card1).assignedImg == cardOf(*card2).assignedImg) {
             MatchEffects();
             countFoundPair();
             cardOf(*card1).DisableButton();
             cardOf(*card2).DisableButton();
+            if (together)
+                together->pairFound(card1->siblingIndex(), card2->siblingIndex(), matchsATM == matchsNeeded);
         } else {
             cardOf(*card1).DelayedFlip();
             cardOf(*card2).DelayedFlip();
             Invoke("MissEffects", CustomButton::flipBackSeconds(engine()));
+            if (together) together->pairMissed(CustomButton::flipBackSeconds(engine()));
         }
         card1 = nullptr;
         card2 = nullptr;
         return;
     }
     if (!card1) {
-        card1 = &opendButtonCard;
+        card1 = &card;
         cardOf(*card1).startTurn();
+        if (together) together->cardSeen(card1->siblingIndex(), cardOf(*card1).assignedImg);
     }
 }
 
 void MainScript::countFoundPair() {
     ++matchsATM;
     if (matchsATM != matchsNeeded) return;
+    const bool inTurns = playingTogether();
     // The win is stored now, not with the celebration a second later: home, quitting
-    // or closing the window in that second must not lose it.
-    if (const auto key = completionKeyOfMode(dealtMode)) engine().prefs().SetInt(*key, flagSet);
-    pendingWins.push_back(dealtMode);
+    // or closing the window in that second must not lose it. A level counts as won
+    // only when played alone.
+    if (const auto key = completionKeyOfMode(dealtMode); key && !inTurns)
+        engine().prefs().SetInt(*key, flagSet);
+    pendingWins.push_back({dealtMode, inTurns});
     Invoke("FinishGameEffects", 1.0);
+}
+
+bool MainScript::playingTogether() const {
+    return together && together->playing();
 }
 
 void MainScript::MatchEffects() {
@@ -335,6 +355,7 @@ bool MainScript::stillToFind(SceneObject& card) const {
 }
 
 void MainScript::Hint() {
+    if (playingTogether()) return; // no player is handed a pair
     if (!card1 && !card2) {
         if (matchsATM == matchsNeeded) return;
         SceneObject& board = requireBoard();
@@ -392,18 +413,23 @@ void MainScript::Hint() {
 void MainScript::FinishGameEffects() {
     need(mainZoom, "mainZoom").setEnabled(false);
     // The level this call was scheduled for; a call not scheduled by a win takes the current one.
-    std::string won = lastMode;
+    PendingWin won{lastMode, false};
     if (!pendingWins.empty()) {
         won = std::move(pendingWins.front());
         pendingWins.pop_front();
     }
-    const auto key = completionKeyOfMode(won);
-    if (!key) throw std::runtime_error("MainScript: the mode name \"" + won + "\" holds no level number");
-    engine().prefs().SetInt(*key, flagSet);
+    const auto key = completionKeyOfMode(won.mode);
+    if (!key)
+        throw std::runtime_error("MainScript: the mode name \"" + won.mode + "\" holds no level number");
+    if (!won.together) engine().prefs().SetInt(*key, flagSet);
     SceneObject* board = engine().Find(lastMode + boardSuffix);
     if (!board) throw std::runtime_error("MainScript: no active board named " + lastMode + boardSuffix);
     board->SetActive(false);
     engine().audio().play(sfxApplause);
+    if (won.together && together) {
+        together->showEnd(lastMode == modeName(lastLevel));
+        return;
+    }
     if (lastMode == modeName(lastLevel)) {
         need(gameOver, "gameOver").SetActive(true);
         return;
@@ -455,7 +481,7 @@ void MainScript::RestartLevelNextCategory() {
     if (!level)
         throw std::runtime_error("MainScript: the mode name \"" + lastMode + "\" holds no level number");
     const std::string next = "Level" + std::to_string(static_cast<long long>(*level) + 1);
-    engine().prefs().SetInt(completionKey(*level), flagSet);
+    if (!playingTogether()) engine().prefs().SetInt(completionKey(*level), flagSet);
     card1 = nullptr;
     card2 = nullptr;
     StartGame(next);
@@ -464,6 +490,29 @@ void MainScript::RestartLevelNextCategory() {
 void MainScript::DisbaleAllModes() {
     need(mediumMode, "mediumMode").SetActive(false);
     need(hardMode, "hardMode").SetActive(false);
+}
+
+// ---- The board as the together game sees it ----
+
+int MainScript::cardCount() const {
+    return m ? m->childCount() : 0;
+}
+
+bool MainScript::cardWaiting(int index) const {
+    SceneObject& card = cardObject(index);
+    return card.activeInHierarchy() && stillToFind(card) && &card != card1;
+}
+
+SceneObject& MainScript::cardObject(int index) const {
+    return requireBoard().child(index);
+}
+
+void MainScript::turnCard(int index) {
+    SceneObject& card = cardObject(index);
+    if (!cardWaiting(index))
+        throw std::logic_error("MainScript: card " + std::to_string(index) + " of " + card.parent()->name() +
+                               " cannot be turned now");
+    turnUp(card);
 }
 
 // ---- Helpers ----

@@ -6,6 +6,7 @@
 #include "platform/Math.h"
 #include "platform/Picture.h"
 #include "platform/Sound.h"
+#include "together/TurnBoard.h"
 
 #include <array>
 #include <deque>
@@ -19,13 +20,14 @@ class CatCollection;
 class CustomButton;
 class ParticleEffect;
 class ScriptForADS;
+class TogetherGame;
 class UiText;
 class ZoomInZoomOut;
 
 // The game controller, on the object of the scene's main camera: starts a level
 // from its mode name and deals its board, pairs and compares the turned cards,
 // gives hints, celebrates a won level, and plays it again or goes on to the next.
-class MainScript : public Component, public LevelDealer, public WinPanelOwner {
+class MainScript : public Component, public LevelDealer, public WinPanelOwner, public TurnBoard {
 public:
     static constexpr int levelCount = 100;
 
@@ -83,7 +85,8 @@ public:
                       SceneObject& picked) override;
     SceneObject* winPanel() const override { return winGameEffect; }
 
-    // A card at rest was clicked.
+    // A card at rest was clicked. In a together game only the player whose turn
+    // it is turns cards: taps do nothing while the computer plays.
     void InputReciving(SceneObject& opendButtonCard);
     void Hint();
     void passCongrats();
@@ -102,6 +105,12 @@ public:
 
     void Start() override;
     void Update() override;
+
+    // The board as the together game sees it.
+    int cardCount() const override;
+    bool cardWaiting(int index) const override;
+    SceneObject& cardObject(int index) const override;
+    void turnCard(int index) override;
 
     // Read-only views for the console and tests.
     SceneObject* board() const { return m; }
@@ -133,6 +142,7 @@ private:
     void openBoard();
     void deal(PictureList& round);
 
+    void turnUp(SceneObject& card);
     void MatchEffects();
     void sayName(SceneObject& card);
     Sequence pinchAnim();
@@ -144,6 +154,8 @@ private:
     // A card still to be found: face down at rest and clickable.
     bool stillToFind(SceneObject& card) const;
     void countFoundPair();
+    // Players take turns at the board in play: its level is not won for the level select.
+    bool playingTogether() const;
 
     SceneObject* m = nullptr;
     std::string lastMode;
@@ -194,10 +206,15 @@ private:
     // started in between is not the one recorded as won.
     std::string dealtMode;
     SceneObject* dealtBoard = nullptr;
-    std::deque<std::string> pendingWins;
+    struct PendingWin {
+        std::string mode;
+        bool together = false;
+    };
+    std::deque<PendingWin> pendingWins;
 
     ScriptForADS* ads = nullptr;
     CatCollection* cat = nullptr;
+    TogetherGame* together = nullptr; // beside it on the same object, when the scene plays together
 
     static const std::vector<std::pair<std::string, PictureListRef MainScript::*>>& pictureLists();
     static const std::vector<LevelGroup>& levelGroups();

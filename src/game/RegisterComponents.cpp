@@ -5,6 +5,7 @@
 #include "collections/CollectionComponents.h"
 #include "platform/Engine.h"
 #include "promo/PromoComponents.h"
+#include "together/TogetherComponents.h"
 
 namespace pap {
 
@@ -15,6 +16,7 @@ void registerAllComponents(ComponentRegistry& registry) {
     registerCameraComponents(registry);
     registerAdsComponents(registry);
     registerPromoComponents(registry);
+    registerTogetherComponents(registry);
 }
 
 } // namespace pap

@@ -12,6 +12,7 @@
 #include "promo/LinkScript.h"
 #include "promo/ParentalGate.h"
 #include "session/GameSession.h"
+#include "together/TogetherGame.h"
 
 #include <algorithm>
 #include <functional>
@@ -125,6 +126,29 @@ json mainScriptJson(const MainScript* main, json& state) {
     return active;
 }
 
+// The players of a together game, seat by seat, and whose turn it is; no
+// players and no turn when the game is played alone.
+void togetherJson(const MainScript* main, json& state) {
+    const TogetherGame* together = main ? main->object().getComponent<TogetherGame>() : nullptr;
+    json players = json::array();
+    if (!together || together->players().empty()) {
+        state["players"] = std::move(players);
+        state["turn"] = nullptr;
+        return;
+    }
+    const Players& table = together->players();
+    const std::vector<int> crowned = together->ended() ? table.mostPairs() : std::vector<int>{};
+    for (int i = 0; i < table.count(); ++i) {
+        const Player& player = table.all()[static_cast<std::size_t>(i)];
+        players.push_back({{"face", player.faceName()},
+                           {"pairs", player.pairs()},
+                           {"computer", player.computer},
+                           {"crown", std::find(crowned.begin(), crowned.end(), i) != crowned.end()}});
+    }
+    state["players"] = std::move(players);
+    state["turn"] = together->playing() ? json(table.turn()) : json(nullptr);
+}
+
 // The settings in force: the file's, with the grown-ups' choices over them.
 json settingsJson(const Settings& s) {
     return json{{"language", s.language},
@@ -144,6 +168,7 @@ json stateJson(const GameSession& session) {
     state["frame"] = engine.frame();
     state["time"] = engine.time();
     json active = mainScriptJson(session.mainScript(), state);
+    togetherJson(session.mainScript(), state);
     active["popupWindow"] = anyActive<ImageEnable>(
         engine, [](const ImageEnable& gallery) -> SceneObject* { return gallery.popupWindow; });
     active["promotionPanel"] = anyActive<LinkScript>(

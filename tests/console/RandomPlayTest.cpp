@@ -20,6 +20,7 @@
 #include "script/ConsoleHost.h"
 #include "session/GameSession.h"
 #include "support/TestWorld.h"
+#include "together/TogetherGame.h"
 
 #include <gtest/gtest.h>
 
@@ -209,9 +210,12 @@ private:
         }
     }
 
-    // A level whose last pair has been found is won.
+    // A level whose last pair has been found is won, when played alone: players
+    // taking turns win no level for the level select.
     void noteWins() {
         const MainScript& m = main();
+        const auto* together = m.object().getComponent<TogetherGame>();
+        if (together && together->playing()) return;
         if (m.board() && m.matchsNeededCount() > 0 && m.matchsATMCount() == m.matchsNeededCount()) {
             won_.insert(modeOfBoard(*m.board()));
         }

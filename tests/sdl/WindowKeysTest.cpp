@@ -46,8 +46,9 @@ void pushPad(SDL_GameControllerButton button) {
 TEST(WindowKeys, AGameControllersPadMovesARingDrawnOnTheFrameAndAPressesAndBQuits) {
     WindowSession w;
     w.run("frames 2");
-    // The first press shows the ring on the sound switch, the next two move it on to Play.
-    for (int press = 0; press < 3; ++press) {
+    // The first press shows the ring on the sound switch, the next three move it
+    // on past the players' choice to Play.
+    for (int press = 0; press < 4; ++press) {
         pushPad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
         w.window->advanceFrame();
     }

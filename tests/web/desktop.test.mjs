@@ -51,11 +51,12 @@ test('the arrow keys move the focus ring and Enter presses what it is on', async
   await command(page, 'reload');
   await command(page, 'frames 2');
   const next = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
-  // The first key shows the ring on the sound switch; Tab moves it on, past the grown-ups' door, to Play.
+  // The first key shows the ring on the sound switch; Tab moves it on, past the
+  // grown-ups' door and the players' choice, to Play.
   await page.keyboard.press('ArrowRight');
   await next();
   assert.equal((await command(page, 'state')).focus, 'Menu/MainMenu/Sound');
-  for (const _ of [1, 2]) {
+  for (const _ of [1, 2, 3]) {
     await page.keyboard.press('Tab');
     await next();
   }

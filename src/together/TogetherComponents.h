@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/Registry.h"
+
+namespace pap {
+
+// Registers the together game's component classes by the names a scene uses.
+void registerTogetherComponents(ComponentRegistry& registry);
+
+} // namespace pap
