@@ -123,7 +123,10 @@ deb: deps
 clean:
 	rm -rf $(BUILD) $(LIBCXX_BUILD) $(SANITIZE_BUILD)
 
+# The site carries each voice in two formats (Ogg Opus, and MP3 for the browsers
+# that decode no Opus): the desktop build that speaks them makes both.
 web: configure web-configure
+	@grep -qs '^PEEKAPAIR_MP3_VOICES:BOOL=ON$$' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DPEEKAPAIR_MP3_VOICES=ON
 	cmake --build $(BUILD) -j$(JOBS) --target make_picture_atlas peekapair_voices
 	@$(MAKE) --no-print-directory $(WEB_SITE)/pictures/atlas.json
 	@$(MAKE) --no-print-directory web-voices

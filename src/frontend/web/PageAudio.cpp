@@ -64,7 +64,7 @@ void PageAudio::say(const std::string& pictureName) {
                                     " voice in this build: its name is not said");
         return;
     }
-    pageVoice(("voices/" + language_ + "/" + pictureName + ".opus").c_str());
+    pageVoice(("voices/" + language_ + "/" + pictureName).c_str()); // the page adds the format it plays
 }
 
 void PageAudio::reportOnce(const std::string& key, const std::string& line) {

@@ -11,7 +11,8 @@ namespace pap {
 
 // The game's sounds, handed to the page, which plays them through WebAudio: the
 // synthesized ones by name, a spoken picture name ("say:Dog") as the address of
-// its voice file in the site (voices/<language>/Dog.opus). Only the names the
+// its voice in the site without the format (voices/<language>/Dog), to which the
+// page adds the one the browser decodes (.opus or .mp3). Only the names the
 // build spoke in that language are asked for; any other is silence and one line
 // in the log, so that the page never asks the server for a file it lacks.
 class PageAudio : public AudioPlayer {

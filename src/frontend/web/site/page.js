@@ -207,20 +207,32 @@
     source.start();
   }
 
-  // ---- Voices: the picture names, spoken at build time into Ogg Opus files ----
+  // ---- Voices: the picture names, spoken at build time into Ogg Opus and MP3 files ----
 
-  // The core asks for a voice by its file (voices/<language>/<Name>.opus) only
-  // when the name is to be heard (the sound switch and --mute are its to judge)
-  // and only for the names the build spoke. Each is fetched the first time it
-  // is said, decoded once and kept; one that cannot be had is silent, and said
-  // once in the game's log.
+  // The core asks for a voice by its address without the format
+  // (voices/<language>/<Name>) only when the name is to be heard (the sound
+  // switch and --mute are its to judge) and only for the names the build spoke.
+  // The page plays Ogg Opus where the browser decodes it, else MP3 (older
+  // Safari). Each is fetched the first time it is said, decoded once and kept;
+  // one that cannot be had is silent, and said once in the game's log.
+  const VOICE_FORMATS = [{extension: 'opus', type: 'audio/ogg; codecs=opus'}, {extension: 'mp3', type: 'audio/mpeg'}];
+  const VOICE_FORMAT = pickVoiceFormat();
   const VOICE_LATE_MS = 2000;  // a voice decoded later than this after it was asked for is not said then
   const voices = new Map();    // file -> {buffer} once decoded, {failed} when it cannot be
   let saying = null;           // the voice speaking now: a new name cuts it short, as on the desktop
   let voiceWanted = null;      // the voice last asked for, while its file is on the way
   const voiceProblems = new Set(); // the files whose trouble the game's log was told of
 
-  function sayVoice(file) {
+  // The first format the browser says it can play; the last one (MP3, which
+  // every current browser decodes) when it answers for neither.
+  function pickVoiceFormat() {
+    const probe = document.createElement('audio');
+    const playable = (format) => probe.canPlayType && probe.canPlayType(format.type) !== '';
+    return VOICE_FORMATS.find(playable) || VOICE_FORMATS[VOICE_FORMATS.length - 1];
+  }
+
+  function sayVoice(address) {
+    const file = address + '.' + VOICE_FORMAT.extension;
     if (!audio) return;
     if (audio.state === 'suspended') audio.resume();
     voiceWanted = {file, at: performance.now()};
@@ -255,6 +267,49 @@
     } catch (e) {
       throw new Error('it does not decode: ' + (e.message || e));
     }
+  }
+
+  // Every name said offline after one visit: once the game has started and the
+  // page is idle, the service worker is asked to keep every voice of the
+  // language in use, in the format played here; asked again when the language
+  // changes, and when a new worker takes over (its cache starts without them).
+  // It answers with what it kept ({language, format, kept, of}).
+  const VOICES_IDLE_WAIT_MS = 5000; // the longest the page waits for an idle moment
+  let voicesAskedFor = null;        // the language last asked for
+  let voicesKept = null;            // the worker's last answer
+
+  function whenIdle(work) {
+    if (window.requestIdleCallback) requestIdleCallback(work, {timeout: VOICES_IDLE_WAIT_MS});
+    else setTimeout(work, 1000);
+  }
+
+  function keepVoicesOffline() {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    const language = core.UTF8ToString(core._pap_language());
+    voicesAskedFor = language;
+    whenIdle(() => navigator.serviceWorker.ready.then((registration) => {
+      registration.active?.postMessage({type: 'keep-voices', language, format: VOICE_FORMAT.extension});
+    }, (e) => console.warn('peekapair: the voices are not kept for offline play: ' + e.message)));
+  }
+
+  function onWorkerMessage(event) {
+    const message = event.data || {};
+    if (message.type !== 'voices-kept') return;
+    voicesKept = {language: message.language, format: message.format, kept: message.kept, of: message.of};
+    if (message.problem)
+      gameLog(`voices: ${message.of - message.kept} of the ${message.of} ${message.language} voices are not ` +
+              `kept for offline play (${message.problem}); they are tried again at the next visit`);
+  }
+
+  function listenToWorker() {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    navigator.serviceWorker.addEventListener('message', onWorkerMessage);
+    navigator.serviceWorker.addEventListener('controllerchange', keepVoicesOffline);
+  }
+
+  // The grown-ups may choose another language: its voices are kept too.
+  function noticeLanguage() {
+    if (voicesAskedFor !== null && core.UTF8ToString(core._pap_language()) !== voicesAskedFor) keepVoicesOffline();
   }
 
   function startVoice(buffer) {
@@ -910,7 +965,10 @@
     const frames = Math.floor(pending / FRAME_MS);
     if (frames > 0) {
       pending -= frames * FRAME_MS;
-      if (core._pap_step(frames)) redraw = true;
+      if (core._pap_step(frames)) {
+        redraw = true;
+        noticeLanguage();
+      }
     }
     if (redraw) {
       redraw = false;
@@ -936,12 +994,15 @@
               picturePixelBytes: decoded, drawItems: core._pap_draw_count()};
     },
     // The voices as the page holds them: the language they are said in, the
-    // files decoded (with their length in samples) and those that failed.
+    // format played, the files decoded (with their length in samples), those
+    // that failed, and what the service worker last said it kept for offline
+    // play ({language, format, kept, of}; null before it answers).
     voices() {
       requireStarted();
       const decoded = {};
       for (const [file, voice] of voices) if (voice.buffer) decoded[file] = voice.buffer.length;
-      return {language: core.UTF8ToString(core._pap_language()), decoded, failed: [...voiceProblems]};
+      return {language: core.UTF8ToString(core._pap_language()), format: VOICE_FORMAT.extension, decoded,
+              failed: [...voiceProblems], kept: voicesKept};
     },
     // Runs one console command; returns its JSON line, as peekapair --headless prints it.
     command(line) {
@@ -1029,6 +1090,8 @@
     draw();
     performance.mark('peekapair-first-frame');
     resolveReady();
+    listenToWorker();
+    keepVoicesOffline();
     if (document.fonts) document.fonts.load(`16px ${FONT}`).then(() => { redraw = true; }, () => {});
     requestAnimationFrame(frame);
   }
