@@ -36,7 +36,10 @@ const files = filesUnder(site)
   .map((file) => relative(site, file).split(sep).join('/'))
   .filter((file) => file !== 'sw.js')
   .sort();
+// The voices, and the speech module that says the family's photos' names
+// (loaded only when a photo's name is to be made), are not of the first load.
 const saidWhenFirstPlayed = (file) => file.startsWith('voices/');
+const notOfTheFirstLoad = (file) => saidWhenFirstPlayed(file) || file.startsWith('speech/');
 const hash = createHash('sha256');
 for (const file of files) hash.update(file + '\0').update(readFileSync(join(site, file)));
 hash.update(readFileSync(join(source, 'sw.js')));
@@ -64,10 +67,11 @@ function voiceNames() {
 
 const worker = readFileSync(join(source, 'sw.js'), 'utf8')
   .replace('@VERSION@', version)
-  .replace('@FILES@', JSON.stringify(['./', ...files.filter((file) => !saidWhenFirstPlayed(file))]))
+  .replace('@FILES@', JSON.stringify(['./', ...files.filter((file) => !notOfTheFirstLoad(file))]))
   .replace('@VOICE_FORMATS@', JSON.stringify(VOICE_FORMATS))
   .replace('@VOICES@', JSON.stringify(voiceNames()));
 writeFileSync(join(site, 'sw.js'), worker);
 const voices = files.filter(saidWhenFirstPlayed).length;
-console.log(`finish-site: ${files.length + 1 - voices} files kept on the first load, ${voices} voice files, ` +
+const later = files.filter(notOfTheFirstLoad).length;
+console.log(`finish-site: ${files.length + 1 - later} files kept on the first load, ${voices} voice files, ` +
   `version ${version}`);

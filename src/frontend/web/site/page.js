@@ -309,7 +309,130 @@
 
   // The grown-ups may choose another language: its voices are kept too.
   function noticeLanguage() {
-    if (voicesAskedFor !== null && core.UTF8ToString(core._pap_language()) !== voicesAskedFor) keepVoicesOffline();
+    if (voicesAskedFor === null || core.UTF8ToString(core._pap_language()) === voicesAskedFor) return;
+    keepVoicesOffline();
+    whenIdle(makePhotoVoices);
+  }
+
+  // ---- The family's photos' names: made in the page, kept with the photos ----
+
+  // A photo's name the game ships no voice of is made here, as on the desktop:
+  // espeak-ng built for the browser says its words in the game's voice, in a
+  // worker of its own (speech/worker.js), loaded only when a voice is to be
+  // made, once the first frame is drawn and the page is idle. Each voice is
+  // kept with its photo in IndexedDB (its entry's voices: {language, text, rate,
+  // samples}), so a later visit only finds it; a voice not made yet is silence,
+  // and the name is said the next time once it is made.
+  const photoVoices = new Map(); // `${language}\n${words}` -> {rate, samples, buffer once played}
+  let speechWorker = null;
+  const speechAsked = new Map();  // job id -> its promise's {resolve, reject}
+  let speechJobs = 0;
+  let speechProblemTold = false;
+  let photoVoicesWork = Promise.resolve(); // one making at a time
+
+  const photoVoiceKey = (language, words) => language + '\n' + words;
+
+  function speak(language, text) {
+    if (!speechWorker) {
+      performance.mark('peekapair-speech-started');
+      speechWorker = new Worker('speech/worker.js');
+      speechWorker.onmessage = (event) => {
+        const {id, samples, rate, problem} = event.data;
+        const asked = speechAsked.get(id);
+        speechAsked.delete(id);
+        if (problem) asked.reject(new Error(problem));
+        else asked.resolve({samples, rate});
+      };
+      speechWorker.onerror = (event) => {
+        event.preventDefault();
+        const problem = new Error(event.message || 'speech/worker.js cannot be loaded');
+        for (const asked of speechAsked.values()) asked.reject(problem);
+        speechAsked.clear();
+        speechWorker = null; // tried again at the next making
+      };
+    }
+    const id = ++speechJobs;
+    return new Promise((resolve, reject) => {
+      speechAsked.set(id, {resolve, reject});
+      speechWorker.postMessage({id, language, text});
+    });
+  }
+
+  // Every photo's name in the language in use whose voice is not kept yet is made and kept.
+  function makePhotoVoices() {
+    photoVoicesWork = photoVoicesWork.then(async () => {
+      const language = core.UTF8ToString(core._pap_language());
+      for (let i = 0; i < core._pap_photo_count(); ++i) {
+        const words = core.UTF8ToString(core._pap_photo_words(i));
+        const file = core.UTF8ToString(core._pap_photo_file(i));
+        if (!words || photoVoices.has(photoVoiceKey(language, words))) continue;
+        let voice;
+        try {
+          voice = await speak(language, words);
+        } catch (e) {
+          if (!speechProblemTold) gameLog(`photos: the name "${words}" cannot be said in this browser (${e.message}); the photos' names are not said`);
+          speechProblemTold = true;
+          return;
+        }
+        photoVoices.set(photoVoiceKey(language, words), voice);
+        await keepPhotoVoice(file, {language, text: words, rate: voice.rate, samples: voice.samples});
+      }
+    });
+    return photoVoicesWork;
+  }
+
+  // The voice joins its photo's entry in the browser's storage, in place of one
+  // of the same language; where the storage cannot be used it lasts the visit.
+  async function keepPhotoVoice(file, voice) {
+    if (!photoDb) return;
+    try {
+      const transaction = photoDb.transaction(PHOTO_DB.store, 'readwrite');
+      const store = transaction.objectStore(PHOTO_DB.store);
+      const entry = await request(store.get(file));
+      if (entry) {
+        entry.voices = (Array.isArray(entry.voices) ? entry.voices : []).filter((v) => v.language !== voice.language);
+        entry.voices.push(voice);
+        store.put(entry);
+      }
+      await new Promise((resolve, reject) => {
+        transaction.oncomplete = resolve;
+        transaction.onerror = transaction.onabort = () => reject(transaction.error || new Error('aborted'));
+      });
+    } catch (e) {
+      gameLog(`photos: the browser's storage refused to keep the voice of "${voice.text}" (${e.message}); it lasts for this visit`);
+    }
+  }
+
+  // The voices kept with the photos of an earlier visit.
+  function takeStoredPhotoVoices(photo) {
+    if (!Array.isArray(photo.voices)) return;
+    for (const v of photo.voices) {
+      if (v && typeof v.language === 'string' && typeof v.text === 'string' && v.samples instanceof Int16Array &&
+          v.rate > 0) photoVoices.set(photoVoiceKey(v.language, v.text), {rate: v.rate, samples: v.samples});
+      else photoStoreNotes.push(`photos: a damaged voice of ${JSON.stringify(photo.file)} in the browser's storage is passed over`);
+    }
+  }
+
+  // The voices of the photo of that name, to be stored with it again.
+  function voicesOfWords(words) {
+    return [...photoVoices].filter(([key]) => key.endsWith('\n' + words)).map(([key, v]) =>
+      ({language: key.split('\n')[0], text: words, rate: v.rate, samples: v.samples}));
+  }
+
+  function sayPhotoVoice(language, words) {
+    if (!audio) return;
+    if (audio.state === 'suspended') audio.resume();
+    const voice = photoVoices.get(photoVoiceKey(language, words));
+    if (!voice) {
+      makePhotoVoices(); // silent this time; said once it is made
+      return;
+    }
+    if (!voice.buffer) {
+      voice.buffer = audio.createBuffer(1, voice.samples.length, voice.rate);
+      const channel = voice.buffer.getChannelData(0);
+      for (let i = 0; i < voice.samples.length; ++i) channel[i] = voice.samples[i] / 32768;
+    }
+    startVoice(voice.buffer);
   }
 
   function startVoice(buffer) {
@@ -589,6 +712,7 @@
       const at = core._pap_photo_buffer(photo.pixels.length);
       core.HEAPU8.set(photo.pixels, at);
       core.ccall('pap_photo_stored', null, ['string'], [photo.file]);
+      takeStoredPhotoVoices(photo);
     }
   }
 
@@ -601,7 +725,8 @@
     const photos = [];
     for (let i = 0; i < core._pap_photo_count(); ++i) {
       const at = core._pap_photo_pixels(i);
-      photos.push({file: core.UTF8ToString(core._pap_photo_file(i)), pixels: core.HEAPU8.slice(at, at + side * side * 4)});
+      photos.push({file: core.UTF8ToString(core._pap_photo_file(i)), pixels: core.HEAPU8.slice(at, at + side * side * 4),
+                   voices: voicesOfWords(core.UTF8ToString(core._pap_photo_words(i)))});
     }
     try {
       const transaction = photoDb.transaction(PHOTO_DB.store, 'readwrite');
@@ -681,6 +806,7 @@
     if (!core._pap_photos_keep(files.length)) return;
     photosChanged();
     await storePhotos();
+    whenIdle(makePhotoVoices);
   }
 
   // The core's photo controls, past the parental gate. They are called while the
@@ -995,14 +1121,17 @@
     },
     // The voices as the page holds them: the language they are said in, the
     // format played, the files decoded (with their length in samples), those
-    // that failed, and what the service worker last said it kept for offline
-    // play ({language, format, kept, of}; null before it answers).
+    // that failed, what the service worker last said it kept for offline
+    // play ({language, format, kept, of}; null before it answers), and the
+    // photos' names made or kept ("en Uncle Bob": its length in samples).
     voices() {
       requireStarted();
       const decoded = {};
       for (const [file, voice] of voices) if (voice.buffer) decoded[file] = voice.buffer.length;
+      const photos = {};
+      for (const [key, voice] of photoVoices) photos[key.replace('\n', ' ')] = voice.samples.length;
       return {language: core.UTF8ToString(core._pap_language()), format: VOICE_FORMAT.extension, decoded,
-              failed: [...voiceProblems], kept: voicesKept};
+              failed: [...voiceProblems], kept: voicesKept, photos};
     },
     // Runs one console command; returns its JSON line, as peekapair --headless prints it.
     command(line) {
@@ -1024,6 +1153,11 @@
     photosSettled() {
       requireStarted();
       return photoWork.then(() => undefined);
+    },
+    // Resolves once every photo's name in the language in use is made and kept.
+    photoVoicesSettled() {
+      requireStarted();
+      return photoWork.then(makePhotoVoices).then(() => undefined);
     },
     // The scene object's rectangle in CSS pixels of the page, as a DOMRect has it; null when none.
     pageRect(path) {
@@ -1072,6 +1206,7 @@
     }
     core.peekapairSound = playSound;
     core.peekapairVoice = sayVoice;
+    core.peekapairPhotoVoice = sayPhotoVoice;
     core.peekapairOpenLink = openLink;
     core.peekapairPickPhotos = pickPhotos;
     core.peekapairClearPhotos = clearPhotos;
@@ -1092,6 +1227,7 @@
     resolveReady();
     listenToWorker();
     keepVoicesOffline();
+    if (core._pap_photo_count() > 0) whenIdle(makePhotoVoices);
     if (document.fonts) document.fonts.load(`16px ${FONT}`).then(() => { redraw = true; }, () => {});
     requestAnimationFrame(frame);
   }

@@ -5,7 +5,8 @@
 // game has started, the page asks for the voices of the language in use in the
 // format it plays ("keep-voices"), and they are fetched a few at a time and kept,
 // so that every name is said offline after one visit. A voice said before it is
-// kept is kept as it passes.
+// kept is kept as it passes, and so is the speech module that says the family's
+// photos' names (speech/), fetched only once a photo's name is to be made.
 'use strict';
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
@@ -40,14 +41,15 @@ self.addEventListener('fetch', (event) => {
       .then((cached) => cached || fetchAndKeepVoice(request)));
 });
 
-// A voice is kept as it reaches the page; a failure to keep it costs only its
-// being silent offline.
+// A voice, or a file of the speech module, is kept as it reaches the page; a
+// failure to keep it costs only its being silent offline.
 function fetchAndKeepVoice(request) {
   return fetch(request).then((response) => {
-    if (!response.ok || !new URL(request.url).pathname.includes('/voices/')) return response;
+    const path = new URL(request.url).pathname;
+    if (!response.ok || !(path.includes('/voices/') || path.includes('/speech/'))) return response;
     const kept = response.clone();
     caches.open(CACHE).then((cache) => cache.put(request, kept))
-      .catch((e) => console.warn('peekapair: the voice ' + request.url + ' is not kept for offline play: ' + e.message));
+      .catch((e) => console.warn('peekapair: ' + request.url + ' is not kept for offline play: ' + e.message));
     return response;
   });
 }
