@@ -136,7 +136,10 @@ web: configure web-configure
 web-dist: web
 	tools/web/make-dist.sh $(WEB_SITE) $(BUILD)/packages/peekapair-web.tar.gz
 
+# The page's speech module (the photos' names said in the browser) is built
+# from Debian's own espeak-ng source, fetched once with apt-get source.
 web-configure:
+	@tools/web/espeak-source.sh $(BUILD)/espeak-ng-source
 	@test -f $(WEB_BUILD)/CMakeCache.txt || emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
 		-DPAP_WEB_SITE_DIR=$(abspath $(WEB_SITE))
 

@@ -322,7 +322,8 @@ test('with the sound switched off a pair found fetches and plays no voice', asyn
     assert.equal((await command(page, 'state')).sounds[`say:${name}`], 1, 'the game said it, unheard');
     assert.deepEqual(requests, []);
     const voices = await page.evaluate(() => window.peekapair.voices());
-    assert.deepEqual({...voices, kept: undefined}, {language: 'en', format: 'opus', decoded: {}, failed: [], kept: undefined});
+    assert.deepEqual({...voices, kept: undefined},
+      {language: 'en', format: 'opus', decoded: {}, failed: [], kept: undefined, photos: {}});
     assert.deepEqual(await page.evaluate(() => window.__started), []);
   }, {...phone, locale: 'en-GB'});
 });
