@@ -3,7 +3,8 @@
 // frame) the page makes each name's voice with espeak-ng built for the browser,
 // in a worker, and keeps it with its photo in IndexedDB; a pair of the photo
 // found says it. A later visit finds the voices kept and loads no speech module
-// at all; one whose voices are gone makes them again only after its first frame.
+// at all; one whose voices are gone makes them again only after its first frame;
+// another language chosen makes them in that language too.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {command, openGame, phone, startBrowser, startSite, tapObject} from './browser.mjs';
@@ -145,6 +146,13 @@ test('a photo\'s name is made in the page, said when its pair is found, and kept
     const [firstFrame, speechStarted] = await page.evaluate(() =>
       ['peekapair-first-frame', 'peekapair-speech-started'].map((m) => performance.getEntriesByName(m)[0]?.startTime));
     assert.ok(speechStarted > firstFrame, `the speech started at ${speechStarted} ms, the first frame at ${firstFrame} ms`);
+
+    // The grown-ups choose French: the names are made in French and kept beside the English ones.
+    await command(page, 'call Menu/GrownUpsCorner|GrownUpsCorner|SetLanguage|fr');
+    await command(page, 'frames 2');
+    await page.waitForFunction(() => 'fr Uncle Bob' in window.peekapair.voices().photos, null, {timeout: 20000});
+    await page.evaluate(() => window.peekapair.photoVoicesSettled());
+    assert.deepEqual((await storedVoices(page))['Uncle_Bob.png'].map((v) => v.language).sort(), ['en', 'fr']);
     assert.deepEqual(messages.filter((m) => m.type === 'error'), []);
   } finally {
     await browser.close();
