@@ -200,8 +200,9 @@ async function memory(page, browserPid) {
 }
 
 const isVoice = (file) => file.startsWith('voices/');
+const isSpeech = (file) => file.startsWith('speech/'); // loaded only to make a photo's name
 const {rows: allRows} = transferSizes();
-const rows = allRows.filter((r) => !isVoice(r.file));
+const rows = allRows.filter((r) => !isVoice(r.file) && !isSpeech(r.file));
 const total = rows.reduce((sum, r) => sum + r.sent, 0);
 console.log('Transfer size, each file gzipped (-9) where that makes it smaller:');
 for (const r of rows) console.log(`  ${r.file.padEnd(28)} ${String(r.raw).padStart(9)} B raw ${String(r.sent).padStart(9)} B sent`);
@@ -225,6 +226,9 @@ console.log(`  all voices: ${mb(voiceRows.reduce((sum, r) => sum + r.sent, 0))} 
   `${mb(voiceRows.filter((r) => r.file.endsWith('.mp3')).reduce((sum, r) => sum + r.sent, 0))}); the whole site on the ` +
   `server ${mb(sitesize)}; a browser after one visit holds the first load and one language's voices: ` +
   `${mb(total + largest('opus'))} with Ogg Opus, ${mb(total + largest('mp3'))} with MP3`);
+const speechRows = allRows.filter((r) => isSpeech(r.file));
+console.log(`  the speech module that says the family's photos' names (speech/, loaded only to make one): ` +
+  `${mb(speechRows.reduce((sum, r) => sum + r.sent, 0))} (${speechRows.map((r) => `${r.file} ${r.sent} B`).join(', ')})`);
 // The first frame needs the page, the core and the scene's own pictures; each
 // category's pictures come when it is first shown (the service worker still
 // keeps them all).

@@ -4,10 +4,11 @@
 // in a worker, and keeps it with its photo in IndexedDB; a pair of the photo
 // found says it. A later visit finds the voices kept and loads no speech module
 // at all; one whose voices are gone makes them again only after its first frame;
-// another language chosen makes them in that language too.
+// another language chosen makes them in that language too. Where the speech
+// module cannot be loaded the photos play silent, with one line in the log.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {command, openGame, phone, startBrowser, startSite, tapObject} from './browser.mjs';
+import {command, openGame, phone, startBrowser, startSite, tapObject, withGame} from './browser.mjs';
 
 // Every sound the page starts: its length in samples -> its loudest sample.
 function listenToSounds(context) {
@@ -158,4 +159,22 @@ test('a photo\'s name is made in the page, said when its pair is found, and kept
     await browser.close();
     await site.close();
   }
+});
+
+test('without its speech module the page plays the photos silent, with one line in the log', async () => {
+  await withGame(async (context) => {
+    await listenToSounds(context);
+    await context.route('**/speech/**', (route) => route.fulfill({status: 404, body: 'not found'}));
+  }, async (page, messages) => {
+    await choosePhotos(page);
+    await page.evaluate(() => window.peekapair.photoVoicesSettled());
+    await findThePhotosPairs(page); // each name asked for again, and still not to be had
+    await page.evaluate(() => window.peekapair.photoVoicesSettled());
+    const lines = (await command(page, 'log')).log.filter((l) => l.includes('cannot be said'));
+    assert.equal(lines.length, 1, JSON.stringify(lines));
+    assert.match(lines[0], /^photos: the name "(Grandma|Uncle Bob)" cannot be said in this browser \(.+\); the photos' names are not said$/);
+    assert.deepEqual((await page.evaluate(() => window.peekapair.voices())).photos, {});
+    assert.equal((await command(page, 'state')).matchsATM, 2, 'the game goes on');
+    assert.deepEqual(messages.filter((m) => m.type === 'error'), []);
+  }, {...phone, locale: 'en-US', serviceWorkers: 'block'});
 });

@@ -61,8 +61,13 @@ const keeping = new Map();
 
 function keepVoices(language, format) {
   const key = language + '.' + format;
-  if (!keeping.has(key))
-    keeping.set(key, keepEachVoice(language, format).finally(() => keeping.delete(key)));
+  if (!keeping.has(key)) {
+    keeping.set(key, keepEachVoice(language, format)
+      .catch((e) => ({language, format, kept: 0,
+                      of: Object.prototype.hasOwnProperty.call(VOICES, language) ? VOICES[language].length : 0,
+                      problem: 'the cache cannot be used: ' + (e && e.message || e)}))
+      .finally(() => keeping.delete(key)));
+  }
   return keeping.get(key);
 }
 
