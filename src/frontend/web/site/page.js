@@ -377,6 +377,10 @@
         photoVoices.set(photoVoiceKey(language, words), voice);
         await keepPhotoVoice(file, {language, text: words, rate: voice.rate, samples: voice.samples});
       }
+    }).catch((e) => {
+      // A fault of the page's own: the names wait for the next making, the game goes on.
+      console.error(e);
+      gameLog('photos: the names could not be made (' + (e && e.message || e) + ')');
     });
     return photoVoicesWork;
   }
