@@ -190,8 +190,9 @@ for (const {locale, language} of [{locale: 'fr-FR', language: 'fr'}, {locale: 'p
       const names = namesOf(language);
       assert.deepEqual(await waitUntilKept(page, language), {language, format: 'opus', kept: names.length, of: names.length});
       assert.deepEqual((await cachedVoices(page)).sort(), names.map((n) => `/voices/${language}/${n}.opus`).sort());
-      const voicesServed = served.filter((r) => r.path.includes('/voices/') && !r.path.endsWith('/voices.txt'));
-      assert.ok(voicesServed.length >= names.length - 1, `${voicesServed.length} voices served`);
+      const voicesServed = served.filter((r) => r.path.includes('/voices/'));
+      assert.deepEqual([...new Set(voicesServed.map((r) => r.path))].sort(),
+        names.map((n) => `/voices/${language}/${n}.opus`).sort());
       assert.deepEqual(voicesServed.filter((r) => r.at < firstFrame), [], 'the first frame waits for no voice');
 
       // The network gone, the next visit plays from the worker's cache alone, and
