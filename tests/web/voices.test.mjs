@@ -9,14 +9,15 @@
 // that cannot be decoded is silence and one line in the game's log, and the
 // game goes on.
 import assert from 'node:assert/strict';
-import {spawnSync} from 'node:child_process';
-import {cpSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {execFileSync, spawnSync} from 'node:child_process';
+import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 import {animationFrames, command, openGame, phone, siteDir, startBrowser, startSite, tapObject, withGame}
   from './browser.mjs';
+import {serve} from '../../tools/web/serve.mjs';
 
 // Every sound the page starts, by its length in samples, and its loudest sample.
 function countSoundsStarted(context) {
@@ -289,6 +290,47 @@ test('a later visit keeps what is missing after its first frame, and another lan
   } finally {
     await browser.close();
     await site.close();
+  }
+});
+
+test('a new build\'s worker, taking over, keeps the voices of the language again', async () => {
+  const copy = mkdtempSync(join(tmpdir(), 'peekapair-site-'));
+  cpSync(siteDir, copy, {recursive: true});
+  const server = await serve(copy, 0);
+  const browser = await startBrowser({...phone, locale: 'es-ES'});
+  const voicesIn = (page, cache) => page.evaluate(async (name) =>
+    (await (await caches.open(name)).keys()).filter((r) => r.url.includes('/voices/es/')).length, cache);
+  const ourCache = (page) => page.evaluate(async () =>
+    (await caches.keys()).filter((name) => name.startsWith('peekapair-')));
+  try {
+    const {page} = await openGame(browser.context, `http://127.0.0.1:${server.address().port}/`);
+    await serviceWorkerInCharge(page);
+    const names = namesOf('es');
+    await waitUntilKept(page, 'es');
+    const [before] = await ourCache(page);
+    assert.equal(await voicesIn(page, before), names.length);
+    // The next build: its worker's cache starts with the first load's files alone.
+    writeFileSync(join(copy, 'notes.txt'), 'a new build\n');
+    execFileSync(process.execPath, [join(root, 'tools/web/finish-site.mjs'), join(root, 'src/frontend/web/site'), copy]);
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    const until = async (holds, what) => {
+      for (const deadline = Date.now() + 30000; !(await holds());) {
+        assert.ok(Date.now() < deadline, await what());
+        await page.waitForTimeout(100);
+      }
+    };
+    let after;
+    await until(async () => {
+      [after] = await ourCache(page);
+      return (await ourCache(page)).length === 1 && after !== before;
+    }, () => 'the new build\'s worker did not take over');
+    await until(async () => await voicesIn(page, after) === names.length,
+      async () => `the new cache holds ${await voicesIn(page, after)} of the ${names.length} voices`);
+  } finally {
+    await browser.close();
+    server.closeAllConnections?.();
+    server.close();
+    rmSync(copy, {recursive: true, force: true});
   }
 });
 
