@@ -123,7 +123,10 @@ deb: deps
 clean:
 	rm -rf $(BUILD) $(LIBCXX_BUILD) $(SANITIZE_BUILD)
 
+# The site carries each voice in two formats (Ogg Opus, and MP3 for the browsers
+# that decode no Opus): the desktop build that speaks them makes both.
 web: configure web-configure
+	@grep -qs '^PEEKAPAIR_MP3_VOICES:BOOL=ON$$' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DPEEKAPAIR_MP3_VOICES=ON
 	cmake --build $(BUILD) -j$(JOBS) --target make_picture_atlas peekapair_voices
 	@$(MAKE) --no-print-directory $(WEB_SITE)/pictures/atlas.json
 	@$(MAKE) --no-print-directory web-voices
@@ -133,7 +136,10 @@ web: configure web-configure
 web-dist: web
 	tools/web/make-dist.sh $(WEB_SITE) $(BUILD)/packages/peekapair-web.tar.gz
 
+# The page's speech module (the photos' names said in the browser) is built
+# from Debian's own espeak-ng source, fetched once with apt-get source.
 web-configure:
+	@tools/web/espeak-source.sh $(BUILD)/espeak-ng-source
 	@test -f $(WEB_BUILD)/CMakeCache.txt || emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
 		-DPAP_WEB_SITE_DIR=$(abspath $(WEB_SITE))
 

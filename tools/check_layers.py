@@ -43,6 +43,8 @@ MAY_INCLUDE = {
     "frontend/sdl": FRONTEND,
     # The page, on the browser's services.
     "frontend/web": FRONTEND + ["platform/web"],
+    # The page's speech module (espeak-ng built for the browser) and the desktop's speaker it shares.
+    "frontend/web/speech": ["platform/linux/speech"],
     "app": ["platform", "platform/linux", "scene", "session", "frontend/console", "frontend/sdl"],
     # The build-time tool that draws the page's pictures with the desktop's code.
     "frontend/web/atlas": ["platform", "platform/linux", "scene", "session", "game", "frontend/sdl", "frontend/web"],

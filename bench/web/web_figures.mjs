@@ -2,9 +2,12 @@
 // the site served on 127.0.0.1 (run `make web` first):
 //   node bench/web/web_figures.mjs [SITE_DIR]
 // - the whole site's transfer size, each file gzipped as a server would send it
-//   (the first load; the voices, fetched as each name is first said, apart);
+//   (the first load; the voices, kept once the game is idle, apart, by language
+//   and format);
 // - navigation to the first drawn frame, with nothing cached and from the
 //   service worker's cache (median of several loads);
+// - the names said offline after one visit: when the service worker has kept
+//   every voice of the language, and how many of them play with the network off;
 // - CPU per frame on the page's main thread (the core's logic and the canvas's
 //   drawing) while 20 cards of level 100 turn, as a phone with touch;
 // - the page's memory: JS heap, the core's WebAssembly memory, the picture pages
@@ -58,6 +61,42 @@ async function navigationTimes(browser, url) {
     await context.close();
   }
   return {cold: median(cold), warm: median(warm)};
+}
+
+// One visit online: how long after the first frame the worker has kept every
+// voice of the language; then, the network off, how many of them decode.
+async function voicesAfterOneVisit(browser, url) {
+  const context = await browser.newContext(phone);
+  try {
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.evaluate(() => window.peekapair.ready);
+    await page.waitForFunction(() => {
+      const kept = window.peekapair.voices().kept;
+      return kept && kept.kept === kept.of;
+    }, null, {timeout: 120000});
+    const kept = await page.evaluate(() => ({...window.peekapair.voices().kept,
+      seconds: (performance.now() - performance.getEntriesByName('peekapair-first-frame')[0].startTime) / 1000}));
+    await context.setOffline(true);
+    const names = readFileSync(join(site, 'voices', kept.language, 'voices.txt'), 'utf8').split('\n').filter(Boolean)
+      .map((line) => `voices/${kept.language}/${line.split('\t')[0]}.${kept.format}`);
+    const playable = await page.evaluate(async (files) => {
+      const decoder = new OfflineAudioContext(1, 1, 48000);
+      let good = 0;
+      for (const file of files) {
+        try {
+          const sound = await decoder.decodeAudioData(await (await fetch(file)).arrayBuffer());
+          if (sound.duration > 0.2) ++good;
+        } catch {
+          // not playable offline
+        }
+      }
+      return good;
+    }, names);
+    return {...kept, playable};
+  } finally {
+    await context.close();
+  }
 }
 
 async function command(page, line) {
@@ -161,24 +200,35 @@ async function memory(page, browserPid) {
 }
 
 const isVoice = (file) => file.startsWith('voices/');
+const isSpeech = (file) => file.startsWith('speech/'); // loaded only to make a photo's name
 const {rows: allRows} = transferSizes();
-const rows = allRows.filter((r) => !isVoice(r.file));
+const rows = allRows.filter((r) => !isVoice(r.file) && !isSpeech(r.file));
 const total = rows.reduce((sum, r) => sum + r.sent, 0);
 console.log('Transfer size, each file gzipped (-9) where that makes it smaller:');
 for (const r of rows) console.log(`  ${r.file.padEnd(28)} ${String(r.raw).padStart(9)} B raw ${String(r.sent).padStart(9)} B sent`);
 console.log(`  whole site, as the first load fetches it: ${mb(total)} (goal under 1.5 MB)`);
-// The voices are fetched one by one as each name is first said, only in the language in use.
-const voiceRows = allRows.filter((r) => isVoice(r.file) && r.file.endsWith('.opus'));
-const byLanguage = new Map();
+// The voices come apart from the first load: once the game is idle the worker
+// keeps those of the language in use, in the one format the browser plays
+// (Ogg Opus, else MP3).
+const voiceRows = allRows.filter((r) => isVoice(r.file) && /\.(opus|mp3)$/.test(r.file));
+const byLanguage = new Map(); // "en opus" -> {files, sent}
 for (const r of voiceRows) {
-  const language = r.file.split('/')[1];
-  const sum = byLanguage.get(language) || {files: 0, sent: 0};
-  byLanguage.set(language, {files: sum.files + 1, sent: sum.sent + r.sent});
+  const key = `${r.file.split('/')[1]} ${r.file.split('.').pop()}`;
+  const sum = byLanguage.get(key) || {files: 0, sent: 0};
+  byLanguage.set(key, {files: sum.files + 1, sent: sum.sent + r.sent});
 }
-for (const [language, sum] of [...byLanguage].sort())
-  console.log(`  voices ${language}: ${sum.files} files, ${mb(sum.sent)} (${(sum.sent / sum.files / 1024).toFixed(1)} KB a name)`);
-console.log(`  all voices: ${mb(voiceRows.reduce((sum, r) => sum + r.sent, 0))}; the site with every voice of one language: ` +
-  `${mb(total + Math.max(...[...byLanguage.values()].map((s) => s.sent)))}`);
+for (const [key, sum] of [...byLanguage].sort())
+  console.log(`  voices ${key}: ${sum.files} files, ${mb(sum.sent)} (${(sum.sent / sum.files / 1024).toFixed(1)} KB a name)`);
+const largest = (format) => Math.max(...[...byLanguage].filter(([k]) => k.endsWith(format)).map(([, s]) => s.sent));
+const sitesize = allRows.reduce((sum, r) => sum + r.sent, 0);
+console.log(`  all voices: ${mb(voiceRows.reduce((sum, r) => sum + r.sent, 0))} (Ogg Opus ` +
+  `${mb(voiceRows.filter((r) => r.file.endsWith('.opus')).reduce((sum, r) => sum + r.sent, 0))}, MP3 ` +
+  `${mb(voiceRows.filter((r) => r.file.endsWith('.mp3')).reduce((sum, r) => sum + r.sent, 0))}); the whole site on the ` +
+  `server ${mb(sitesize)}; a browser after one visit holds the first load and one language's voices: ` +
+  `${mb(total + largest('opus'))} with Ogg Opus, ${mb(total + largest('mp3'))} with MP3`);
+const speechRows = allRows.filter((r) => isSpeech(r.file));
+console.log(`  the speech module that says the family's photos' names (speech/, loaded only to make one): ` +
+  `${mb(speechRows.reduce((sum, r) => sum + r.sent, 0))} (${speechRows.map((r) => `${r.file} ${r.sent} B`).join(', ')})`);
 // The first frame needs the page, the core and the scene's own pictures; each
 // category's pictures come when it is first shown (the service worker still
 // keeps them all).
@@ -200,6 +250,10 @@ try {
     const nav = await navigationTimes(browser, server.url);
     console.log(`Navigation to the first drawn frame (median of ${loads}): ${nav.cold.toFixed(0)} ms with nothing cached, ` +
       `${nav.warm.toFixed(0)} ms from the service worker's cache (goal under 300 ms)`);
+    const offline = await voicesAfterOneVisit(browser, server.url);
+    console.log(`Names offline after one visit: ${offline.kept} of the ${offline.of} ${offline.language} names kept ` +
+      `(${offline.format}) ${(offline.seconds).toFixed(1)} s after the first frame; offline, ` +
+      `${offline.playable} of them decode to sound`);
   } finally {
     await browser.close();
   }

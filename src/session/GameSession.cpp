@@ -119,10 +119,15 @@ std::vector<PictureRef> GameSession::photoPictures() const {
     return photos;
 }
 
-void GameSession::speakPhotoNames(const std::filesystem::path& dataDir) {
+std::vector<PhotoName> GameSession::photoNames() const {
     std::vector<PhotoName> names;
     for (const PictureRef& photo : photoPictures())
         names.push_back({photo->name(), spokenPhotoName(photo->name())});
+    return names;
+}
+
+void GameSession::speakPhotoNames(const std::filesystem::path& dataDir) {
+    std::vector<PhotoName> names = photoNames();
     if (names.empty()) return;
     photoVoices_ =
         platform_.speakPhotoNames(photosFolderOf(settings_, dataDir, platform_.folders()),

@@ -69,6 +69,8 @@ public:
     const SceneDescription& scene() const { return scene_.description(); }
     // The pictures of the family's photos the scene shows; none without a photo category.
     std::vector<PictureRef> photoPictures() const;
+    // Their names and the words each says ("Uncle_Bob" says "Uncle Bob").
+    std::vector<PhotoName> photoNames() const;
     // The seed of the engine's numbers and the ad network: the one given, or one from the clock.
     std::uint32_t seed() const { return seed_; }
     // Where the window's mixer finds the spoken picture names in the language

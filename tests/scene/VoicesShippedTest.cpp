@@ -126,6 +126,22 @@ bool isOggOpus(const fs::path& file) {
     return in.gcount() == 64 && head.compare(0, 4, "OggS") == 0 && head.find("OpusHead") != std::string::npos;
 }
 
+// The browser's second format: an MP3 whose first frame is MPEG-2 layer III,
+// mono, at espeak-ng's 22050 Hz, and holds the LAME tag (the encoder's delay).
+std::string mp3Problem(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(256, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    if (in.gcount() < 64) return "missing or too short";
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(head[i]); };
+    if (byte(0) != 0xFF || (byte(1) & 0xFE) != 0xF2) return "no MPEG-2 layer III frame at its start";
+    if (((byte(2) >> 2) & 3) != 0) return "not at 22050 Hz";
+    if ((byte(3) >> 6) != 3) return "not mono";
+    if (head.find("Info") == std::string::npos && head.find("Xing") == std::string::npos)
+        return "no LAME tag in its first frame";
+    return {};
+}
+
 TEST(ShippedVoices, EveryPictureOfEveryCategoryHasItsVoiceInEveryLanguage) {
     for (const auto& language : spokenLanguages()) {
         const auto list = voiceList(language);
@@ -140,6 +156,13 @@ TEST(ShippedVoices, EveryPictureOfEveryCategoryHasItsVoiceInEveryLanguage) {
                 const fs::path voice = builtVoices / language / (name + ".opus");
                 ASSERT_TRUE(isOggOpus(voice)) << voice << " is missing or not Ogg Opus";
                 EXPECT_GT(fs::file_size(voice), 500u) << voice << " is too short to hold a word";
+                const fs::path mp3 = fs::path(voice).replace_extension(".mp3");
+                if (PEEKAPAIR_MP3_VOICES) {
+                    EXPECT_EQ(mp3Problem(mp3), "") << mp3;
+                    EXPECT_GT(fs::file_size(mp3), 1000u) << mp3 << " is too short to hold a word";
+                } else {
+                    EXPECT_FALSE(fs::exists(mp3)) << mp3 << " is left of a build with MP3 voices";
+                }
                 EXPECT_EQ(list.count(name), 1u) << name << " in " << language;
                 EXPECT_EQ(list.at(name), spokenText(picture, language).value_or("?"))
                     << name << " in " << language;

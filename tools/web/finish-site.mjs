@@ -2,8 +2,11 @@
 // core and the pictures, and writes the service worker with the list of every
 // file it keeps on the first load and a version made from the contents of all
 // of them, so that a new build replaces the cache of the old one. The voices
-// (voices/<language>/) are left out of that list: four languages would double
-// the first load, so the worker keeps each voice as it is first said.
+// (voices/<language>/) are left out of that list: four languages in two formats
+// would be several times the first load. The worker is given their names instead,
+// by language, and fetches those of the language in use, in the one format the
+// page plays, once the game has started. Every name a language lists
+// (voices.txt) must have its file in every format, else the site is not laid out.
 //   node tools/web/finish-site.mjs SITE_SOURCE_DIR SITE_DIR
 import {createHash} from 'node:crypto';
 import {copyFileSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
@@ -33,16 +36,42 @@ const files = filesUnder(site)
   .map((file) => relative(site, file).split(sep).join('/'))
   .filter((file) => file !== 'sw.js')
   .sort();
+// The voices, and the speech module that says the family's photos' names
+// (loaded only when a photo's name is to be made), are not of the first load.
 const saidWhenFirstPlayed = (file) => file.startsWith('voices/');
+const notOfTheFirstLoad = (file) => saidWhenFirstPlayed(file) || file.startsWith('speech/');
 const hash = createHash('sha256');
 for (const file of files) hash.update(file + '\0').update(readFileSync(join(site, file)));
 hash.update(readFileSync(join(source, 'sw.js')));
 const version = hash.digest('hex').slice(0, 16);
 
+// The names of each language, as make_voices listed them ("Dog<tab>Dog").
+const VOICE_FORMATS = ['opus', 'mp3'];
+function voiceNames() {
+  const names = {};
+  const voices = join(site, 'voices');
+  for (const language of readdirSync(voices).sort()) {
+    const list = readFileSync(join(voices, language, 'voices.txt'), 'utf8');
+    names[language] = list.split('\n').filter(Boolean).map((line) => line.split('\t')[0]);
+    const missing = names[language].flatMap((name) => VOICE_FORMATS.map((f) => `voices/${language}/${name}.${f}`))
+      .filter((file) => !files.includes(file));
+    if (missing.length) {
+      const more = missing.length > 1 ? ` and ${missing.length - 1} more` : '';
+      console.error(`finish-site: voices/${language}/voices.txt lists voices the site lacks: ${missing[0]}${more} ` +
+        '(the MP3 voices need the desktop build configured with -DPEEKAPAIR_MP3_VOICES=ON, which make web does)');
+      process.exit(1);
+    }
+  }
+  return names;
+}
+
 const worker = readFileSync(join(source, 'sw.js'), 'utf8')
   .replace('@VERSION@', version)
-  .replace('@FILES@', JSON.stringify(['./', ...files.filter((file) => !saidWhenFirstPlayed(file))]));
+  .replace('@FILES@', JSON.stringify(['./', ...files.filter((file) => !notOfTheFirstLoad(file))]))
+  .replace('@VOICE_FORMATS@', JSON.stringify(VOICE_FORMATS))
+  .replace('@VOICES@', JSON.stringify(voiceNames()));
 writeFileSync(join(site, 'sw.js'), worker);
 const voices = files.filter(saidWhenFirstPlayed).length;
-console.log(`finish-site: ${files.length + 1 - voices} files kept on the first load, ${voices} voice files, ` +
+const later = files.filter(notOfTheFirstLoad).length;
+console.log(`finish-site: ${files.length + 1 - later} files kept on the first load, ${voices} voice files, ` +
   `version ${version}`);

@@ -15,7 +15,7 @@ fail() {
 }
 [[ -f "$site/index.html" ]] || fail "$site holds no index.html: build the site first (make web)"
 [[ -f "$site/sw.js" ]] || fail "$site holds no sw.js: the site was not finished (tools/web/finish-site.mjs)"
-! grep -q '@VERSION@\|@FILES@' "$site/sw.js" || fail "$site/sw.js still holds its placeholders: it was not finished"
+! grep -q '@VERSION@\|@FILES@\|@VOICES@' "$site/sw.js" || fail "$site/sw.js still holds its placeholders: it was not finished"
 python3 -B "$here/../check_licences.py" "$here/../../debian/copyright" --site "$site" >/dev/null ||
     fail "the site is not ready to host: a file above is under no licence of debian/copyright"
 

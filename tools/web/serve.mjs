@@ -18,6 +18,8 @@ const TYPES = {
   '.png': 'image/png',
   '.woff2': 'font/woff2',
   '.txt': 'text/plain; charset=utf-8',
+  '.opus': 'audio/ogg',
+  '.mp3': 'audio/mpeg',
 };
 
 // The file a request path names inside root, or null when it names none.

@@ -30,6 +30,9 @@ EM_JS(void, pageSound, (const char* name), {
 EM_JS(void, pageVoice, (const char* url), {
     Module.peekapairVoice && Module.peekapairVoice(UTF8ToString(url));
 });
+EM_JS(void, pagePhotoVoice, (const char* language, const char* words), {
+    Module.peekapairPhotoVoice && Module.peekapairPhotoVoice(UTF8ToString(language), UTF8ToString(words));
+});
 // clang-format on
 
 PageAudio::PageAudio(Log& log, const std::filesystem::path& voicesFolder, std::string language)
@@ -58,13 +61,19 @@ void PageAudio::play(const Sound& sound) {
 }
 
 void PageAudio::say(const std::string& pictureName) {
+    // The game's own voice first: a photo named like one of its pictures says the translated name.
+    const auto photo = photoWords_.find(pictureName);
+    if (photo != photoWords_.end() && !spoken_.count(pictureName)) {
+        pagePhotoVoice(language_.c_str(), photo->second.c_str());
+        return;
+    }
     if (spoken_.empty()) return; // said once, as the game started
     if (!spoken_.count(pictureName)) {
         reportOnce(pictureName, "the picture \"" + pictureName + "\" has no " + language_ +
                                     " voice in this build: its name is not said");
         return;
     }
-    pageVoice(("voices/" + language_ + "/" + pictureName + ".opus").c_str());
+    pageVoice(("voices/" + language_ + "/" + pictureName).c_str()); // the page adds the format it plays
 }
 
 void PageAudio::reportOnce(const std::string& key, const std::string& line) {

@@ -228,6 +228,12 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* pap_photo_pixels(int index) {
     return game->photos().at(static_cast<std::size_t>(index)).square->pixels.data();
 }
 
+// The words the name of the photo at index says, as the desktop says them.
+EMSCRIPTEN_KEEPALIVE const char* pap_photo_words(int index) {
+    answer = game->photoWords(static_cast<std::size_t>(index));
+    return answer.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE int pap_photo_side() {
     return PhotoLibrary::squareSide;
 }

@@ -8,6 +8,7 @@
 
 #include <emscripten.h>
 
+#include <map>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -113,6 +114,16 @@ void WebGame::startSession() {
     session_->engine().setCanvasShape(shape_);
     commands_ = std::make_unique<ConsoleHost>(*session_);
     keepOnlyPhotosShown();
+    std::map<std::string, std::string> wordsByName;
+    for (PhotoName& photo : session_->photoNames()) wordsByName[photo.name] = std::move(photo.text);
+    audio_.setPhotoNames(wordsByName);
+    photoWords_.clear();
+    for (const Photo& photo : photos()) {
+        std::string words;
+        for (const PictureRef& picture : session_->photoPictures())
+            if (picture->look().photo.get() == photo.square.get()) words = wordsByName[picture->name()];
+        photoWords_.push_back(words);
+    }
     photoIndex_.clear();
     for (std::size_t i = 0; i < photos().size(); ++i)
         photoIndex_[photos()[i].square.get()] = static_cast<int>(i);
@@ -136,6 +147,10 @@ void WebGame::restart() {
     commands_.reset();
     session_.reset();
     startSession();
+}
+
+const std::string& WebGame::photoWords(std::size_t index) const {
+    return photoWords_.at(index);
 }
 
 bool WebGame::acceptsPhotoHead(const std::string& file, std::span<const std::uint8_t> head,

@@ -80,6 +80,8 @@ public:
 
     // Every photo kept, by file name: what the page stores, and draws by index.
     const std::vector<Photo>& photos() const { return platform_.chosenPhotos().all(); }
+    // The words photo index's name says ("Uncle_Bob.jpg" says "Uncle Bob").
+    const std::string& photoWords(std::size_t index) const;
     // Whether the first bytes (head) of a chosen file of fileBytes bytes may be a
     // photo; a file they refuse is named in the log.
     bool acceptsPhotoHead(const std::string& file, std::span<const std::uint8_t> head,
@@ -117,6 +119,7 @@ private:
     FrameInputCollector input_;
     std::vector<Photo> picked_;
     std::unordered_map<const RgbaImage*, int> photoIndex_;
+    std::vector<std::string> photoWords_; // by index in photos()
     DrawListBuilder builder_;
     DrawList list_;
     std::vector<float> packed_;

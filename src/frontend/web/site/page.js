@@ -207,20 +207,32 @@
     source.start();
   }
 
-  // ---- Voices: the picture names, spoken at build time into Ogg Opus files ----
+  // ---- Voices: the picture names, spoken at build time into Ogg Opus and MP3 files ----
 
-  // The core asks for a voice by its file (voices/<language>/<Name>.opus) only
-  // when the name is to be heard (the sound switch and --mute are its to judge)
-  // and only for the names the build spoke. Each is fetched the first time it
-  // is said, decoded once and kept; one that cannot be had is silent, and said
-  // once in the game's log.
+  // The core asks for a voice by its address without the format
+  // (voices/<language>/<Name>) only when the name is to be heard (the sound
+  // switch and --mute are its to judge) and only for the names the build spoke.
+  // The page plays Ogg Opus where the browser decodes it, else MP3 (older
+  // Safari). Each is fetched the first time it is said, decoded once and kept;
+  // one that cannot be had is silent, and said once in the game's log.
+  const VOICE_FORMATS = [{extension: 'opus', type: 'audio/ogg; codecs=opus'}, {extension: 'mp3', type: 'audio/mpeg'}];
+  const VOICE_FORMAT = pickVoiceFormat();
   const VOICE_LATE_MS = 2000;  // a voice decoded later than this after it was asked for is not said then
   const voices = new Map();    // file -> {buffer} once decoded, {failed} when it cannot be
   let saying = null;           // the voice speaking now: a new name cuts it short, as on the desktop
   let voiceWanted = null;      // the voice last asked for, while its file is on the way
   const voiceProblems = new Set(); // the files whose trouble the game's log was told of
 
-  function sayVoice(file) {
+  // The first format the browser says it can play; the last one (MP3, which
+  // every current browser decodes) when it answers for neither.
+  function pickVoiceFormat() {
+    const probe = document.createElement('audio');
+    const playable = (format) => probe.canPlayType && probe.canPlayType(format.type) !== '';
+    return VOICE_FORMATS.find(playable) || VOICE_FORMATS[VOICE_FORMATS.length - 1];
+  }
+
+  function sayVoice(address) {
+    const file = address + '.' + VOICE_FORMAT.extension;
     if (!audio) return;
     if (audio.state === 'suspended') audio.resume();
     voiceWanted = {file, at: performance.now()};
@@ -255,6 +267,176 @@
     } catch (e) {
       throw new Error('it does not decode: ' + (e.message || e));
     }
+  }
+
+  // Every name said offline after one visit: once the game has started and the
+  // page is idle, the service worker is asked to keep every voice of the
+  // language in use, in the format played here; asked again when the language
+  // changes, and when a new worker takes over (its cache starts without them).
+  // It answers with what it kept ({language, format, kept, of}).
+  const VOICES_IDLE_WAIT_MS = 5000; // the longest the page waits for an idle moment
+  let voicesAskedFor = null;        // the language last asked for
+  let voicesKept = null;            // the worker's last answer
+
+  function whenIdle(work) {
+    if (window.requestIdleCallback) requestIdleCallback(work, {timeout: VOICES_IDLE_WAIT_MS});
+    else setTimeout(work, 1000);
+  }
+
+  function keepVoicesOffline() {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    const language = core.UTF8ToString(core._pap_language());
+    voicesAskedFor = language;
+    whenIdle(() => navigator.serviceWorker.ready.then((registration) => {
+      registration.active?.postMessage({type: 'keep-voices', language, format: VOICE_FORMAT.extension});
+    }, (e) => console.warn('peekapair: the voices are not kept for offline play: ' + e.message)));
+  }
+
+  function onWorkerMessage(event) {
+    const message = event.data || {};
+    if (message.type !== 'voices-kept') return;
+    voicesKept = {language: message.language, format: message.format, kept: message.kept, of: message.of};
+    if (message.problem)
+      gameLog(`voices: ${message.of - message.kept} of the ${message.of} ${message.language} voices are not ` +
+              `kept for offline play (${message.problem}); they are tried again at the next visit`);
+  }
+
+  function listenToWorker() {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    navigator.serviceWorker.addEventListener('message', onWorkerMessage);
+    navigator.serviceWorker.addEventListener('controllerchange', keepVoicesOffline);
+  }
+
+  // The grown-ups may choose another language: its voices are kept too.
+  function noticeLanguage() {
+    if (voicesAskedFor === null || core.UTF8ToString(core._pap_language()) === voicesAskedFor) return;
+    keepVoicesOffline();
+    whenIdle(makePhotoVoices);
+  }
+
+  // ---- The family's photos' names: made in the page, kept with the photos ----
+
+  // A photo's name the game ships no voice of is made here, as on the desktop:
+  // espeak-ng built for the browser says its words in the game's voice, in a
+  // worker of its own (speech/worker.js), loaded only when a voice is to be
+  // made, once the first frame is drawn and the page is idle. Each voice is
+  // kept with its photo in IndexedDB (its entry's voices: {language, text, rate,
+  // samples}), so a later visit only finds it; a voice not made yet is silence,
+  // and the name is said the next time once it is made.
+  const photoVoices = new Map(); // `${language}\n${words}` -> {rate, samples, buffer once played}
+  let speechWorker = null;
+  const speechAsked = new Map();  // job id -> its promise's {resolve, reject}
+  let speechJobs = 0;
+  let speechProblemTold = false;
+  let photoVoicesWork = Promise.resolve(); // one making at a time
+
+  const photoVoiceKey = (language, words) => language + '\n' + words;
+
+  function speak(language, text) {
+    if (!speechWorker) {
+      performance.mark('peekapair-speech-started');
+      speechWorker = new Worker('speech/worker.js');
+      speechWorker.onmessage = (event) => {
+        const {id, samples, rate, problem} = event.data;
+        const asked = speechAsked.get(id);
+        speechAsked.delete(id);
+        if (problem) asked.reject(new Error(problem));
+        else asked.resolve({samples, rate});
+      };
+      speechWorker.onerror = (event) => {
+        event.preventDefault();
+        const problem = new Error(event.message || 'speech/worker.js cannot be loaded');
+        for (const asked of speechAsked.values()) asked.reject(problem);
+        speechAsked.clear();
+        speechWorker = null; // tried again at the next making
+      };
+    }
+    const id = ++speechJobs;
+    return new Promise((resolve, reject) => {
+      speechAsked.set(id, {resolve, reject});
+      speechWorker.postMessage({id, language, text});
+    });
+  }
+
+  // Every photo's name in the language in use whose voice is not kept yet is made and kept.
+  function makePhotoVoices() {
+    photoVoicesWork = photoVoicesWork.then(async () => {
+      const language = core.UTF8ToString(core._pap_language());
+      for (let i = 0; i < core._pap_photo_count(); ++i) {
+        const words = core.UTF8ToString(core._pap_photo_words(i));
+        const file = core.UTF8ToString(core._pap_photo_file(i));
+        if (!words || photoVoices.has(photoVoiceKey(language, words))) continue;
+        let voice;
+        try {
+          voice = await speak(language, words);
+        } catch (e) {
+          if (!speechProblemTold) gameLog(`photos: the name "${words}" cannot be said in this browser (${e.message}); the photos' names are not said`);
+          speechProblemTold = true;
+          return;
+        }
+        photoVoices.set(photoVoiceKey(language, words), voice);
+        await keepPhotoVoice(file, {language, text: words, rate: voice.rate, samples: voice.samples});
+      }
+    }).catch((e) => {
+      // A fault of the page's own: the names wait for the next making, the game goes on.
+      console.error(e);
+      gameLog('photos: the names could not be made (' + (e && e.message || e) + ')');
+    });
+    return photoVoicesWork;
+  }
+
+  // The voice joins its photo's entry in the browser's storage, in place of one
+  // of the same language; where the storage cannot be used it lasts the visit.
+  async function keepPhotoVoice(file, voice) {
+    if (!photoDb) return;
+    try {
+      const transaction = photoDb.transaction(PHOTO_DB.store, 'readwrite');
+      const store = transaction.objectStore(PHOTO_DB.store);
+      const entry = await request(store.get(file));
+      if (entry) {
+        entry.voices = (Array.isArray(entry.voices) ? entry.voices : []).filter((v) => v.language !== voice.language);
+        entry.voices.push(voice);
+        store.put(entry);
+      }
+      await new Promise((resolve, reject) => {
+        transaction.oncomplete = resolve;
+        transaction.onerror = transaction.onabort = () => reject(transaction.error || new Error('aborted'));
+      });
+    } catch (e) {
+      gameLog(`photos: the browser's storage refused to keep the voice of "${voice.text}" (${e.message}); it lasts for this visit`);
+    }
+  }
+
+  // The voices kept with the photos of an earlier visit.
+  function takeStoredPhotoVoices(photo) {
+    if (!Array.isArray(photo.voices)) return;
+    for (const v of photo.voices) {
+      if (v && typeof v.language === 'string' && typeof v.text === 'string' && v.samples instanceof Int16Array &&
+          v.rate > 0) photoVoices.set(photoVoiceKey(v.language, v.text), {rate: v.rate, samples: v.samples});
+      else photoStoreNotes.push(`photos: a damaged voice of ${JSON.stringify(photo.file)} in the browser's storage is passed over`);
+    }
+  }
+
+  // The voices of the photo of that name, to be stored with it again.
+  function voicesOfWords(words) {
+    return [...photoVoices].filter(([key]) => key.endsWith('\n' + words)).map(([key, v]) =>
+      ({language: key.split('\n')[0], text: words, rate: v.rate, samples: v.samples}));
+  }
+
+  function sayPhotoVoice(language, words) {
+    if (!audio) return;
+    if (audio.state === 'suspended') audio.resume();
+    const voice = photoVoices.get(photoVoiceKey(language, words));
+    if (!voice) {
+      makePhotoVoices(); // silent this time; said once it is made
+      return;
+    }
+    if (!voice.buffer) {
+      voice.buffer = audio.createBuffer(1, voice.samples.length, voice.rate);
+      const channel = voice.buffer.getChannelData(0);
+      for (let i = 0; i < voice.samples.length; ++i) channel[i] = voice.samples[i] / 32768;
+    }
+    startVoice(voice.buffer);
   }
 
   function startVoice(buffer) {
@@ -534,6 +716,7 @@
       const at = core._pap_photo_buffer(photo.pixels.length);
       core.HEAPU8.set(photo.pixels, at);
       core.ccall('pap_photo_stored', null, ['string'], [photo.file]);
+      takeStoredPhotoVoices(photo);
     }
   }
 
@@ -546,7 +729,8 @@
     const photos = [];
     for (let i = 0; i < core._pap_photo_count(); ++i) {
       const at = core._pap_photo_pixels(i);
-      photos.push({file: core.UTF8ToString(core._pap_photo_file(i)), pixels: core.HEAPU8.slice(at, at + side * side * 4)});
+      photos.push({file: core.UTF8ToString(core._pap_photo_file(i)), pixels: core.HEAPU8.slice(at, at + side * side * 4),
+                   voices: voicesOfWords(core.UTF8ToString(core._pap_photo_words(i)))});
     }
     try {
       const transaction = photoDb.transaction(PHOTO_DB.store, 'readwrite');
@@ -626,6 +810,7 @@
     if (!core._pap_photos_keep(files.length)) return;
     photosChanged();
     await storePhotos();
+    whenIdle(makePhotoVoices);
   }
 
   // The core's photo controls, past the parental gate. They are called while the
@@ -910,7 +1095,10 @@
     const frames = Math.floor(pending / FRAME_MS);
     if (frames > 0) {
       pending -= frames * FRAME_MS;
-      if (core._pap_step(frames)) redraw = true;
+      if (core._pap_step(frames)) {
+        redraw = true;
+        noticeLanguage();
+      }
     }
     if (redraw) {
       redraw = false;
@@ -936,12 +1124,18 @@
               picturePixelBytes: decoded, drawItems: core._pap_draw_count()};
     },
     // The voices as the page holds them: the language they are said in, the
-    // files decoded (with their length in samples) and those that failed.
+    // format played, the files decoded (with their length in samples), those
+    // that failed, what the service worker last said it kept for offline
+    // play ({language, format, kept, of}; null before it answers), and the
+    // photos' names made or kept ("en Uncle Bob": its length in samples).
     voices() {
       requireStarted();
       const decoded = {};
       for (const [file, voice] of voices) if (voice.buffer) decoded[file] = voice.buffer.length;
-      return {language: core.UTF8ToString(core._pap_language()), decoded, failed: [...voiceProblems]};
+      const photos = {};
+      for (const [key, voice] of photoVoices) photos[key.replace('\n', ' ')] = voice.samples.length;
+      return {language: core.UTF8ToString(core._pap_language()), format: VOICE_FORMAT.extension, decoded,
+              failed: [...voiceProblems], kept: voicesKept, photos};
     },
     // Runs one console command; returns its JSON line, as peekapair --headless prints it.
     command(line) {
@@ -963,6 +1157,11 @@
     photosSettled() {
       requireStarted();
       return photoWork.then(() => undefined);
+    },
+    // Resolves once every photo's name in the language in use is made and kept.
+    photoVoicesSettled() {
+      requireStarted();
+      return photoWork.then(makePhotoVoices).then(() => undefined);
     },
     // The scene object's rectangle in CSS pixels of the page, as a DOMRect has it; null when none.
     pageRect(path) {
@@ -1011,6 +1210,7 @@
     }
     core.peekapairSound = playSound;
     core.peekapairVoice = sayVoice;
+    core.peekapairPhotoVoice = sayPhotoVoice;
     core.peekapairOpenLink = openLink;
     core.peekapairPickPhotos = pickPhotos;
     core.peekapairClearPhotos = clearPhotos;
@@ -1029,6 +1229,9 @@
     draw();
     performance.mark('peekapair-first-frame');
     resolveReady();
+    listenToWorker();
+    keepVoicesOffline();
+    if (core._pap_photo_count() > 0) whenIdle(makePhotoVoices);
     if (document.fonts) document.fonts.load(`16px ${FONT}`).then(() => { redraw = true; }, () => {});
     requestAnimationFrame(frame);
   }

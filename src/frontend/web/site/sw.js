@@ -1,12 +1,19 @@
 // Keeps the whole game in the browser's cache, so that it plays with the network
 // off. Each build has its own cache (its name holds the build's version); a new
 // version fills its cache when it installs and removes the old one when it takes over.
-// The spoken picture names are kept as they are first said: only the language
-// in use is ever fetched, and a voice never said before is silent offline.
+// The spoken picture names are not among the files of the first load: once the
+// game has started, the page asks for the voices of the language in use in the
+// format it plays ("keep-voices"), and they are fetched a few at a time and kept,
+// so that every name is said offline after one visit. A voice said before it is
+// kept is kept as it passes, and so is the speech module that says the family's
+// photos' names (speech/), fetched only once a photo's name is to be made.
 'use strict';
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
 const CACHE = 'peekapair-' + VERSION;
+const VOICE_FORMATS = @VOICE_FORMATS@;
+const VOICES = @VOICES@; // language -> the names it has a voice of
+const VOICE_FETCHES = 4; // at once: the page's own requests keep their share of the network
 
 self.addEventListener('install', (event) => {
   event.waitUntil(
@@ -34,14 +41,63 @@ self.addEventListener('fetch', (event) => {
       .then((cached) => cached || fetchAndKeepVoice(request)));
 });
 
-// A voice is kept as it reaches the page; a failure to keep it costs only its
-// being silent offline.
+// A voice, or a file of the speech module, is kept as it reaches the page; a
+// failure to keep it costs only its being silent offline.
 function fetchAndKeepVoice(request) {
   return fetch(request).then((response) => {
-    if (!response.ok || !new URL(request.url).pathname.includes('/voices/')) return response;
+    const path = new URL(request.url).pathname;
+    if (!response.ok || !(path.includes('/voices/') || path.includes('/speech/'))) return response;
     const kept = response.clone();
     caches.open(CACHE).then((cache) => cache.put(request, kept))
-      .catch((e) => console.warn('peekapair: the voice ' + request.url + ' is not kept for offline play: ' + e.message));
+      .catch((e) => console.warn('peekapair: ' + request.url + ' is not kept for offline play: ' + e.message));
     return response;
   });
 }
+
+// The voices of one language in one format, kept: {language, format, kept, of}
+// and, when some could not be fetched, the first reason (they are tried again
+// the next time the page asks). One keeping of each at a time.
+const keeping = new Map();
+
+function keepVoices(language, format) {
+  const key = language + '.' + format;
+  if (!keeping.has(key)) {
+    keeping.set(key, keepEachVoice(language, format)
+      .catch((e) => ({language, format, kept: 0,
+                      of: Object.prototype.hasOwnProperty.call(VOICES, language) ? VOICES[language].length : 0,
+                      problem: 'the cache cannot be used: ' + (e && e.message || e)}))
+      .finally(() => keeping.delete(key)));
+  }
+  return keeping.get(key);
+}
+
+async function keepEachVoice(language, format) {
+  if (!Object.prototype.hasOwnProperty.call(VOICES, language) || !VOICE_FORMATS.includes(format))
+    return {language, format, kept: 0, of: 0, problem: 'the site has no such voices'};
+  const cache = await caches.open(CACHE);
+  const files = VOICES[language].map((name) => `voices/${language}/${name}.${format}`);
+  const missing = [];
+  for (const file of files) if (!(await cache.match(file))) missing.push(file);
+  let problem = null, failed = 0;
+  const fetchOne = async (file) => {
+    try {
+      const response = await fetch(new Request(file, {cache: 'no-cache'}));
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      await cache.put(file, response);
+    } catch (e) {
+      ++failed;
+      problem = problem || `${file}: ${e.message || e}`;
+    }
+  };
+  const queue = [...missing];
+  const fetcher = async () => { while (queue.length) await fetchOne(queue.shift()); };
+  await Promise.all(Array.from({length: VOICE_FETCHES}, fetcher));
+  return {language, format, kept: files.length - failed, of: files.length, ...(problem ? {problem} : {})};
+}
+
+self.addEventListener('message', (event) => {
+  const message = event.data || {};
+  if (message.type !== 'keep-voices') return;
+  event.waitUntil(keepVoices(String(message.language), String(message.format))
+    .then((report) => event.source?.postMessage({type: 'voices-kept', ...report})));
+});

@@ -3,7 +3,6 @@
 #include "platform/linux/speech/SpeakerVoice.h"
 
 #include <espeak-ng/speak_lib.h>
-#include <opusenc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -48,16 +47,6 @@ NameSpeaker::Speech trimmed(const NameSpeaker::Speech& speech, int rate) {
     return out;
 }
 
-int appendBytes(void* user, const unsigned char* data, opus_int32 size) {
-    auto* out = static_cast<NameSpeaker::OggOpus*>(user);
-    out->insert(out->end(), data, data + size);
-    return 0;
-}
-
-int closeNothing(void*) {
-    return 0;
-}
-
 // espeak-ng is started once, by the first speaker, and kept for the program's
 // life: 1.51 cannot be started again once stopped (espeak_Terminate then waits
 // for ever). Its sample rate, or 0 when it cannot start.
@@ -99,27 +88,6 @@ NameSpeaker::Speech NameSpeaker::speak(const std::string& text, const StopAsked&
     if (stopAsked && stopAsked()) return {};
     if (result != EE_OK) throw SpeechError("espeak-ng cannot speak \"" + text + "\"");
     return trimmed(speech, rate_);
-}
-
-NameSpeaker::OggOpus NameSpeaker::encode(const Speech& speech, const std::string& text) const {
-    OggOpus bytes;
-    const OpusEncCallbacks callbacks{appendBytes, closeNothing};
-    OggOpusComments* comments = ope_comments_create();
-    ope_comments_add(comments, "TITLE", text.c_str());
-    int error = 0;
-    OggOpusEnc* encoder = ope_encoder_create_callbacks(&callbacks, &bytes, comments, rate_, 1, 0, &error);
-    ope_comments_destroy(comments);
-    if (!encoder) throw SpeechError(std::string("the Opus encoder cannot start: ") + ope_strerror(error));
-    ope_encoder_ctl(encoder, OPUS_SET_BITRATE(SpeakerVoice::bitsPerSecond));
-    ope_encoder_ctl(encoder, OPUS_SET_SIGNAL(OPUS_SIGNAL_VOICE));
-    // Half the encoder's effort: a third less time, and espeak's voice loses nothing audible.
-    ope_encoder_ctl(encoder, OPUS_SET_COMPLEXITY(5));
-    error = ope_encoder_write(encoder, speech.data(), static_cast<int>(speech.size()));
-    if (error == OPE_OK) error = ope_encoder_drain(encoder);
-    ope_encoder_destroy(encoder);
-    if (error != OPE_OK)
-        throw SpeechError("cannot encode the voice of \"" + text + "\": " + ope_strerror(error));
-    return bytes;
 }
 
 } // namespace pap
