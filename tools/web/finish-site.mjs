@@ -3,7 +3,9 @@
 // file it keeps on the first load and a version made from the contents of all
 // of them, so that a new build replaces the cache of the old one. The voices
 // (voices/<language>/) are left out of that list: four languages would double
-// the first load, so the worker keeps each voice as it is first said.
+// the first load, so the worker keeps each voice as it is first said. So are
+// the large pictures (pictures/large/), kept as they are first shown: they are
+// more than the rest of the site, and most players open few of them.
 //   node tools/web/finish-site.mjs SITE_SOURCE_DIR SITE_DIR
 import {createHash} from 'node:crypto';
 import {copyFileSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
@@ -34,6 +36,8 @@ const files = filesUnder(site)
   .filter((file) => file !== 'sw.js')
   .sort();
 const saidWhenFirstPlayed = (file) => file.startsWith('voices/');
+const shownWhenFirstOpened = (file) => file.startsWith('pictures/large/');
+const keptWhenFirstUsed = (file) => saidWhenFirstPlayed(file) || shownWhenFirstOpened(file);
 const hash = createHash('sha256');
 for (const file of files) hash.update(file + '\0').update(readFileSync(join(site, file)));
 hash.update(readFileSync(join(source, 'sw.js')));
@@ -41,8 +45,9 @@ const version = hash.digest('hex').slice(0, 16);
 
 const worker = readFileSync(join(source, 'sw.js'), 'utf8')
   .replace('@VERSION@', version)
-  .replace('@FILES@', JSON.stringify(['./', ...files.filter((file) => !saidWhenFirstPlayed(file))]));
+  .replace('@FILES@', JSON.stringify(['./', ...files.filter((file) => !keptWhenFirstUsed(file))]));
 writeFileSync(join(site, 'sw.js'), worker);
-const voices = files.filter(saidWhenFirstPlayed).length;
-console.log(`finish-site: ${files.length + 1 - voices} files kept on the first load, ${voices} voice files, ` +
+const voices = files.filter(saidWhenFirstPlayed).length, larges = files.filter(shownWhenFirstOpened).length;
+console.log(`finish-site: ${files.length + 1 - voices - larges} files kept on the first load, ${voices} voice files, ` +
+  `${larges} large pictures, ` +
   `version ${version}`);

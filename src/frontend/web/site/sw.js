@@ -2,7 +2,9 @@
 // off. Each build has its own cache (its name holds the build's version); a new
 // version fills its cache when it installs and removes the old one when it takes over.
 // The spoken picture names are kept as they are first said: only the language
-// in use is ever fetched, and a voice never said before is silent offline.
+// in use is ever fetched, and a voice never said before is silent offline. The
+// large pictures are kept as they are first shown; offline, one never shown
+// before is drawn from its atlas cell.
 'use strict';
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
@@ -38,10 +40,11 @@ self.addEventListener('fetch', (event) => {
 // being silent offline.
 function fetchAndKeepVoice(request) {
   return fetch(request).then((response) => {
-    if (!response.ok || !new URL(request.url).pathname.includes('/voices/')) return response;
+    const path = new URL(request.url).pathname;
+    if (!response.ok || !(path.includes('/voices/') || path.includes('/pictures/large/'))) return response;
     const kept = response.clone();
     caches.open(CACHE).then((cache) => cache.put(request, kept))
-      .catch((e) => console.warn('peekapair: the voice ' + request.url + ' is not kept for offline play: ' + e.message));
+      .catch((e) => console.warn('peekapair: ' + request.url + ' is not kept for offline play: ' + e.message));
     return response;
   });
 }
