@@ -324,7 +324,8 @@
       larges.set(file, large);
       large.image.decoding = 'async';
       large.image.onload = () => { large.ready = true; redraw = true; };
-      large.image.onerror = () => console.warn('peekapair: the large picture ' + file + ' cannot be loaded');
+      large.image.onerror = () => console.warn('peekapair: the large picture pictures/' + file +
+        ' cannot be loaded; its atlas cell is shown enlarged');
       large.image.src = 'pictures/' + file;
     }
     return large.ready ? large.image : null;
