@@ -1,5 +1,5 @@
 // The site's pictures in Debian's headless Chromium: drawn from the emoji set's
-// vector sources, a phone's cards and the gallery's large view are as sharp as
+// vector sources, each picture is the font's picture of the same name, a phone's cards and the gallery's large view are as sharp as
 // the screen's pixels (their edges as narrow as the picture drawn at that size
 // straight from its large source), the large pictures are fetched only when a
 // picture is shown large and never on the first load, and a large picture that
@@ -7,11 +7,13 @@
 // screenshots: the mean of the squared gradient over the mean gradient, which
 // for the same picture at the same size falls as its edges widen.
 import assert from 'node:assert/strict';
-import {mkdirSync, readdirSync, readFileSync, writeFileSync} from 'node:fs';
+import {execFileSync} from 'node:child_process';
+import {mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {test} from 'node:test';
-import {animationFrames, command, phone, siteDir, tapObject, withGame} from './browser.mjs';
+import {animationFrames, command, phone, siteDir, startBrowser, tapObject, withGame} from './browser.mjs';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
 
@@ -200,5 +202,69 @@ test('the large pictures stay out of the service worker\'s first load, and each 
     if (!key.startsWith('emoji:')) continue;
     assert.match(cell[5] || '', /^large\/[0-9a-f-]+\.webp$/, key);
     assert.ok(large.includes(cell[5].slice('large/'.length)), `${key}: ${cell[5]} is not in the site`);
+  }
+});
+
+// Each picture of the site's atlas against the one the desktop draws from the
+// colour font (the atlas tool's own drawing, made here): both brought to a
+// small common size on white, it is close to its own and closer to its own
+// than to any other, so every name keeps its picture and the set its look.
+test('every picture drawn from the vector sources is the font\'s picture of the same name', async () => {
+  const tool = join(process.env.PEEKAPAIR_BUILD_DIR || join(root, 'build'), 'src/frontend/web/atlas/make_picture_atlas');
+  const fontDir = mkdtempSync(join(tmpdir(), 'peekapair-font-atlas-'));
+  const browser = await startBrowser();
+  try {
+    execFileSync(tool, [join(root, 'assets/scene.json'), fontDir], {stdio: 'pipe'});
+    const atlasOf = (dir, extension) => {
+      const index = JSON.parse(readFileSync(join(dir, 'atlas.json'), 'utf8'));
+      return {pictures: index.pictures, pages: index.pages.map((p) => `data:image/${extension};base64,` +
+        readFileSync(join(dir, p.name + '.' + extension)).toString('base64'))};
+    };
+    const site = atlasOf(join(siteDir, 'pictures'), 'webp'), font = atlasOf(fontDir, 'png');
+    assert.deepEqual(Object.keys(site.pictures).sort(), Object.keys(font.pictures).sort());
+    const page = await browser.context.newPage();
+    const {faults, worst} = await page.evaluate(async ({site, font}) => {
+      const W = 34, H = 32; // the font's frame, 136 x 128, a quarter across
+      const SAME = 8; // the mean difference, of 255, within which two pictures are the same
+      const load = (pages) => Promise.all(pages.map(async (url) => createImageBitmap(await (await fetch(url)).blob())));
+      const [sitePages, fontPages] = await Promise.all([load(site.pages), load(font.pages)]);
+      const c = new OffscreenCanvas(W, H).getContext('2d', {willReadFrequently: true});
+      const small = (pages, cell) => {
+        c.fillStyle = 'white';
+        c.fillRect(0, 0, W, H);
+        c.imageSmoothingQuality = 'high';
+        c.drawImage(pages[cell[0]], cell[1], cell[2], cell[3], cell[4], 0, 0, W, H);
+        return c.getImageData(0, 0, W, H).data;
+      };
+      const keys = Object.keys(site.pictures);
+      const drawn = keys.map((k) => small(sitePages, site.pictures[k]));
+      const fonts = keys.map((k) => small(fontPages, font.pictures[k]));
+      const difference = (a, b) => {
+        let sum = 0;
+        for (let i = 0; i < a.length; i += 4) sum += Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]);
+        return sum / (W * H * 3);
+      };
+      const faults = [];
+      let worst = 0;
+      keys.forEach((key, i) => {
+        const own = difference(drawn[i], fonts[i]);
+        worst = Math.max(worst, own);
+        if (own > SAME) faults.push(`${key}: ${own.toFixed(1)} from the font's picture`);
+        // Names the font draws alike, within what counts as the same picture (a
+        // sequence with and without U+FE0F), need not be told apart.
+        const others = fonts.map((f, j) => j).filter((j) => j !== i && difference(fonts[i], fonts[j]) > SAME);
+        const nearest = others.reduce((best, j) => {
+          const d = difference(drawn[i], fonts[j]);
+          return d < best.d ? {j, d} : best;
+        }, {j: -1, d: Infinity});
+        if (nearest.d <= own) faults.push(`${key} is nearer the font's ${keys[nearest.j]} than its own`);
+      });
+      return {faults, worst};
+    }, {site, font});
+    console.log(`pictures against the font's: the largest mean difference ${worst.toFixed(1)} of 255`);
+    assert.deepEqual(faults, []);
+  } finally {
+    await browser.close();
+    rmSync(fontDir, {recursive: true, force: true});
   }
 });
