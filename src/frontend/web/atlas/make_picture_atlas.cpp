@@ -253,13 +253,16 @@ void makeAtlas(const Arguments& args) {
         [&](const PictureRef& picture, const std::string& where) { builder.add(picture, where); });
     builder.atlas().finish();
 
+    // The index first: a picture it cannot name stops the build before anything is written.
+    const std::string indexText = index(builder.atlas(), fontFile, args.largeDir).dump();
     fs::create_directories(args.outDir);
     for (const auto& page : builder.atlas().pages())
         if (!page.image.empty()) writePng(page.image, args.outDir / (page.name + ".png"));
     // The installed app's icon stays the desktop's own picture, drawn from the font.
     writeIcons(scene, emoji, args.outDir);
-    std::ofstream(args.outDir / "atlas.json")
-        << index(builder.atlas(), fontFile, args.largeDir).dump() << '\n';
+    std::ofstream out(args.outDir / "atlas.json");
+    out << indexText << '\n';
+    if (!out.flush()) throw std::runtime_error("cannot write " + (args.outDir / "atlas.json").string());
     std::cout << "make_picture_atlas: " << builder.atlas().cells().size() << " pictures on "
               << builder.atlas().pages().size() << " pages in " << args.outDir.string() << '\n';
 }
