@@ -2,7 +2,8 @@
 // the site served on 127.0.0.1 (run `make web` first):
 //   node bench/web/web_figures.mjs [SITE_DIR]
 // - the whole site's transfer size, each file gzipped as a server would send it
-//   (the first load; the voices, fetched as each name is first said, apart);
+//   (the first load; the voices, fetched as each name is first said, and the
+//   large pictures, fetched as each is first shown large, apart);
 // - navigation to the first drawn frame, with nothing cached and from the
 //   service worker's cache (median of several loads);
 // - CPU per frame on the page's main thread (the core's logic and the canvas's
@@ -161,12 +162,16 @@ async function memory(page, browserPid) {
 }
 
 const isVoice = (file) => file.startsWith('voices/');
+const isLarge = (file) => file.startsWith('pictures/large/');
 const {rows: allRows} = transferSizes();
-const rows = allRows.filter((r) => !isVoice(r.file));
+const rows = allRows.filter((r) => !isVoice(r.file) && !isLarge(r.file));
 const total = rows.reduce((sum, r) => sum + r.sent, 0);
 console.log('Transfer size, each file gzipped (-9) where that makes it smaller:');
 for (const r of rows) console.log(`  ${r.file.padEnd(28)} ${String(r.raw).padStart(9)} B raw ${String(r.sent).padStart(9)} B sent`);
 console.log(`  whole site, as the first load fetches it: ${mb(total)} (goal under 1.5 MB)`);
+const largeRows = allRows.filter((r) => isLarge(r.file));
+console.log(`  large pictures, each fetched as it is first shown large: ${largeRows.length} files, ` +
+  `${mb(largeRows.reduce((sum, r) => sum + r.sent, 0))}`);
 // The voices are fetched one by one as each name is first said, only in the language in use.
 const voiceRows = allRows.filter((r) => isVoice(r.file) && r.file.endsWith('.opus'));
 const byLanguage = new Map();
