@@ -36,8 +36,8 @@ self.addEventListener('fetch', (event) => {
       .then((cached) => cached || fetchAndKeepVoice(request)));
 });
 
-// A voice is kept as it reaches the page; a failure to keep it costs only its
-// being silent offline.
+// A voice or a large picture is kept as it reaches the page; a failure to keep
+// it costs only its being missed offline.
 function fetchAndKeepVoice(request) {
   return fetch(request).then((response) => {
     const path = new URL(request.url).pathname;
