@@ -230,17 +230,7 @@ Arguments parse(int argc, char** argv) {
     return args;
 }
 
-void makeAtlas(const Arguments& args) {
-    const fs::path fontFile = args.fontFile.empty() ? EmojiRasterizer::defaultFontFile() : args.fontFile;
-    ComponentRegistry registry;
-    registerAllComponents(registry);
-    const EmojiFont font(fontFile);
-    const SceneLoader loader(args.sceneFile, gameSceneContext(registry, font));
-    const SceneDescription& scene = loader.description();
-    if (args.list) {
-        for (const auto& name : emojiFileNames(scene)) std::cout << name << '\n';
-        return;
-    }
+void writeAtlas(const Arguments& args, const SceneDescription& scene, const fs::path& fontFile) {
     Log log;
     log.setEchoToStderr(true);
     const EmojiRasterizer emoji(fontFile);
@@ -267,6 +257,16 @@ void makeAtlas(const Arguments& args) {
               << builder.atlas().pages().size() << " pages in " << args.outDir.string() << '\n';
 }
 
+void run(const Arguments& args) {
+    const fs::path fontFile = args.fontFile.empty() ? EmojiRasterizer::defaultFontFile() : args.fontFile;
+    ComponentRegistry registry;
+    registerAllComponents(registry);
+    const EmojiFont font(fontFile);
+    const SceneLoader loader(args.sceneFile, gameSceneContext(registry, font));
+    if (!args.list) return writeAtlas(args, loader.description(), fontFile);
+    for (const auto& name : emojiFileNames(loader.description())) std::cout << name << '\n';
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -281,7 +281,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        makeAtlas(args);
+        run(args);
     } catch (const std::exception& e) {
         std::cerr << "make_picture_atlas: " << e.what() << '\n';
         return 1;

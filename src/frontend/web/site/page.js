@@ -311,11 +311,12 @@
   }
 
   // The large picture to draw the item from at w by h canvas pixels, when its
-  // cell would be enlarged and the large one is ready; null otherwise.
+  // cell would be enlarged and the large one is ready; null otherwise. A tinted
+  // picture (a gallery's silhouette) keeps its cell.
   function largeImageOf(d, o, w, h) {
     const cw = d[o + F.cellWidth], ch = d[o + F.cellHeight], room = d[o + F.pictureScale];
     const shown = Math.min(w * room / cw, h * room / ch) * layout.scale * layout.dpr;
-    if (d[o + F.page] < 0 || shown <= LARGE_FROM) return null;
+    if (d[o + F.page] < 0 || !untinted(d, o) || shown <= LARGE_FROM) return null;
     const file = largeFileOf(d, o);
     if (!file) return null;
     let large = larges.get(file);
@@ -329,6 +330,11 @@
       large.image.src = 'pictures/' + file;
     }
     return large.ready ? large.image : null;
+  }
+
+  // Whether the item's picture shows in its own colours (a tint of white).
+  function untinted(d, o) {
+    return d[o + F.tint] >= 1 && d[o + F.tint + 1] >= 1 && d[o + F.tint + 2] >= 1;
   }
 
   function colour(d, at, alphaFactor) {
@@ -768,11 +774,11 @@
     const cw = d[o + F.cellWidth], ch = d[o + F.cellHeight], room = d[o + F.pictureScale];
     const fit = Math.min(w * room / cw, h * room / ch);
     const pw = cw * fit, ph = ch * fit;
-    const white = d[o + F.tint] >= 1 && d[o + F.tint + 1] >= 1 && d[o + F.tint + 2] >= 1;
+    const white = untinted(d, o);
     c.imageSmoothingEnabled = true;
     c.imageSmoothingQuality = 'high';
     c.globalAlpha = Math.min(1, tintAlpha);
-    if (white && large) c.drawImage(large, -pw / 2, -ph / 2, pw, ph);
+    if (large) c.drawImage(large, -pw / 2, -ph / 2, pw, ph);
     else if (white) c.drawImage(image, d[o + F.cellX], d[o + F.cellY], cw, ch, -pw / 2, -ph / 2, pw, ph);
     else c.drawImage(tintedPicture(image, d, o), -pw / 2, -ph / 2, pw, ph);
     c.globalAlpha = 1;
