@@ -144,7 +144,8 @@ web-configure:
 		-DPAP_WEB_SITE_DIR=$(abspath $(WEB_SITE))
 
 # The pictures, the icons and the text font of the site.
-$(WEB_SITE)/pictures/atlas.json: $(ATLAS_TOOL) $(SCENE_FILES) tools/web/make-pictures.sh
+$(WEB_SITE)/pictures/atlas.json: $(ATLAS_TOOL) $(SCENE_FILES) tools/web/make-pictures.sh tools/web/emoji-svgs.mjs \
+		package-lock.json
 	tools/web/make-pictures.sh $(ATLAS_TOOL) assets/scene.json $(WEB_ATLAS) $(WEB_SITE)
 
 # The spoken picture names, as the desktop build spoke them into its data folder;

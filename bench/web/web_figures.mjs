@@ -3,7 +3,7 @@
 //   node bench/web/web_figures.mjs [SITE_DIR]
 // - the whole site's transfer size, each file gzipped as a server would send it
 //   (the first load; the voices, kept once the game is idle, apart, by language
-//   and format);
+//   and format; the large pictures, fetched as each is first shown large, apart);
 // - navigation to the first drawn frame, with nothing cached and from the
 //   service worker's cache (median of several loads);
 // - the names said offline after one visit: when the service worker has kept
@@ -201,12 +201,16 @@ async function memory(page, browserPid) {
 
 const isVoice = (file) => file.startsWith('voices/');
 const isSpeech = (file) => file.startsWith('speech/'); // loaded only to make a photo's name
+const isLarge = (file) => file.startsWith('pictures/large/');
 const {rows: allRows} = transferSizes();
-const rows = allRows.filter((r) => !isVoice(r.file) && !isSpeech(r.file));
+const rows = allRows.filter((r) => !isVoice(r.file) && !isSpeech(r.file) && !isLarge(r.file));
 const total = rows.reduce((sum, r) => sum + r.sent, 0);
 console.log('Transfer size, each file gzipped (-9) where that makes it smaller:');
 for (const r of rows) console.log(`  ${r.file.padEnd(28)} ${String(r.raw).padStart(9)} B raw ${String(r.sent).padStart(9)} B sent`);
 console.log(`  whole site, as the first load fetches it: ${mb(total)} (goal under 1.5 MB)`);
+const largeRows = allRows.filter((r) => isLarge(r.file));
+console.log(`  large pictures, each fetched as it is first shown large: ${largeRows.length} files, ` +
+  `${mb(largeRows.reduce((sum, r) => sum + r.sent, 0))}`);
 // The voices come apart from the first load: once the game is idle the worker
 // keeps those of the language in use, in the one format the browser plays
 // (Ogg Opus, else MP3).

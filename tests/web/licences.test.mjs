@@ -2,7 +2,7 @@
 // and the cut-down text font renamed, as the font's licence asks of a changed font.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {existsSync} from 'node:fs';
+import {existsSync, readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {test} from 'node:test';
 import {fileURLToPath} from 'node:url';
@@ -28,4 +28,9 @@ test('the text font carries none of its reserved names, and its licence lies bes
     join(siteDir, 'fonts/text.woff2')], {encoding: 'utf8'}).trim().split('\n');
   assert.ok(names.includes('1=Peek-a-Pair Text'), names.join(', '));
   for (const name of names) assert.doesNotMatch(name, /Andika|SIL/, name);
+});
+
+test('the pictures, drawn from the emoji set\'s sources, have the set\'s licence beside them', () => {
+  const text = readFileSync(join(siteDir, 'pictures/LICENSE-Apache-2.0.txt'), 'utf8');
+  assert.match(text, /Apache License\s+Version 2\.0/);
 });

@@ -7,6 +7,8 @@
 // by language, and fetches those of the language in use, in the one format the
 // page plays, once the game has started. Every name a language lists
 // (voices.txt) must have its file in every format, else the site is not laid out.
+// So are the large pictures (pictures/large/), kept as they are first shown:
+// they are more than the rest of the site, and most players open few of them.
 //   node tools/web/finish-site.mjs SITE_SOURCE_DIR SITE_DIR
 import {createHash} from 'node:crypto';
 import {copyFileSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
@@ -39,7 +41,8 @@ const files = filesUnder(site)
 // The voices, and the speech module that says the family's photos' names
 // (loaded only when a photo's name is to be made), are not of the first load.
 const saidWhenFirstPlayed = (file) => file.startsWith('voices/');
-const notOfTheFirstLoad = (file) => saidWhenFirstPlayed(file) || file.startsWith('speech/');
+const shownWhenFirstOpened = (file) => file.startsWith('pictures/large/');
+const notOfTheFirstLoad = (file) => saidWhenFirstPlayed(file) || file.startsWith('speech/') || shownWhenFirstOpened(file);
 const hash = createHash('sha256');
 for (const file of files) hash.update(file + '\0').update(readFileSync(join(site, file)));
 hash.update(readFileSync(join(source, 'sw.js')));
@@ -71,7 +74,8 @@ const worker = readFileSync(join(source, 'sw.js'), 'utf8')
   .replace('@VOICE_FORMATS@', JSON.stringify(VOICE_FORMATS))
   .replace('@VOICES@', JSON.stringify(voiceNames()));
 writeFileSync(join(site, 'sw.js'), worker);
-const voices = files.filter(saidWhenFirstPlayed).length;
+const voices = files.filter(saidWhenFirstPlayed).length, larges = files.filter(shownWhenFirstOpened).length;
 const later = files.filter(notOfTheFirstLoad).length;
 console.log(`finish-site: ${files.length + 1 - later} files kept on the first load, ${voices} voice files, ` +
+  `${larges} large pictures, ` +
   `version ${version}`);

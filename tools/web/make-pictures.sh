@@ -1,12 +1,46 @@
 #!/usr/bin/env bash
 # The site's pictures, icons and text font:
 #   make-pictures.sh ATLAS_TOOL SCENE_FILE WORK_DIR SITE_DIR
-# draws every picture the scene uses into atlas pages (PNG, in WORK_DIR), turns
-# them into WebP for the site (at a quality where the emoji's flat colours and
-# edges look as in the PNG, at under a quarter of its size), and cuts the text
-# font down to the letters the game writes.
+# draws every picture the scene uses from the emoji set's vector sources (Noto
+# Emoji's SVGs, the npm package @iconify-json/noto) at the sizes the page shows
+# them: the cards' size into atlas pages, and each picture once more at the
+# gallery's large view's size, fetched by the page only where a picture is shown
+# that large. Both are turned into WebP for the site (at a quality where the
+# emoji's flat colours and edges look as in the PNG, at under a quarter of its
+# size). It also cuts the text font down to the letters the game writes.
+# The checkout's node_modules holds the emoji set (npm ci).
 set -euo pipefail
 tool="$1" scene="$2" work="$3" site="$4"
+here="$(dirname "$0")"
+
+# Heights in pixels (the width is the colour font's, 136/128 of it). A card is
+# at most 208 canvas pixels, its picture 0.78 of that; a phone upright at three
+# device pixels a CSS pixel shows 1.63 device pixels a canvas pixel, so a
+# card's picture needs 264 x 248 pixels: twice the font's 136 x 128. The large
+# view's picture, 0.78 of 500 canvas pixels, is drawn for up to two device
+# pixels a canvas pixel (a tablet, a large window on a dense screen): six
+# times the font's size. Whole multiples of the sources' 128 units keep their
+# straight edges on the pixel grid.
+CARD_HEIGHT=256
+LARGE_HEIGHT=768
+
+command -v rsvg-convert >/dev/null || {
+    echo "make-pictures.sh: rsvg-convert is missing; on Debian: apt install librsvg2-bin" >&2
+    exit 1
+}
+
+# Each SVG drawn at a height, into a folder of PNGs of the same names.
+draw_svgs() {
+    local from="$1" to="$2" height="$3"
+    mkdir -p "$to"
+    # Two at a time, as the rest of the build.
+    find "$from" -name '*.svg' -print0 | HEIGHT="$height" TO="$to" xargs -0 -r -n 16 -P 2 sh -c '
+        for svg in "$@"; do
+            name="$(basename "$svg" .svg)"
+            rsvg-convert --height "$HEIGHT" --keep-aspect-ratio "$svg" -o "$TO/$name.png" ||
+                { echo "make-pictures.sh: rsvg-convert cannot draw $svg" >&2; exit 255; }
+        done' sh
+}
 
 # The file of a font family's regular face, found by fontconfig as the game
 # finds it; one line naming the family and its package when it is missing.
@@ -26,16 +60,29 @@ font_file() {
 text_font="$(font_file Andika fonts-sil-andika)"
 
 rm -rf "$work"
-"$tool" "$scene" "$work"
+mkdir -p "$work"
+"$tool" --list "$scene" >"$work/emoji.txt"
+node "$here/emoji-svgs.mjs" "$work/emoji.txt" "$work/svg"
+draw_svgs "$work/svg" "$work/cards" "$CARD_HEIGHT"
+draw_svgs "$work/svg" "$work/large" "$LARGE_HEIGHT"
+"$tool" "$scene" "$work/atlas" --pictures "$work/cards" --large "$work/large"
+
+webp() { cwebp -quiet -q 55 -alpha_q 30 -m 6 "$1" -o "$2"; }
 rm -rf "$site/pictures"
-mkdir -p "$site/pictures" "$site/icons" "$site/fonts"
-for page in "$work"/*.png; do
+mkdir -p "$site/pictures/large" "$site/icons" "$site/fonts"
+for page in "$work/atlas"/*.png; do
     name="$(basename "$page" .png)"
     case "$name" in
     icon-*) cp "$page" "$site/icons/$name.png" ;;
-    *) cwebp -quiet -q 55 -alpha_q 30 -m 6 "$page" -o "$site/pictures/$name.webp" ;;
+    *) webp "$page" "$site/pictures/$name.webp" ;;
     esac
 done
+find "$work/large" -name '*.png' -print0 | SITE="$site" xargs -0 -r -n 16 -P 2 sh -c '
+    for large in "$@"; do
+        cwebp -quiet -q 55 -alpha_q 30 -m 6 "$large" -o "$SITE/pictures/large/$(basename "$large" .png).webp" || exit 255
+    done' sh
+# The emoji set's licence, which its pictures carry (Apache-2.0 asks for its text beside them).
+cp /usr/share/common-licenses/Apache-2.0 "$site/pictures/LICENSE-Apache-2.0.txt"
 
 # Latin letters, digits and punctuation: what the game's labels are written in.
 # The cut is a changed font, which the font's licence (OFL) lets carry none of
@@ -46,8 +93,8 @@ pyftsubset "$text_font" \
     --unicodes='U+0020-007E,U+00A0-00FF,U+2010-2027,U+2032-2033,U+20AC' \
     --name-IDs='*' --name-languages='*' \
     --layout-features='*' --flavor=woff2 --output-file="$site/fonts/text.woff2"
-"$(dirname "$0")/rename_font.py" "$site/fonts/text.woff2" "Peek-a-Pair Text"
-cp "$(dirname "$0")/OFL.txt" "$site/fonts/OFL.txt"
+"$here/rename_font.py" "$site/fonts/text.woff2" "Peek-a-Pair Text"
+cp "$here/OFL.txt" "$site/fonts/OFL.txt"
 
 # Last, so that a failed run is made again.
-cp "$work/atlas.json" "$site/pictures/atlas.json"
+cp "$work/atlas/atlas.json" "$site/pictures/atlas.json"

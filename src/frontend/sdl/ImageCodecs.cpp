@@ -1,5 +1,7 @@
 #include "frontend/sdl/ImageCodecs.h"
 
+#include <cstring>
+
 namespace pap {
 
 namespace {
@@ -43,6 +45,24 @@ SurfaceHandle ImageCodecs::load(const std::string& file, std::string& error) {
     SurfaceHandle surface(load_(file.c_str()));
     if (!surface) error = SDL_GetError(); // SDL2_image reports through SDL's own error
     return surface;
+}
+
+std::optional<RgbaImage> ImageCodecs::loadRgba(const std::string& file, std::string& error) {
+    SurfaceHandle loaded = load(file, error);
+    if (!loaded) return std::nullopt;
+    SurfaceHandle rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    RgbaImage image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(image.at(0, y), static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<std::size_t>(rgba->w) * 4);
+    return image;
 }
 
 std::optional<std::string> ImageCodecs::savePng(SDL_Surface& surface, const std::string& file) {

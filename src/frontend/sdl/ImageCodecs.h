@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frontend/sdl/SdlHandles.h"
+#include "platform/RgbaImage.h"
 
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@ public:
     // The file decoded (PNG, JPEG, BMP, WebP and the rest SDL2_image reads), or
     // null with the reason in error.
     SurfaceHandle load(const std::string& file, std::string& error);
+    // The file decoded into straight RGBA pixels, or nothing with the reason in error.
+    std::optional<RgbaImage> loadRgba(const std::string& file, std::string& error);
     // Writes the surface as a PNG file; the reason when it cannot.
     std::optional<std::string> savePng(SDL_Surface& surface, const std::string& file);
 

@@ -6,7 +6,6 @@
 #include "platform/PictureSource.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace pap {
 
@@ -42,22 +41,13 @@ std::unique_ptr<RgbaImage> PictureImages::decode(const PictureLook& look) {
         return std::make_unique<RgbaImage>(std::move(image));
     }
     std::string error;
-    SurfaceHandle loaded = files_.load(look.imageFile, error);
-    SurfaceHandle rgba(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
-    if (loaded && !rgba) error = SDL_GetError();
-    if (!rgba) {
+    std::optional<RgbaImage> image = files_.loadRgba(look.imageFile, error);
+    if (!image) {
         log_.write("picture file " + look.imageFile + " cannot be read: " + error +
                    "; only its background shows");
         return nullptr;
     }
-    auto image = std::make_unique<RgbaImage>();
-    image->width = rgba->w;
-    image->height = rgba->h;
-    image->pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(image->at(0, y), static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
-    return image;
+    return std::make_unique<RgbaImage>(std::move(*image));
 }
 
 } // namespace pap

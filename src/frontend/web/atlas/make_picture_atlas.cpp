@@ -1,14 +1,22 @@
 // Draws every picture the scene uses into the browser build's picture atlas:
-//   make_picture_atlas SCENE_FILE OUT_DIR [EMOJI_FONT]
+//   make_picture_atlas SCENE_FILE OUT_DIR [EMOJI_FONT] [--pictures DIR [--large DIR]]
 // writes OUT_DIR/atlas.json (where each picture lies, and the code points the
 // emoji font has), one PNG page per set of pictures, and the game's icon at the
-// sizes an installed web app needs (icon-192.png, icon-512.png). A picture the scene uses
-// that cannot be drawn stops the build, naming it.
+// sizes an installed web app needs (icon-192.png, icon-512.png). The emoji come
+// from the font or, with --pictures, from a folder of pictures drawn from the
+// emoji set's vector sources (EmojiPictureFolder); with --large, each emoji's
+// cell also names its large picture (large/<sequence>.webp, from the folder's
+// <sequence>.png), which the page draws instead where the cell would be shown
+// enlarged. A picture the scene uses that cannot be drawn stops the build, naming it.
+//   make_picture_atlas --list SCENE_FILE
+// prints the emoji sequences the scene uses, one a line, as EmojiPictureFolder
+// names their files: what the folders must hold.
 #include "GameIcon.h"
 #include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/SdlHandles.h"
 #include "frontend/sdl/TileComposer.h"
 #include "frontend/web/PictureKey.h"
+#include "frontend/web/atlas/EmojiPictureFolder.h"
 #include "frontend/web/atlas/PictureAtlas.h"
 #include "game/RegisterComponents.h"
 #include "platform/EmojiFont.h"
@@ -24,7 +32,9 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <set>
 #include <stdexcept>
 #include <variant>
 
@@ -57,7 +67,7 @@ nlohmann::json codePointRanges(const fs::path& fontFile) {
 
 class AtlasBuilder {
 public:
-    AtlasBuilder(const EmojiRasterizer& emoji, Log& log, fs::path assetsDir)
+    AtlasBuilder(const PictureSource& emoji, Log& log, fs::path assetsDir)
         : images_(emoji, log), assetsDir_(std::move(assetsDir)) {}
 
     void page(const std::string& name) { atlas_.startPage(name); }
@@ -80,17 +90,48 @@ private:
     PictureAtlas atlas_;
 };
 
-void addSceneFields(AtlasBuilder& builder, const SceneDescription& scene) {
+// Every picture the scene uses, with where it is named, by the atlas page it
+// goes on: the scene's own pictures first (the menus of the first frame need
+// only them), then each category's.
+using PictureVisitor = std::function<void(const PictureRef&, const std::string& where)>;
+using PageVisitor = std::function<void(const std::string& page)>;
+
+void visitSceneFields(const SceneDescription& scene, const PictureVisitor& visit) {
     for (std::size_t o = 0; o < scene.objects.size(); ++o) {
         const auto& components = scene.objects[o].components;
         for (std::size_t c = 0; c < components.size(); ++c)
             for (const auto& field : components[c].fields) {
                 const std::string place = scene.placeOf(static_cast<int>(o), static_cast<int>(c), field);
-                if (const auto* picture = std::get_if<PictureRef>(&field.scalar))
-                    builder.add(*picture, place);
-                for (const auto& picture : field.pictures) builder.add(picture, place);
+                if (const auto* picture = std::get_if<PictureRef>(&field.scalar)) visit(*picture, place);
+                for (const auto& picture : field.pictures) visit(picture, place);
             }
     }
+}
+
+void visitPictures(const SceneDescription& scene, const PageVisitor& page, const PictureVisitor& visit) {
+    page("icons");
+    visit(scene.icons.cardBack, scene.icons.file.string());
+    for (const auto& picture : scene.icons.pictures) visit(picture, scene.icons.file.string());
+    visitSceneFields(scene, visit);
+    for (const auto& category : scene.categories) {
+        page(category.id);
+        visit(category.cardBack, category.file.string());
+        for (const auto& picture : category.pictures) visit(picture, category.file.string());
+    }
+}
+
+// The emoji sequences the scene uses, each once, in the order they are met.
+std::vector<std::string> emojiFileNames(const SceneDescription& scene) {
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    visitPictures(
+        scene, [](const std::string&) {},
+        [&](const PictureRef& picture, const std::string&) {
+            if (!picture || picture->look().emoji.empty()) return;
+            const std::string name = EmojiPictureFolder::fileNameOf(picture->look().emoji);
+            if (seen.insert(name).second) names.push_back(name);
+        });
+    return names;
 }
 
 void writePng(const RgbaImage& image, const fs::path& file) {
@@ -127,56 +168,120 @@ void writeIcons(const SceneDescription& scene, const EmojiRasterizer& emoji, con
     }
 }
 
-nlohmann::json index(const PictureAtlas& atlas, const fs::path& fontFile) {
+// The large picture of a cell's emoji, as the site holds it; empty without one.
+// Its PNG must be in the folder of large pictures.
+std::string largePictureOf(const PictureAtlas::Cell& cell, const fs::path& largeDir) {
+    const std::string emojiKey = "emoji:";
+    if (largeDir.empty() || cell.key.rfind(emojiKey, 0) != 0) return {};
+    const std::string name = EmojiPictureFolder::fileNameOf(cell.key.substr(emojiKey.size()));
+    if (!fs::is_regular_file(largeDir / (name + ".png")))
+        throw std::runtime_error("the large picture of \"" + cell.key.substr(emojiKey.size()) +
+                                 "\" is missing: " + (largeDir / (name + ".png")).string());
+    return "large/" + name + ".webp";
+}
+
+nlohmann::json index(const PictureAtlas& atlas, const fs::path& fontFile, const fs::path& largeDir) {
     nlohmann::json out;
     out["font"] = fontFile.filename().string();
     out["codePoints"] = codePointRanges(fontFile);
     for (const auto& page : atlas.pages())
         out["pages"].push_back(
             {{"name", page.name}, {"width", page.image.width}, {"height", page.image.height}});
-    for (const auto& cell : atlas.cells())
-        out["pictures"][cell.key] = {cell.page, cell.x, cell.y, cell.width, cell.height};
+    for (const auto& cell : atlas.cells()) {
+        nlohmann::json entry = {cell.page, cell.x, cell.y, cell.width, cell.height};
+        if (const std::string large = largePictureOf(cell, largeDir); !large.empty()) entry.push_back(large);
+        out["pictures"][cell.key] = entry;
+    }
     return out;
+}
+
+struct Arguments {
+    fs::path sceneFile, outDir, fontFile, picturesDir, largeDir;
+    bool list = false;
+};
+
+// Throws std::invalid_argument with what was wrong.
+Arguments parse(int argc, char** argv) {
+    Arguments args;
+    std::vector<std::string> plain;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--list") {
+            args.list = true;
+        } else if (arg == "--pictures" || arg == "--large") {
+            if (i + 1 == argc) throw std::invalid_argument(arg + " needs a folder");
+            (arg == "--pictures" ? args.picturesDir : args.largeDir) = argv[++i];
+        } else {
+            plain.push_back(arg);
+        }
+    }
+    if (args.list) {
+        if (plain.size() != 1) throw std::invalid_argument("--list takes the scene file alone");
+        args.sceneFile = plain[0];
+        return args;
+    }
+    if (plain.size() < 2 || plain.size() > 3)
+        throw std::invalid_argument("a scene file and an output folder are needed");
+    if (!args.largeDir.empty() && args.picturesDir.empty())
+        throw std::invalid_argument("--large needs --pictures");
+    args.sceneFile = plain[0];
+    args.outDir = plain[1];
+    if (plain.size() == 3) args.fontFile = plain[2];
+    return args;
+}
+
+void writeAtlas(const Arguments& args, const SceneDescription& scene, const fs::path& fontFile) {
+    Log log;
+    log.setEchoToStderr(true);
+    const EmojiRasterizer emoji(fontFile);
+    const EmojiPictureFolder drawn(args.picturesDir);
+    const PictureSource& pictures =
+        args.picturesDir.empty() ? static_cast<const PictureSource&>(emoji) : drawn;
+    AtlasBuilder builder(pictures, log, scene.assetsDir);
+    visitPictures(
+        scene, [&](const std::string& page) { builder.page(page); },
+        [&](const PictureRef& picture, const std::string& where) { builder.add(picture, where); });
+    builder.atlas().finish();
+
+    // The index first: a picture it cannot name stops the build before anything is written.
+    const std::string indexText = index(builder.atlas(), fontFile, args.largeDir).dump();
+    fs::create_directories(args.outDir);
+    for (const auto& page : builder.atlas().pages())
+        if (!page.image.empty()) writePng(page.image, args.outDir / (page.name + ".png"));
+    // The installed app's icon stays the desktop's own picture, drawn from the font.
+    writeIcons(scene, emoji, args.outDir);
+    std::ofstream out(args.outDir / "atlas.json");
+    out << indexText << '\n';
+    if (!out.flush()) throw std::runtime_error("cannot write " + (args.outDir / "atlas.json").string());
+    std::cout << "make_picture_atlas: " << builder.atlas().cells().size() << " pictures on "
+              << builder.atlas().pages().size() << " pages in " << args.outDir.string() << '\n';
+}
+
+void run(const Arguments& args) {
+    const fs::path fontFile = args.fontFile.empty() ? EmojiRasterizer::defaultFontFile() : args.fontFile;
+    ComponentRegistry registry;
+    registerAllComponents(registry);
+    const EmojiFont font(fontFile);
+    const SceneLoader loader(args.sceneFile, gameSceneContext(registry, font));
+    if (!args.list) return writeAtlas(args, loader.description(), fontFile);
+    for (const auto& name : emojiFileNames(loader.description())) std::cout << name << '\n';
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc > 4) {
-        std::cerr << "usage: make_picture_atlas SCENE_FILE OUT_DIR [EMOJI_FONT]\n";
+    Arguments args;
+    try {
+        args = parse(argc, argv);
+    } catch (const std::invalid_argument& e) {
+        std::cerr
+            << "make_picture_atlas: " << e.what() << "\n"
+            << "usage: make_picture_atlas SCENE_FILE OUT_DIR [EMOJI_FONT] [--pictures DIR [--large DIR]]\n"
+            << "       make_picture_atlas --list SCENE_FILE\n";
         return 2;
     }
-    const fs::path sceneFile = argv[1], outDir = argv[2];
-    const fs::path fontFile = argc == 4 ? fs::path(argv[3]) : EmojiRasterizer::defaultFontFile();
     try {
-        ComponentRegistry registry;
-        registerAllComponents(registry);
-        const EmojiFont font(fontFile);
-        const SceneLoader loader(sceneFile, gameSceneContext(registry, font));
-        const SceneDescription& scene = loader.description();
-        Log log;
-        log.setEchoToStderr(true);
-        const EmojiRasterizer emoji(fontFile);
-        AtlasBuilder builder(emoji, log, scene.assetsDir);
-        // The scene's own pictures first: the menus of the first frame need only them.
-        builder.page("icons");
-        builder.add(scene.icons.cardBack, scene.icons.file.string());
-        for (const auto& picture : scene.icons.pictures) builder.add(picture, scene.icons.file.string());
-        addSceneFields(builder, scene);
-        for (const auto& category : scene.categories) {
-            builder.page(category.id);
-            builder.add(category.cardBack, category.file.string());
-            for (const auto& picture : category.pictures) builder.add(picture, category.file.string());
-        }
-        builder.atlas().finish();
-
-        fs::create_directories(outDir);
-        for (const auto& page : builder.atlas().pages())
-            if (!page.image.empty()) writePng(page.image, outDir / (page.name + ".png"));
-        writeIcons(scene, emoji, outDir);
-        std::ofstream(outDir / "atlas.json") << index(builder.atlas(), fontFile).dump() << '\n';
-        std::cout << "make_picture_atlas: " << builder.atlas().cells().size() << " pictures on "
-                  << builder.atlas().pages().size() << " pages in " << outDir.string() << '\n';
+        run(args);
     } catch (const std::exception& e) {
         std::cerr << "make_picture_atlas: " << e.what() << '\n';
         return 1;

@@ -36,6 +36,8 @@
   let core = null;      // the WebAssembly module, once started
   let atlas = null;     // the picture atlas's index
   const pages = [];     // the atlas's pages: {image, loading}
+  const larges = new Map(); // the large pictures loaded or loading, by file: {image, ready}
+  let largeFiles = null;    // each atlas cell's large picture, by "page:x:y" (from the index)
   const tinted = new Map(); // pictures drawn in a tint colour other than white
   let layout = null;    // where the canvas lies on the page
   let redraw = true;
@@ -474,6 +476,49 @@
     return null;
   }
 
+  // ---- Large pictures: a picture shown larger than its cell holds sharply ----
+  // (the gallery's large view, a zoomed board) comes from its own large picture,
+  // loaded the first time it is needed; its cell stands in meanwhile, and for
+  // good where the large one cannot be loaded.
+  const LARGE_FROM = 1.15; // shown this many device pixels a cell pixel, a picture is soft
+
+  function largeFileOf(d, o) {
+    if (!largeFiles) {
+      largeFiles = new Map();
+      for (const cell of Object.values(atlas.pictures)) {
+        if (cell[5]) largeFiles.set(`${cell[0]}:${cell[1]}:${cell[2]}`, cell[5]);
+      }
+    }
+    return largeFiles.get(`${d[o + F.page]}:${d[o + F.cellX]}:${d[o + F.cellY]}`);
+  }
+
+  // The large picture to draw the item from at w by h canvas pixels, when its
+  // cell would be enlarged and the large one is ready; null otherwise. A tinted
+  // picture (a gallery's silhouette) keeps its cell.
+  function largeImageOf(d, o, w, h) {
+    const cw = d[o + F.cellWidth], ch = d[o + F.cellHeight], room = d[o + F.pictureScale];
+    const shown = Math.min(w * room / cw, h * room / ch) * layout.scale * layout.dpr;
+    if (d[o + F.page] < 0 || !untinted(d, o) || shown <= LARGE_FROM) return null;
+    const file = largeFileOf(d, o);
+    if (!file) return null;
+    let large = larges.get(file);
+    if (!large) {
+      large = {image: new Image(), ready: false};
+      larges.set(file, large);
+      large.image.decoding = 'async';
+      large.image.onload = () => { large.ready = true; redraw = true; };
+      large.image.onerror = () => console.warn('peekapair: the large picture pictures/' + file +
+        ' cannot be loaded; its atlas cell is shown enlarged');
+      large.image.src = 'pictures/' + file;
+    }
+    return large.ready ? large.image : null;
+  }
+
+  // Whether the item's picture shows in its own colours (a tint of white).
+  function untinted(d, o) {
+    return d[o + F.tint] >= 1 && d[o + F.tint + 1] >= 1 && d[o + F.tint + 2] >= 1;
+  }
+
   function colour(d, at, alphaFactor) {
     const c = (v) => Math.round(Math.min(1, Math.max(0, v)) * 255);
     return `rgba(${c(d[at])},${c(d[at + 1])},${c(d[at + 2])},${Math.min(1, Math.max(0, d[at + 3] * alphaFactor))})`;
@@ -900,8 +945,9 @@
   const TILES_PER_FRAME = 24; // the rest wait for the next frames, drawn directly meanwhile
   let tilesMade = 0;
 
-  // Draws the picture item centred on the origin of c, w by h canvas pixels.
-  function paintPicture(c, image, d, o, w, h) {
+  // Draws the picture item centred on the origin of c, w by h canvas pixels:
+  // from its large picture where one is given, else from its atlas cell.
+  function paintPicture(c, image, d, o, w, h, large) {
     const tintAlpha = d[o + F.tint + 3];
     // The tint colours the picture itself; its background keeps its colour.
     if (d[o + F.background + 3] > 0) {
@@ -913,21 +959,23 @@
     const cw = d[o + F.cellWidth], ch = d[o + F.cellHeight], room = d[o + F.pictureScale];
     const fit = Math.min(w * room / cw, h * room / ch);
     const pw = cw * fit, ph = ch * fit;
-    const white = d[o + F.tint] >= 1 && d[o + F.tint + 1] >= 1 && d[o + F.tint + 2] >= 1;
+    const white = untinted(d, o);
     c.imageSmoothingEnabled = true;
     c.imageSmoothingQuality = 'high';
     c.globalAlpha = Math.min(1, tintAlpha);
-    if (white) c.drawImage(image, d[o + F.cellX], d[o + F.cellY], cw, ch, -pw / 2, -ph / 2, pw, ph);
+    if (large) c.drawImage(large, -pw / 2, -ph / 2, pw, ph);
+    else if (white) c.drawImage(image, d[o + F.cellX], d[o + F.cellY], cw, ch, -pw / 2, -ph / 2, pw, ph);
     else c.drawImage(tintedPicture(image, d, o), -pw / 2, -ph / 2, pw, ph);
     c.globalAlpha = 1;
   }
 
-  function tileOf(image, d, o, w, h) {
+  function tileOf(image, d, o, w, h, large) {
     const k = layout.scale * layout.dpr;
     const tw = Math.max(1, Math.round(w * k)), th = Math.max(1, Math.round(h * k));
     let key = `${tw}x${th}:${d[o + F.page]}:${d[o + F.cellX]}:${d[o + F.cellY]}:${d[o + F.radius].toFixed(1)}:` +
       `${d[o + F.pictureScale].toFixed(2)}:${colour(d, o + F.background, 1)}:${colour(d, o + F.tint, 1)}`;
     if (!image) key += ':plain';
+    if (large) key += ':large';
     let tile = tiles.get(key);
     if (tile) return tile;
     if (tilesMade >= TILES_PER_FRAME) return null;
@@ -939,7 +987,7 @@
     const t = tile.getContext('2d');
     t.scale(tw / w, th / h);
     t.translate(w / 2, h / 2);
-    paintPicture(t, image, d, o, w, h);
+    paintPicture(t, image, d, o, w, h, large);
     tiles.set(key, tile);
     return tile;
   }
@@ -949,13 +997,14 @@
     const page = d[o + F.page];
     if (page === -2 || w * d[o + F.scaleX] < 0.5 || h < 0.5) return;
     const image = page >= 0 ? pageImage(page) : page <= PHOTO_PAGE ? photoImage(PHOTO_PAGE - page) : null;
+    const large = image && largeImageOf(d, o, w, h);
     ctx.save();
     placeItem(d, o);
-    const tile = tileOf(image, d, o, w, h);
+    const tile = tileOf(image, d, o, w, h, large);
     if (tile) {
       ctx.drawImage(tile, -w / 2, -h / 2, w, h);
     } else {
-      paintPicture(ctx, image, d, o, w, h);
+      paintPicture(ctx, image, d, o, w, h, large);
       redraw = true; // its tile comes in a later frame
     }
     ctx.restore();

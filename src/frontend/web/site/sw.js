@@ -6,7 +6,9 @@
 // format it plays ("keep-voices"), and they are fetched a few at a time and kept,
 // so that every name is said offline after one visit. A voice said before it is
 // kept is kept as it passes, and so is the speech module that says the family's
-// photos' names (speech/), fetched only once a photo's name is to be made.
+// photos' names (speech/), fetched only once a photo's name is to be made. The
+// large pictures are kept as they are first shown; offline, one never shown
+// before is drawn from its atlas cell.
 'use strict';
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
@@ -41,12 +43,13 @@ self.addEventListener('fetch', (event) => {
       .then((cached) => cached || fetchAndKeepVoice(request)));
 });
 
-// A voice, or a file of the speech module, is kept as it reaches the page; a
-// failure to keep it costs only its being silent offline.
+// A voice, a file of the speech module or a large picture is kept as it reaches
+// the page; a failure to keep it costs only its being missed offline.
 function fetchAndKeepVoice(request) {
   return fetch(request).then((response) => {
     const path = new URL(request.url).pathname;
-    if (!response.ok || !(path.includes('/voices/') || path.includes('/speech/'))) return response;
+    const keptAsItPasses = ['/voices/', '/speech/', '/pictures/large/'].some((folder) => path.includes(folder));
+    if (!response.ok || !keptAsItPasses) return response;
     const kept = response.clone();
     caches.open(CACHE).then((cache) => cache.put(request, kept))
       .catch((e) => console.warn('peekapair: ' + request.url + ' is not kept for offline play: ' + e.message));
