@@ -18,6 +18,8 @@ import math
 import sys
 from pathlib import Path
 
+import fill_translations  # the one list of the shipped languages, beside this file
+
 ASSETS = Path(__file__).resolve().parent.parent / "assets"
 
 # Categories a young child knows, most familiar first; the first is the default
@@ -504,13 +506,36 @@ def corner_button(name, position, tall, picture, on_click, marked=False):
     return portrait(button(name, position, 110, icon(picture), on_click, children=children), tall, 100)
 
 
+# The language choices: the system's, then every language the game speaks, two
+# rows of seven across (three of five upright), smaller than the other controls.
+LANGUAGE_BUTTON = 64
+LANGUAGE_STEP = 130
+
+
+def language_buttons(act):
+    choices = [("system", "SystemLanguageIcon")] + [(code, "LanguageIcon") for code in
+                                                    ["en", *fill_translations.shipped_languages()]]
+    buttons = []
+    for i, (code, picture) in enumerate(choices):
+        row, column = divmod(i, 7)
+        in_row = min(7, len(choices) - row * 7)
+        x = (column - (in_row - 1) / 2) * LANGUAGE_STEP
+        tall_row, tall_column = divmod(i, 5)
+        tall_in_row = min(5, len(choices) - tall_row * 5)
+        tall_x = (tall_column - (tall_in_row - 1) / 2) * LANGUAGE_STEP
+        children = [text("Label", [0, 47], [124, 30], "", 20),
+                    image("Chosen", [26, -26], [32, 32], icon("ChosenIcon")) | {"active": False}]
+        buttons.append(portrait(button(code, [x, (row - 0.5) * 100], LANGUAGE_BUTTON, icon(picture),
+                                       act("SetLanguage", code), children=children),
+                                [tall_x, (tall_row - 1) * 90]))
+    return buttons
+
+
 def grown_ups_corner():
     """The grown-ups' screen past the gate: every choice a picture with a short
     label. Upright, the rows stand one above the other."""
     path = CORNER
     act = lambda method, arg=None: [call(path, "GrownUpsCorner", method, arg)]
-    languages = [("system", "SystemLanguageIcon"), ("en", "LanguageIcon"), ("fr", "LanguageIcon"),
-                 ("de", "LanguageIcon"), ("es", "LanguageIcon")]
     waits = [("0.7", "Wait07Icon"), ("1.5", "Wait15Icon"), ("3", "Wait3Icon")]
     return {"name": "GrownUpsCorner", "active": False, "size": [1280, 800],
             "portrait": {"size": list(PORTRAIT_CANVAS)},
@@ -523,9 +548,8 @@ def grown_ups_corner():
     }, "children": [
         portrait(image("Panel", [0, 0], [1220, 760], icon("PanelBackdrop"), blocks=True), size=[700, 1240]),
         portrait(text("Title", [0, -330], [700, 70], "", 44), [0, -570], [520, 70]),
-        {"name": "Language", "position": [0, -190], "portrait": {"position": [0, -410]}, "children": [
-            corner_button(code, [x, 0], [tx, 0], picture, act("SetLanguage", code), marked=True)
-            for (code, picture), x, tx in zip(languages, [-360, -180, 0, 180, 360], [-260, -130, 0, 130, 260])]},
+        {"name": "Language", "position": [0, -190], "portrait": {"position": [0, -400]},
+         "children": language_buttons(act)},
         corner_button("Sound", [-470, -10], [-220, -220], "SoundOnIcon", act("ToggleSound")),
         {"name": "Miss", "position": [-60, -10], "portrait": {"position": [0, -30]}, "children": [
             corner_button(wait, [x, 0], [tx, 0], picture, act("SetMissDelay", wait), marked=True)

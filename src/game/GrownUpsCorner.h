@@ -18,7 +18,7 @@ struct Settings;
 // a restart and a crash.
 //
 // The scene binds, on the controls below this component's object:
-//   "SetLanguage" with "system", "en", "fr", "de" or "es";
+//   "SetLanguage" with "system" or a code of spokenLanguages() ("en", "pt-BR");
 //   "SetMissDelay" with "0.7", "1.5" or "3";
 //   "ToggleSound", "ToggleEveryLevel", "ToggleAdvertising";
 //   "OpenPhotosFolder" (the desktop's folder in the file manager);
@@ -48,6 +48,9 @@ public:
 
     // Shows every control as the settings are now.
     void showChoices();
+
+    // Every English text the corner writes, for the check that each is translated.
+    static std::vector<std::string> texts();
 
 private:
     void change(const char* choice, const Settings& settings);
