@@ -506,29 +506,32 @@ def corner_button(name, position, tall, picture, on_click, marked=False):
     return portrait(button(name, position, 110, icon(picture), on_click, children=children), tall, 100)
 
 
-# The language choices: the system's, then every language the game speaks, two
-# rows of seven across (three of five upright), smaller than the other controls.
-LANGUAGE_BUTTON = 64
-LANGUAGE_STEP = 130
+LANGUAGES = f"{CORNER}/Language"
 
 
-def language_buttons(act):
+def language_choices():
+    """The languages, on a panel of their own above the grown-ups' screen: the
+    system's, then every language the game speaks, each button named by its code
+    and labelled with the language's own name. A choice closes the panel."""
     choices = [("system", "SystemLanguageIcon")] + [(code, "LanguageIcon") for code in
                                                     ["en", *fill_translations.shipped_languages()]]
-    buttons = []
-    for i, (code, picture) in enumerate(choices):
-        row, column = divmod(i, 7)
-        in_row = min(7, len(choices) - row * 7)
-        x = (column - (in_row - 1) / 2) * LANGUAGE_STEP
-        tall_row, tall_column = divmod(i, 5)
-        tall_in_row = min(5, len(choices) - tall_row * 5)
-        tall_x = (tall_column - (tall_in_row - 1) / 2) * LANGUAGE_STEP
-        children = [text("Label", [0, 47], [124, 30], "", 20),
-                    image("Chosen", [26, -26], [32, 32], icon("ChosenIcon")) | {"active": False}]
-        buttons.append(portrait(button(code, [x, (row - 0.5) * 100], LANGUAGE_BUTTON, icon(picture),
-                                       act("SetLanguage", code), children=children),
-                                [tall_x, (tall_row - 1) * 90]))
-    return buttons
+
+    def place(i, across, step_x, step_y, top):
+        row, column = divmod(i, across)
+        in_row = min(across, len(choices) - row * across)
+        return [(column - (in_row - 1) / 2) * step_x, top + row * step_y]
+
+    buttons = [corner_button(code, place(i, 5, 220, 190, -140), place(i, 4, 165, 175, -330), picture,
+                             [call(CORNER, "GrownUpsCorner", "SetLanguage", code), hide(LANGUAGES)], marked=True)
+               for i, (code, picture) in enumerate(choices)]
+    return {"name": "Language", "active": False, "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}, "ShowHide": {}},
+            "children": [
+                portrait(image("Panel", [0, 0], [1220, 760], icon("PanelBackdrop"), blocks=True), size=[700, 1240]),
+                portrait(text("Title", [0, -300], [700, 70], "", 44), [0, -500], [520, 70]),
+                *buttons,
+                portrait(button("Close", [570, -330], 90, icon("CloseIcon"), [hide(LANGUAGES)]), [290, -570], 100),
+            ]}
 
 
 def grown_ups_corner():
@@ -548,8 +551,7 @@ def grown_ups_corner():
     }, "children": [
         portrait(image("Panel", [0, 0], [1220, 760], icon("PanelBackdrop"), blocks=True), size=[700, 1240]),
         portrait(text("Title", [0, -330], [700, 70], "", 44), [0, -570], [520, 70]),
-        {"name": "Language", "position": [0, -190], "portrait": {"position": [0, -400]},
-         "children": language_buttons(act)},
+        corner_button("LanguageChoice", [-470, -190], [0, -410], "LanguageIcon", [show(LANGUAGES)]),
         corner_button("Sound", [-470, -10], [-220, -220], "SoundOnIcon", act("ToggleSound")),
         {"name": "Miss", "position": [-60, -10], "portrait": {"position": [0, -30]}, "children": [
             corner_button(wait, [x, 0], [tx, 0], picture, act("SetMissDelay", wait), marked=True)
@@ -567,6 +569,7 @@ def grown_ups_corner():
         corner_button("Privacy", [540, -190], [250, 170], "PrivacyIcon",
                       [call(f"{MENU}/Promotion", "LinkScript", "goToPrivacy")]),
         portrait(button("Close", [570, -330], 90, icon("CloseIcon"), [hide(path)]), [290, -570], 100),
+        language_choices(),
     ]}
 
 

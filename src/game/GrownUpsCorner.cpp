@@ -35,6 +35,7 @@ struct Label {
 
 constexpr Label labels[] = {
     {"Title", "For grown-ups"},
+    {"Language/Title", "Language"},
     {"Language/system/Label", "System"},
     {"Miss/0.7/Label", "0.7 s"},
     {"Miss/1.5/Label", "1.5 s"},
@@ -160,9 +161,14 @@ void GrownUpsCorner::showLabels(const std::string& language) {
     // Each language's own name, as its speakers write it, whatever the game's language.
     for (const std::string& code : spokenLanguages())
         show("Language/" + code + "/Label", languageOwnName(code));
+    // The control that opens the languages says the one in use, and whether it is the system's.
+    const Settings& settings = engine().settings();
+    const std::string inUse = languageOwnName(settings.language);
+    show("LanguageChoice/Label",
+         settings.languageFromSystem ? grownUpText("System", language) + " (" + inUse + ")" : inUse);
     for (const Switch& s : switches)
         show(s.path, grownUpText(s.english, language) + ": " +
-                         grownUpText(s.on(engine().settings()) ? onWord : offWord, language));
+                         grownUpText(s.on(settings) ? onWord : offWord, language));
 }
 
 void GrownUpsCorner::showPhotos(const std::string& language) {

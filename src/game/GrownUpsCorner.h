@@ -25,6 +25,8 @@ struct Settings;
 //   "StartAfresh", behind the gate once more: forgets the child's progress.
 // A choice control named like its choice ("Language/fr", "Miss/1.5") wears its
 // "Chosen" child while it is the one in force; a switch's label says on or off.
+// The languages lie on a panel of their own ("Language"), opened by the control
+// "LanguageChoice", whose label names the language in use.
 class GrownUpsCorner : public Component {
 public:
     SceneObject* levelSelect = nullptr; // the screen whose LevelManager opens the levels

@@ -115,6 +115,7 @@ TEST(GrownUpsCorner, EachChoiceChangesWhatTheGameSaysAndSurvivesARestartAndAKill
         EXPECT_EQ(before["everyLevelOpen"], false);
         EXPECT_EQ(before["advertising"], true);
         game.openCorner();
+        game.click(std::string(corner) + "/LanguageChoice"); // the languages, on a panel of their own
         for (const Choice& c : choices) {
             SCOPED_TRACE(c.control);
             game.click(std::string(corner) + "/" + c.control);
@@ -123,6 +124,7 @@ TEST(GrownUpsCorner, EachChoiceChangesWhatTheGameSaysAndSurvivesARestartAndAKill
         // The names are said in French from now on, a sample at once; the screen speaks French.
         EXPECT_EQ(game.settings()["language"], "fr");
         for (const Choice& c : choices) EXPECT_EQ(game.textOf(std::string(corner) + "/" + c.label), c.says);
+        EXPECT_EQ(game.textOf(std::string(corner) + "/Language/Title"), "Langue");
         EXPECT_EQ(game.ask("objects " + std::string(corner) + "/Sound")["objects"][0]["image"]["picture"],
                   "SoundOffIcon");
         // Every level is open, none of them won.
@@ -148,13 +150,29 @@ TEST(GrownUpsCorner, TheLanguageChosenIsSaidAtOnce) {
     TempDir dir;
     Game game(dir.path());
     game.openCorner();
+    game.console.send("frames 1"); // the screen's first frame writes its labels
+    const std::string languages = std::string(corner) + "/Language";
+    const auto shown = [&] { return game.ask("objects " + languages)["objects"][0]["activeInHierarchy"]; };
+    EXPECT_EQ(shown(), false);
+    EXPECT_EQ(game.textOf(std::string(corner) + "/LanguageChoice/Label"), "System (English)");
+    game.click(std::string(corner) + "/LanguageChoice");
+    EXPECT_EQ(shown(), true);
     const Json before = game.ask("state")["sounds"];
-    game.click(std::string(corner) + "/Language/de");
+    game.click(languages + "/de");
     const Json after = game.ask("state")["sounds"];
     EXPECT_EQ(after.value("say:Dog", 0), before.value("say:Dog", 0) + 1);
     EXPECT_EQ(game.settings()["language"], "de");
+    EXPECT_EQ(shown(), false) << "a choice closes the languages";
     EXPECT_EQ(game.textOf(std::string(corner) + "/Title"), "F\u00fcr Erwachsene");
-    game.click(std::string(corner) + "/Language/system");
+    EXPECT_EQ(game.textOf(std::string(corner) + "/LanguageChoice/Label"), "Deutsch");
+    game.click(std::string(corner) + "/LanguageChoice");
+    game.click(languages + "/system");
+    EXPECT_EQ(game.settings()["languageChoice"], "system");
+    EXPECT_EQ(game.textOf(std::string(corner) + "/LanguageChoice/Label"), "System (English)");
+    // The languages' own close control leaves the choice as it was.
+    game.click(std::string(corner) + "/LanguageChoice");
+    game.click(languages + "/Close");
+    EXPECT_EQ(shown(), false);
     EXPECT_EQ(game.settings()["languageChoice"], "system");
 }
 
@@ -189,6 +207,7 @@ TEST(GrownUpsCorner, TheGrownUpsReadTheLanguageTheyChose) {
         std::ofstream(dir.path() / "data" / "photos" / "notes.txt") << "milk\n";
         Game game(dir.path());
         game.openCorner();
+        game.click(std::string(corner) + "/LanguageChoice");
         game.click(std::string(corner) + "/Language/" + c.language);
         EXPECT_EQ(game.settings()["language"], c.language);
         EXPECT_EQ(game.textOf(std::string(corner) + "/Title"), c.title);
