@@ -2,8 +2,8 @@
 // core and the pictures, and writes the service worker with the list of every
 // file it keeps on the first load and a version made from the contents of all
 // of them, so that a new build replaces the cache of the old one. The voices
-// (voices/<language>/) are left out of that list: four languages would double
-// the first load, so the worker keeps each voice as it is first said.
+// (voices/<language>/) are left out of that list: thirteen languages would be
+// many times the first load, so the worker keeps each voice as it is first said.
 //   node tools/web/finish-site.mjs SITE_SOURCE_DIR SITE_DIR
 import {createHash} from 'node:crypto';
 import {copyFileSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
