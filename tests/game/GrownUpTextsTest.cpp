@@ -59,6 +59,12 @@ TEST(GrownUpTexts, APhotosNoteIsSaidInTheLanguageWithItsPlacesCarriedOver) {
         {"another photo is already named \"say \"hi\"\"", "it",
          "un'altra foto si chiama gi\u00e0 \u00absay \"hi\"\u00bb"},
         {"not a JPEG or PNG picture", "en", "not a JPEG or PNG picture"},
+        // A decoder's own words, or the system's, are carried over as they are.
+        {"the JPEG cannot be decoded: Bogus marker length", "nl",
+         "de JPEG is niet te decoderen: Bogus marker length"},
+        {"cannot be read: Permission denied", "tr", "okunam\u0131yor: Permission denied"},
+        {"the browser cannot read or decode it (EncodingError)", "sv",
+         "webbl\u00e4saren kan inte l\u00e4sa eller avkoda den (EncodingError)"},
         // A line of another form, or with more after it, stays as it is: nothing is lost.
         {"Permission denied", "fi", "Permission denied"},
         {"not a JPEG or PNG picture at all", "de", "not a JPEG or PNG picture at all"},
