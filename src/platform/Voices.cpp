@@ -72,8 +72,10 @@ std::string spokenLanguageOf(std::string_view locale) {
     if (language.empty() || language == "c" || language == "posix") return {};
     const bool regionFollows =
         language.size() < locale.size() && (locale[language.size()] == '_' || locale[language.size()] == '-');
-    std::string region = regionFollows ? lowered(lettersFrom(locale, language.size() + 1)) : std::string();
-    for (char& c : region) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string region; // as BCP 47 writes it: "BR"
+    if (regionFollows)
+        for (char c : lettersFrom(locale, language.size() + 1))
+            region += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (isSpoken(language + "-" + region)) return language + "-" + region;
     if (isSpoken(language)) return language;
     if (language == "pt") return "pt-PT";
