@@ -8,8 +8,9 @@ and no newer than Emoji 14, no emoji and no picture name may appear twice in the
 whole set, names must be UpperCamelCase ASCII and may not look like a saved level
 key, no code point may be one of the known unsuitable ones (flags, weapons,
 alcohol, ...), each category needs enough pictures for the largest levels, and every picture
-has its French, German and Spanish name for the voices (tools/fill_translations.py
-fills them from tools/translations.tsv).
+has its name for the voices in every language the game ships besides English
+(PEEKAPAIR_LANGUAGES in CMakeLists.txt; tools/fill_translations.py fills them from
+tools/translations.tsv).
 
 The game itself loads a name that comes back, in one category or in another:
 such pictures share one seen flag. The shipped set still gives every picture a
@@ -31,6 +32,8 @@ import struct
 import subprocess
 import sys
 from pathlib import Path
+
+import fill_translations  # the one list of the shipped languages, beside this file
 
 EMOJI_FAMILY = "Noto Color Emoji"
 EMOJI_PACKAGE = "fonts-noto-color-emoji"
@@ -80,7 +83,7 @@ UNSUITABLE = {
 NAME_PATTERN = re.compile(r"[A-Z][A-Za-z0-9]*\Z")
 LEVEL_KEY_PATTERN = re.compile(r"Level(\d+Button)?\Z")
 # The languages the voices speak besides English, which says the name itself.
-SPOKEN_LANGUAGES = ("fr", "de", "es")
+SPOKEN_LANGUAGES = tuple(fill_translations.LANGUAGES)
 # Keys of the progress store that are not pictures: the sound switch.
 GAME_KEYS = {"SoundOff"}
 COLOUR_PATTERN = re.compile(r"#[0-9A-Fa-f]{6}\Z")
@@ -308,7 +311,7 @@ class Checker:
         """The names the voices say: French, German and Spanish, and an optional English say text."""
         names = picture["names"]
         if not isinstance(names, dict):
-            self.fail(f"{where}: names", "must be an object of fr, de and es names")
+            self.fail(f"{where}: names", f"must be an object of {', '.join(SPOKEN_LANGUAGES)} names")
             return
         for language in SPOKEN_LANGUAGES:
             text = names.get(language)

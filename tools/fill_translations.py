@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """Fills the spoken names of the picture categories from tools/translations.tsv.
 
-Each picture of assets/categories/*.json gets "names" with its French, German
-and Spanish names, and an English "say" text where the table gives one (the
-voice says the name split into words otherwise: "FireTruck" says "Fire truck").
-A picture that already has them keeps its own. Names missing from the table are
-listed (add a line to the table, then run this again): the build speaks every
-name in every language and fails without them.
+Each picture of assets/categories/*.json gets "names" with its name in every
+language the game speaks besides English (PEEKAPAIR_LANGUAGES in CMakeLists.txt),
+and an English "say" text where the table gives one (the voice says the name
+split into words otherwise: "FireTruck" says "Fire truck"). A picture that
+already has them keeps its own. Names missing from the table are listed (add
+them to the table, then run this again): the build speaks every name in every
+language and fails without them.
 
-The table has one line a picture name, tab-separated: name, fr, de, es and an
-optional English say text; the first line is the header.
+The table has one line a picture name, tab-separated, its columns named by the
+first line: name, one column a language (fr, de, ... pt-BR, ...) and say, the
+optional English say text. A line may leave a language empty while no shipped
+picture has that name.
 
 Usage: fill_translations.py [--check] [--table FILE] [DIR]
   --check  change nothing; exit 1 when a file lacks a name the table would fill.
@@ -19,28 +22,45 @@ Standard library only.
 import argparse
 import csv
 import json
+import re
 import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-LANGUAGES = ["fr", "de", "es"]
+
+
+def shipped_languages(cmake=ROOT / "CMakeLists.txt"):
+    """The languages the build speaks besides English, as CMakeLists.txt lists them."""
+    found = re.search(r"^set\(PEEKAPAIR_LANGUAGES ([^)]*)\)", cmake.read_text(encoding="utf-8"), re.MULTILINE)
+    if not found:
+        sys.exit(f"{cmake}: no set(PEEKAPAIR_LANGUAGES ...) line")
+    languages = found.group(1).split()
+    if languages[:1] != ["en"]:
+        sys.exit(f"{cmake}: PEEKAPAIR_LANGUAGES must begin with en")
+    return languages[1:]
+
+
+LANGUAGES = shipped_languages()
 
 
 def read_table(path):
     table = {}
     with open(path, encoding="utf-8", newline="") as f:
         rows = csv.reader(f, delimiter="\t")
-        header = next(rows, None)
-        if header[:4] != ["name", *LANGUAGES]:
-            sys.exit(f"{path}: the first line must be: name, {', '.join(LANGUAGES)}, say")
+        header = next(rows, None) or []
+        if header[:1] != ["name"] or header[-1:] != ["say"] or any(l not in header for l in LANGUAGES):
+            sys.exit(f"{path}: the first line must be: name, a column for each of {', '.join(LANGUAGES)}, say")
         for number, row in enumerate(rows, start=2):
             if not row or not row[0]:
                 continue
-            if len(row) < 4 or not all(row[1:4]):
-                sys.exit(f"{path}:{number}: {row[0]} needs a name in each of {', '.join(LANGUAGES)}")
+            if len(row) > len(header):
+                sys.exit(f"{path}:{number}: {row[0]} has {len(row)} columns, more than the {len(header)} "
+                         "of the first line")
             if row[0] in table:
                 sys.exit(f"{path}:{number}: {row[0]} is in the table twice")
-            table[row[0]] = {"names": dict(zip(LANGUAGES, row[1:4])), "say": row[4] if len(row) > 4 else ""}
+            cells = dict(zip(header, row))
+            table[row[0]] = {"names": {l: cells.get(l, "").strip() for l in LANGUAGES if cells.get(l, "").strip()},
+                             "say": cells.get("say", "").strip(), "line": number}
     return table
 
 
@@ -53,11 +73,12 @@ def dumps_category(data):
 
 
 def fill(picture, entry):
-    """The picture with its spoken names added; keys keep their order, names and say come last."""
+    """The picture with its spoken names added, in the table's order of languages;
+    keys keep their order, names and say come last."""
     out = dict(picture)
-    names = dict(out.get("names", {}))
-    for language in LANGUAGES:
-        names.setdefault(language, entry["names"][language])
+    own = out.get("names", {})
+    names = {l: own.get(l) or entry["names"][l] for l in LANGUAGES if own.get(l) or l in entry["names"]}
+    names.update({l: text for l, text in own.items() if l not in names})
     out["names"] = names
     if entry["say"] and "say" not in out:
         out["say"] = entry["say"]
@@ -79,10 +100,16 @@ def main(argv):
             entry = table.get(picture.get("name"))
             if entry is None:
                 if not all(picture.get("names", {}).get(l) for l in LANGUAGES):
-                    missing.append(f"{path.name}: /pictures/{i}: {picture.get('name')!r}")
+                    missing.append(f"{path.name}: /pictures/{i}: {picture.get('name')!r} is not in {args.table}; "
+                                   f"add its names there")
                 pictures.append(picture)
                 continue
-            pictures.append(fill(picture, entry))
+            filled = fill(picture, entry)
+            lacking = [l for l in LANGUAGES if not filled["names"].get(l)]
+            if lacking:
+                missing.append(f"{path.name}: /pictures/{i}: {picture.get('name')!r} has no {', '.join(lacking)} "
+                               f"name in {args.table} (line {entry['line']})")
+            pictures.append(filled)
         data["pictures"] = pictures
         text = dumps_category(data)
         if text != path.read_text(encoding="utf-8"):
@@ -91,7 +118,7 @@ def main(argv):
                 path.write_text(text, encoding="utf-8")
                 print(f"filled {path}")
     for line in missing:
-        print(f"error: {line} is not in {args.table}; add its fr, de and es names there", file=sys.stderr)
+        print(f"error: {line}", file=sys.stderr)
     if args.check and stale:
         print(f"not filled from the table: {', '.join(stale)}; run tools/fill_translations.py", file=sys.stderr)
     return 1 if missing or (args.check and stale) else 0

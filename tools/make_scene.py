@@ -18,6 +18,8 @@ import math
 import sys
 from pathlib import Path
 
+import fill_translations  # the one list of the shipped languages, beside this file
+
 ASSETS = Path(__file__).resolve().parent.parent / "assets"
 
 # Categories a young child knows, most familiar first; the first is the default
@@ -584,13 +586,39 @@ def corner_button(name, position, tall, picture, on_click, marked=False):
     return portrait(button(name, position, 110, icon(picture), on_click, children=children), tall, 100)
 
 
+LANGUAGES = f"{CORNER}/Language"
+
+
+def language_choices():
+    """The languages, on a panel of their own above the grown-ups' screen: the
+    system's, then every language the game speaks, each button named by its code
+    and labelled with the language's own name. A choice closes the panel."""
+    choices = [("system", "SystemLanguageIcon")] + [(code, "LanguageIcon") for code in
+                                                    ["en", *fill_translations.shipped_languages()]]
+
+    def place(i, across, step_x, step_y, top):
+        row, column = divmod(i, across)
+        in_row = min(across, len(choices) - row * across)
+        return [(column - (in_row - 1) / 2) * step_x, top + row * step_y]
+
+    buttons = [corner_button(code, place(i, 5, 220, 190, -140), place(i, 4, 165, 175, -330), picture,
+                             [call(CORNER, "GrownUpsCorner", "SetLanguage", code), hide(LANGUAGES)], marked=True)
+               for i, (code, picture) in enumerate(choices)]
+    return {"name": "Language", "active": False, "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}, "ShowHide": {}},
+            "children": [
+                portrait(image("Panel", [0, 0], [1220, 760], icon("PanelBackdrop"), blocks=True), size=[700, 1240]),
+                portrait(text("Title", [0, -300], [700, 70], "", 44), [0, -500], [520, 70]),
+                *buttons,
+                portrait(button("Close", [570, -330], 90, icon("CloseIcon"), [hide(LANGUAGES)]), [290, -570], 100),
+            ]}
+
+
 def grown_ups_corner():
     """The grown-ups' screen past the gate: every choice a picture with a short
     label. Upright, the rows stand one above the other."""
     path = CORNER
     act = lambda method, arg=None: [call(path, "GrownUpsCorner", method, arg)]
-    languages = [("system", "SystemLanguageIcon"), ("en", "LanguageIcon"), ("fr", "LanguageIcon"),
-                 ("de", "LanguageIcon"), ("es", "LanguageIcon")]
     waits = [("0.7", "Wait07Icon"), ("1.5", "Wait15Icon"), ("3", "Wait3Icon")]
     return {"name": "GrownUpsCorner", "active": False, "size": [1280, 800],
             "portrait": {"size": list(PORTRAIT_CANVAS)},
@@ -603,9 +631,7 @@ def grown_ups_corner():
     }, "children": [
         portrait(image("Panel", [0, 0], [1220, 760], icon("PanelBackdrop"), blocks=True), size=[700, 1240]),
         portrait(text("Title", [0, -330], [700, 70], "", 44), [0, -570], [520, 70]),
-        {"name": "Language", "position": [0, -190], "portrait": {"position": [0, -410]}, "children": [
-            corner_button(code, [x, 0], [tx, 0], picture, act("SetLanguage", code), marked=True)
-            for (code, picture), x, tx in zip(languages, [-360, -180, 0, 180, 360], [-260, -130, 0, 130, 260])]},
+        corner_button("LanguageChoice", [-470, -190], [0, -410], "LanguageIcon", [show(LANGUAGES)]),
         corner_button("Sound", [-470, -10], [-220, -220], "SoundOnIcon", act("ToggleSound")),
         {"name": "Miss", "position": [-60, -10], "portrait": {"position": [0, -30]}, "children": [
             corner_button(wait, [x, 0], [tx, 0], picture, act("SetMissDelay", wait), marked=True)
@@ -623,6 +649,7 @@ def grown_ups_corner():
         corner_button("Privacy", [540, -190], [250, 170], "PrivacyIcon",
                       [call(f"{MENU}/Promotion", "LinkScript", "goToPrivacy")]),
         portrait(button("Close", [570, -330], 90, icon("CloseIcon"), [hide(path)]), [290, -570], 100),
+        language_choices(),
     ]}
 
 

@@ -46,9 +46,10 @@ bool applyMiss(int value, Settings& s) {
 } // namespace
 
 const std::vector<GrownUpsChoice>& grownUpsChoices() {
+    static const std::string languageValues =
+        "0 (the system's) to " + std::to_string(spokenLanguages().size()) + ", one for each spoken language";
     static const std::vector<GrownUpsChoice> choices = {
-        {"language", grownUpsKeyPrefix + "Language", languageIndex, applyLanguage,
-         "0 (the system's) to 4, one for each spoken language"},
+        {"language", grownUpsKeyPrefix + "Language", languageIndex, applyLanguage, languageValues.c_str()},
         {"sound", grownUpsKeyPrefix + "Sound", [](const Settings& s) { return s.sound ? flagSet : 0; },
          [](int v, Settings& s) { return applyFlag(v, s.sound); }, "0 or 1"},
         {"missSeconds", grownUpsKeyPrefix + "MissMs", missMilliseconds, applyMiss, "700, 1500 or 3000"},

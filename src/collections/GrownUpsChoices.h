@@ -16,7 +16,7 @@ class ProgressStore;
 // overrides the settings file's value; until the grown-ups change it, the file's
 // value (or its default) holds. Each choice is one integer:
 //
-//   GrownUps/Language        0 the system's, 1 en, 2 fr, 3 de, 4 es (the spoken languages in order)
+//   GrownUps/Language        0 the system's, 1 en, 2 fr, 3 de, 4 es, 5 it, ... (spokenLanguages() in order)
 //   GrownUps/Sound           1 on, 0 off
 //   GrownUps/MissMs          how long a missed pair stays up: 700, 1500 or 3000 milliseconds
 //   GrownUps/EveryLevelOpen  1 every level's button open, 0 as won

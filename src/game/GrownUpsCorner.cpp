@@ -7,6 +7,7 @@
 #include "collections/PrefKeys.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/GrownUpTexts.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
 #include "platform/Voices.h"
@@ -26,70 +27,54 @@ namespace pap {
 
 namespace {
 
-// A label in each of the game's languages, in the order of spokenLanguages():
-// en, fr, de, es.
-using Words = std::array<const char*, 4>;
-
+// The labels, in English: GrownUpTexts writes them in the game's language.
 struct Label {
     const char* path; // below the corner's object
-    Words words;
+    const char* english;
 };
 
-// Names of languages are written as their speakers write them.
 constexpr Label labels[] = {
-    {"Title", {"For grown-ups", "Pour les adultes", "F\u00fcr Erwachsene", "Para adultos"}},
-    {"Language/system/Label", {"System", "Syst\u00e8me", "System", "Sistema"}},
-    {"Language/en/Label", {"English", "English", "English", "English"}},
-    {"Language/fr/Label", {"Fran\u00e7ais", "Fran\u00e7ais", "Fran\u00e7ais", "Fran\u00e7ais"}},
-    {"Language/de/Label", {"Deutsch", "Deutsch", "Deutsch", "Deutsch"}},
-    {"Language/es/Label", {"Espa\u00f1ol", "Espa\u00f1ol", "Espa\u00f1ol", "Espa\u00f1ol"}},
-    {"Miss/0.7/Label", {"0.7 s", "0,7 s", "0,7 s", "0,7 s"}},
-    {"Miss/1.5/Label", {"1.5 s", "1,5 s", "1,5 s", "1,5 s"}},
-    {"Miss/3/Label", {"3 s", "3 s", "3 s", "3 s"}},
-    {"PhotosFolder/Label", {"Photos folder", "Dossier photos", "Fotoordner", "Carpeta de fotos"}},
-    {"Photos/Add/Label", {"Add photos", "Ajouter", "Hinzuf\u00fcgen", "A\u00f1adir"}},
-    {"Photos/Clear/Label", {"Remove photos", "Retirer", "Entfernen", "Quitar"}},
-    {"Afresh/Label", {"Start afresh", "Recommencer", "Neu beginnen", "Empezar de nuevo"}},
-    {"Games/Label", {"Our games", "Nos jeux", "Unsere Spiele", "Nuestros juegos"}},
-    {"Privacy/Label", {"Privacy", "Confidentialit\u00e9", "Datenschutz", "Privacidad"}},
+    {"Title", "For grown-ups"},
+    {"Language/Title", "Language"},
+    {"Language/system/Label", "System"},
+    {"Miss/0.7/Label", "0.7 s"},
+    {"Miss/1.5/Label", "1.5 s"},
+    {"Miss/3/Label", "3 s"},
+    {"PhotosFolder/Label", "Photos folder"},
+    {"Photos/Add/Label", "Add photos"},
+    {"Photos/Clear/Label", "Remove photos"},
+    {"Afresh/Label", "Start afresh"},
+    {"Games/Label", "Our games"},
+    {"Privacy/Label", "Privacy"},
 };
 
 // The switches: a label that says what is switched and whether it is on.
 struct Switch {
     const char* path;
-    Words words;
+    const char* english;
     bool (*on)(const Settings&);
 };
-constexpr Words onWords = {"on", "oui", "an", "s\u00ed"};
-constexpr Words offWords = {"off", "non", "aus", "no"};
+constexpr const char* onWord = "on";
+constexpr const char* offWord = "off";
 constexpr Switch switches[] = {
-    {"Sound/Label", {"Sound", "Son", "Ton", "Sonido"}, [](const Settings& s) { return s.sound; }},
-    {"EveryLevel/Label",
-     {"Every level", "Tous les niveaux", "Alle Level", "Todos los niveles"},
-     [](const Settings& s) { return s.everyLevelOpen; }},
-    {"Advertising/Label",
-     {"Ads", "Pubs", "Werbung", "Anuncios"},
-     [](const Settings& s) { return s.advertising; }},
+    {"Sound/Label", "Sound", [](const Settings& s) { return s.sound; }},
+    {"EveryLevel/Label", "Every level", [](const Settings& s) { return s.everyLevelOpen; }},
+    {"Advertising/Label", "Ads", [](const Settings& s) { return s.advertising; }},
 };
 
-constexpr Words photosPlay = {"photos play", "photos en jeu", "Fotos im Spiel", "fotos en juego"};
-constexpr Words leftOut = {"Left out", "\u00c9cart\u00e9es", "Nicht dabei", "Fuera"};
+constexpr const char* photosPlay = "photos play";
+constexpr const char* leftOut = "Left out";
 // The notes shown in full; the rest are counted.
 constexpr std::size_t notesShown = 3;
 
-// "photo /home/me/photos/x.jpg skipped: why" reads "x.jpg: why"; other lines as they are.
-std::string shortNote(const std::string& line) {
+// "photo /home/me/photos/x.jpg skipped: why" reads "x.jpg: why", the why in
+// language where it is one the game knows; other lines as they are.
+std::string shortNote(const std::string& line, const std::string& language) {
     constexpr std::string_view head = "photo ", middle = " skipped: ";
     const auto at = line.find(middle);
     if (!line.starts_with(head) || at == std::string::npos) return line;
     const std::filesystem::path file = line.substr(head.size(), at - head.size());
-    return file.filename().string() + ": " + line.substr(at + middle.size());
-}
-
-std::size_t languageIndex(const std::string& language) {
-    const auto& all = spokenLanguages();
-    const auto at = std::find(all.begin(), all.end(), language);
-    return at == all.end() ? 0 : static_cast<std::size_t>(at - all.begin());
+    return file.filename().string() + ": " + grownUpLine(line.substr(at + middle.size()), language);
 }
 
 // The object at a path of child names below from ("Language/fr"); null when none.
@@ -130,6 +115,13 @@ std::string fileLink(const std::filesystem::path& folder) {
     return link;
 }
 
+// "en, fr, ...": the languages a choice may name.
+std::string languageList() {
+    std::string list;
+    for (const std::string& code : spokenLanguages()) list += (list.empty() ? "" : ", ") + code;
+    return list;
+}
+
 } // namespace
 
 void GrownUpsCorner::Start() {
@@ -141,7 +133,8 @@ void GrownUpsCorner::Start() {
 
 void GrownUpsCorner::showChoices() {
     const Settings& s = engine().settings();
-    for (const std::string choice : {"system", "en", "fr", "de", "es"})
+    setChosen(below(object(), "Language/system"), languageChoiceName(s) == "system");
+    for (const std::string& choice : spokenLanguages())
         setChosen(below(object(), "Language/" + choice), choice == languageChoiceName(s));
     for (const char* wait : {"0.7", "1.5", "3"})
         setChosen(below(object(), std::string("Miss/") + wait), missName(s.missSeconds) == wait);
@@ -152,16 +145,30 @@ void GrownUpsCorner::showChoices() {
     showPhotos(s.language);
 }
 
+std::vector<std::string> GrownUpsCorner::texts() {
+    std::vector<std::string> all = {onWord, offWord, photosPlay, leftOut};
+    for (const Label& label : labels) all.emplace_back(label.english);
+    for (const Switch& s : switches) all.emplace_back(s.english);
+    return all;
+}
+
 void GrownUpsCorner::showLabels(const std::string& language) {
-    const std::size_t at = languageIndex(language);
-    for (const Label& label : labels)
-        if (SceneObject* o = below(object(), label.path))
-            if (auto* text = o->getComponent<UiText>()) text->text = label.words[at];
+    const auto show = [&](const std::string& path, const std::string& words) {
+        if (SceneObject* o = below(object(), path))
+            if (auto* text = o->getComponent<UiText>()) text->text = words;
+    };
+    for (const Label& label : labels) show(label.path, grownUpText(label.english, language));
+    // Each language's own name, as its speakers write it, whatever the game's language.
+    for (const std::string& code : spokenLanguages())
+        show("Language/" + code + "/Label", languageOwnName(code));
+    // The control that opens the languages says the one in use, and whether it is the system's.
+    const Settings& settings = engine().settings();
+    const std::string inUse = languageOwnName(settings.language);
+    show("LanguageChoice/Label",
+         settings.languageFromSystem ? grownUpText("System", language) + " (" + inUse + ")" : inUse);
     for (const Switch& s : switches)
-        if (SceneObject* o = below(object(), s.path))
-            if (auto* text = o->getComponent<UiText>())
-                text->text =
-                    std::string(s.words[at]) + ": " + (s.on(engine().settings()) ? onWords : offWords)[at];
+        show(s.path, grownUpText(s.english, language) + ": " +
+                         grownUpText(s.on(settings) ? onWord : offWord, language));
 }
 
 void GrownUpsCorner::showPhotos(const std::string& language) {
@@ -175,12 +182,12 @@ void GrownUpsCorner::showPhotos(const std::string& language) {
         for (const auto& child : o.children()) count(*child);
     };
     for (const auto& root : engine().roots()) count(*root);
-    const std::size_t at = languageIndex(language);
-    photosText->text = std::to_string(photos.size()) + " " + photosPlay[at];
+    photosText->text = std::to_string(photos.size()) + " " + grownUpText(photosPlay, language);
     if (!photoNotesText) return;
     std::string notes;
     for (std::size_t i = 0; i < photoNotes.size() && i < notesShown; ++i)
-        notes += (i == 0 ? std::string(leftOut[at]) + ": " : std::string("; ")) + shortNote(photoNotes[i]);
+        notes += (i == 0 ? grownUpText(leftOut, language) + ": " : std::string("; ")) +
+                 shortNote(photoNotes[i], language);
     if (photoNotes.size() > notesShown) notes += " (+" + std::to_string(photoNotes.size() - notesShown) + ")";
     photoNotesText->text = notes;
 }
@@ -195,7 +202,8 @@ void GrownUpsCorner::SetLanguage(const std::string& choice) {
     Settings s = engine().settings();
     if (!chooseSpokenLanguage(choice, s))
         throw std::invalid_argument("GrownUpsCorner on " + object().path() +
-                                    ": SetLanguage needs system, en, fr, de or es, not \"" + choice + "\"");
+                                    ": SetLanguage needs system or one of " + languageList() + ", not \"" +
+                                    choice + "\"");
     change("language", s);
     engine().audio().play(spokenName(samplePicture));
 }

@@ -18,13 +18,15 @@ struct Settings;
 // a restart and a crash.
 //
 // The scene binds, on the controls below this component's object:
-//   "SetLanguage" with "system", "en", "fr", "de" or "es";
+//   "SetLanguage" with "system" or a code of spokenLanguages() ("en", "pt-BR");
 //   "SetMissDelay" with "0.7", "1.5" or "3";
 //   "ToggleSound", "ToggleEveryLevel", "ToggleAdvertising";
 //   "OpenPhotosFolder" (the desktop's folder in the file manager);
 //   "StartAfresh", behind the gate once more: forgets the child's progress.
 // A choice control named like its choice ("Language/fr", "Miss/1.5") wears its
 // "Chosen" child while it is the one in force; a switch's label says on or off.
+// The languages lie on a panel of their own ("Language"), opened by the control
+// "LanguageChoice", whose label names the language in use.
 class GrownUpsCorner : public Component {
 public:
     SceneObject* levelSelect = nullptr; // the screen whose LevelManager opens the levels
@@ -48,6 +50,9 @@ public:
 
     // Shows every control as the settings are now.
     void showChoices();
+
+    // Every English text the corner writes, for the check that each is translated.
+    static std::vector<std::string> texts();
 
 private:
     void change(const char* choice, const Settings& settings);

@@ -35,7 +35,7 @@ public:
     // Reads the family's photos for their category.
     virtual const PhotoLibrary& photos() const = 0;
     // Starts making the spoken names of the photos of folder in a language
-    // ("en", "fr", "de", "es") and returns at once; lines about them go to log,
+    // ("en", "pt-BR", ...) and returns at once; lines about them go to log,
     // which outlives what this returns. Null on a platform that says no photo's name.
     virtual std::unique_ptr<PhotoVoices> speakPhotoNames(const std::filesystem::path& /*folder*/,
                                                          const std::string& /*language*/,

@@ -30,7 +30,7 @@ struct Settings {
     bool sound = true;
     // Not read from the file: --mute, which silences the game whatever was chosen.
     bool mute = false;
-    // The language of the spoken picture names ("en", "fr", "de", "es"); empty
+    // The language of the spoken picture names (one of spokenLanguages()); empty
     // for the system's own, which the program resolves before it starts (see
     // chooseLanguage).
     std::string language;

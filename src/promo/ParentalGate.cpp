@@ -1,6 +1,7 @@
 #include "promo/ParentalGate.h"
 
 #include "platform/Engine.h"
+#include "platform/GrownUpTexts.h"
 #include "platform/ProgressStore.h"
 
 #include <algorithm>
@@ -12,8 +13,8 @@ namespace pap {
 
 namespace {
 
-// The gate's words in each of the game's languages: the ten digits, then the
-// question, the two waits and the units of time.
+// The gate's words, in English (GrownUpTexts says them in the game's language):
+// the ten digits, then the question, the two waits and the units of time.
 enum Word {
     tapWord = 10,
     waitWord,
@@ -24,27 +25,24 @@ enum Word {
     minutesWord,
     wordCount
 };
-using GateWords = std::array<const char*, wordCount>;
-struct GateLanguage {
-    const char* code;
-    GateWords words;
-};
-constexpr GateLanguage gateLanguages[] = {
-    {"en",
-     {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "For grown-ups: tap",
-      "Please wait", "Not quite. Please wait", "second", "seconds", "minute", "minutes"}},
-    {"fr",
-     {"z\u00e9ro", "un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf",
-      "Pour les adultes : touchez", "Veuillez patienter", "Pas tout \u00e0 fait. Veuillez patienter",
-      "seconde", "secondes", "minute", "minutes"}},
-    {"de",
-     {"null", "eins", "zwei", "drei", "vier", "f\u00fcnf", "sechs", "sieben", "acht", "neun",
-      "F\u00fcr Erwachsene: tippe", "Bitte warte", "Nicht ganz. Bitte warte", "Sekunde", "Sekunden", "Minute",
-      "Minuten"}},
-    {"es",
-     {"cero", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve", "Para adultos: toca",
-      "Espera", "Casi. Espera", "segundo", "segundos", "minuto", "minutos"}},
-};
+constexpr std::array<const char*, wordCount> englishWords = {"zero",
+                                                             "one",
+                                                             "two",
+                                                             "three",
+                                                             "four",
+                                                             "five",
+                                                             "six",
+                                                             "seven",
+                                                             "eight",
+                                                             "nine",
+                                                             "For grown-ups: tap",
+                                                             "Please wait",
+                                                             "Not quite. Please wait",
+                                                             "second",
+                                                             "seconds",
+                                                             "minute",
+                                                             "minutes"};
+using GateWords = std::array<std::string, wordCount>;
 
 // Three different digits drawn from the engine's random numbers. When the draw
 // repeats the previous question, the last digit moves on to the next one not
@@ -64,7 +62,7 @@ std::vector<int> drawDigits(RandomSource& random, const std::vector<int>& previo
     return picked;
 }
 
-std::string waitText(double seconds, const char* const* words) {
+std::string waitText(double seconds, const GateWords& words) {
     // Rounded up, so that a grown-up who waits as told finds the gate open.
     const int whole = static_cast<int>(std::ceil(seconds - 1e-9));
     const auto count = [&](int n, Word one, Word many) {
@@ -107,11 +105,15 @@ void ParentalGate::newQuestion() {
     tapped_ = 0;
 }
 
-const char* const* ParentalGate::words() const {
-    const std::string& language = engine().settings().language;
-    for (const GateLanguage& l : gateLanguages)
-        if (language == l.code) return l.words.data();
-    return gateLanguages[0].words.data();
+GateWords ParentalGate::words() const {
+    GateWords words;
+    for (std::size_t i = 0; i < englishWords.size(); ++i)
+        words[i] = grownUpText(englishWords[i], engine().settings().language);
+    return words;
+}
+
+std::vector<std::string> ParentalGate::texts() {
+    return {englishWords.begin(), englishWords.end()};
 }
 
 void ParentalGate::showText(const std::string& text) {
@@ -119,9 +121,10 @@ void ParentalGate::showText(const std::string& text) {
 }
 
 void ParentalGate::showQuestion() {
-    std::string text = words()[tapWord];
+    const GateWords said = words();
+    std::string text = said[tapWord];
     for (std::size_t i = 0; i < question_.size(); ++i)
-        text += std::string(i == 0 ? " " : ", ") + words()[question_[i]];
+        text += std::string(i == 0 ? " " : ", ") + said[static_cast<std::size_t>(question_[i])];
     showText(text);
     showProgress();
 }
@@ -175,7 +178,8 @@ void ParentalGate::wrongAnswer() {
     lockedUntilFrame_ = engine().frame() + std::llround(seconds * Engine::framesPerSecond);
     keepLock();
     newQuestion();
-    showText(std::string(words()[notQuiteWord]) + " " + waitText(seconds, words()) + ".");
+    const GateWords said = words();
+    showText(said[notQuiteWord] + " " + waitText(seconds, said) + ".");
     clearProgress();
     Invoke("Unlock", std::min(seconds, keepLockEvery));
 }
@@ -198,7 +202,8 @@ void ParentalGate::Open() {
         showQuestion();
         return;
     }
-    showText(std::string(words()[waitWord]) + " " + waitText(lockSecondsLeft(), words()) + ".");
+    const GateWords said = words();
+    showText(said[waitWord] + " " + waitText(lockSecondsLeft(), said) + ".");
     clearProgress();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Picture.h"
 #include "platform/UiButton.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ public:
     // How long the next wrong answer locks the gate.
     double nextLockSeconds() const;
 
+    // Every English text the gate writes, for the check that each is translated.
+    static std::vector<std::string> texts();
+
 private:
     void newQuestion();
     void wrongAnswer();
@@ -71,7 +75,7 @@ private:
     void clearProgress();
     void restoreLock();
     void keepLock();
-    const char* const* words() const;
+    std::array<std::string, 17> words() const;
     SceneObject& require(SceneObject* object, const char* field) const;
     UiText& requireText(UiText* text, const char* field) const;
 

@@ -181,14 +181,16 @@ void CategoryLoader::checkSpokenNames(const Json& json, const fs::path& file, co
         throw SceneError(file, where,
                          "the names in other languages are an object such as {\"fr\": \"Chien\"}");
     const auto& languages = spokenLanguages();
+    std::string others;
+    for (auto language = languages.begin() + 1; language != languages.end(); ++language)
+        others += (others.empty() ? "" : ", ") + *language;
     for (const auto& item : names->items()) {
         const bool known = item.key() != languages.front() &&
                            std::find(languages.begin(), languages.end(), item.key()) != languages.end();
         if (!known)
             throw SceneError(file, jsonPlace(where, item.key()),
-                             "no voice speaks \"" + item.key() +
-                                 "\" (the names are in fr, de and es; English "
-                                 "says the name itself, or its \"say\" text)");
+                             "no voice speaks \"" + item.key() + "\" (the names are in " + others +
+                                 "; English says the name itself, or its \"say\" text)");
         spoken(item.value(), jsonPlace(where, item.key()));
     }
 }

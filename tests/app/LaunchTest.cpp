@@ -64,11 +64,14 @@ TEST(Launch, TheLanguageOfTheSpokenNamesIsResolvedOnce) {
         {R"({})", nullptr, "en"},
         {R"({})", "de_CH.UTF-8", "de"},
         {R"({"language": "es"})", "fr_FR.UTF-8", "es"},
-        {R"({"language": "it"})", "fr_FR.UTF-8", "fr"}, // refused in the log; the locale decides
+        {R"({"language": "xx"})", "fr_FR.UTF-8", "fr"}, // refused in the log; the locale decides
+        {R"({"language": "pt-PT"})", "pt_BR.UTF-8", "pt-PT"},
+        {R"({})", "pt_BR.UTF-8", "pt-BR"},
     };
     for (const auto& c : cases) {
         TempDir dir;
-        ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", c.lang);
+        ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", c.lang),
+            list("LANGUAGE", nullptr);
         std::ofstream(dir.path() / "settings.json") << c.file;
         QuietLog log;
         const Settings s = resolveSettings(

@@ -37,7 +37,10 @@ TEST(GrownUpsChoices, AStoredChoiceGoesOverTheFileAndOneThatMeansNothingIsNamedA
         {"GrownUps/Language", 1,
          [](const Settings& s) { return !s.languageFromSystem && s.language == "en"; }, false},
         {"GrownUps/Language", 4, [](const Settings& s) { return s.language == "es"; }, false},
-        {"GrownUps/Language", 5, [](const Settings& s) { return s.language == "de"; }, true},
+        {"GrownUps/Language", 5, [](const Settings& s) { return s.language == "it"; }, false},
+        {"GrownUps/Language", 6, [](const Settings& s) { return s.language == "pt-BR"; }, false},
+        {"GrownUps/Language", 13, [](const Settings& s) { return s.language == "fi"; }, false},
+        {"GrownUps/Language", 14, [](const Settings& s) { return s.language == "de"; }, true},
         {"GrownUps/Language", -1, [](const Settings& s) { return s.language == "de"; }, true},
         {"GrownUps/Sound", 0, [](const Settings& s) { return !s.sound; }, false},
         {"GrownUps/Sound", 2, [](const Settings& s) { return s.sound; }, true},
@@ -56,7 +59,7 @@ TEST(GrownUpsChoices, AStoredChoiceGoesOverTheFileAndOneThatMeansNothingIsNamedA
         prefs.SetInt(c.key, c.value);
         const Settings s = withGrownUpsChoices(fileSettings(), prefs, log);
         EXPECT_TRUE(c.holds(s));
-        EXPECT_EQ(log.lines().size(), c.refused ? 1u : 0u);
+        ASSERT_EQ(log.lines().size(), c.refused ? 1u : 0u);
         if (c.refused) {
             EXPECT_NE(log.lines()[0].find(c.key), std::string::npos) << log.lines()[0];
         }

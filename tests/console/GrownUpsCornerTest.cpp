@@ -4,7 +4,9 @@
 
 #include "console/ConsoleJson.h"
 #include "console/ConsoleProcess.h"
+#include "platform/GrownUpTexts.h"
 #include "platform/Log.h"
+#include "platform/Voices.h"
 #include "platform/linux/PrefsStore.h"
 #include "support/TestWorld.h"
 
@@ -41,14 +43,14 @@ struct Game {
     // Answers the question the gate asks, digit by digit, as a grown-up would.
     void answerGate() {
         // In whichever language the system gives the game.
-        static const std::map<std::string, int> words = {
-            {"zero", 0},      {"one", 1},   {"two", 2},    {"three", 3},  {"four", 4},      {"five", 5},
-            {"six", 6},       {"seven", 7}, {"eight", 8},  {"nine", 9},   {"z\u00e9ro", 0}, {"un", 1},
-            {"deux", 2},      {"trois", 3}, {"quatre", 4}, {"cinq", 5},   {"sept", 7},      {"huit", 8},
-            {"neuf", 9},      {"null", 0},  {"eins", 1},   {"zwei", 2},   {"drei", 3},      {"vier", 4},
-            {"f\u00fcnf", 5}, {"sechs", 6}, {"sieben", 7}, {"acht", 8},   {"neun", 9},      {"cero", 0},
-            {"uno", 1},       {"dos", 2},   {"tres", 3},   {"cuatro", 4}, {"cinco", 5},     {"seis", 6},
-            {"siete", 7},     {"ocho", 8},  {"nueve", 9}};
+        static const std::map<std::string, int> words = [] {
+            std::map<std::string, int> all;
+            const char* digits[] = {"zero", "one", "two",   "three", "four",
+                                    "five", "six", "seven", "eight", "nine"};
+            for (const std::string& language : spokenLanguages())
+                for (int d = 0; d < 10; ++d) all[grownUpText(digits[d], language)] = d;
+            return all;
+        }();
         std::istringstream question(textOf("Menu/ParentalGate/Question"));
         int digits = 0;
         for (std::string word; question >> word;) {
@@ -113,6 +115,7 @@ TEST(GrownUpsCorner, EachChoiceChangesWhatTheGameSaysAndSurvivesARestartAndAKill
         EXPECT_EQ(before["everyLevelOpen"], false);
         EXPECT_EQ(before["advertising"], true);
         game.openCorner();
+        game.click(std::string(corner) + "/LanguageChoice"); // the languages, on a panel of their own
         for (const Choice& c : choices) {
             SCOPED_TRACE(c.control);
             game.click(std::string(corner) + "/" + c.control);
@@ -121,6 +124,7 @@ TEST(GrownUpsCorner, EachChoiceChangesWhatTheGameSaysAndSurvivesARestartAndAKill
         // The names are said in French from now on, a sample at once; the screen speaks French.
         EXPECT_EQ(game.settings()["language"], "fr");
         for (const Choice& c : choices) EXPECT_EQ(game.textOf(std::string(corner) + "/" + c.label), c.says);
+        EXPECT_EQ(game.textOf(std::string(corner) + "/Language/Title"), "Langue");
         EXPECT_EQ(game.ask("objects " + std::string(corner) + "/Sound")["objects"][0]["image"]["picture"],
                   "SoundOffIcon");
         // Every level is open, none of them won.
@@ -146,14 +150,82 @@ TEST(GrownUpsCorner, TheLanguageChosenIsSaidAtOnce) {
     TempDir dir;
     Game game(dir.path());
     game.openCorner();
+    game.console.send("frames 1"); // the screen's first frame writes its labels
+    const std::string languages = std::string(corner) + "/Language";
+    const auto shown = [&] { return game.ask("objects " + languages)["objects"][0]["activeInHierarchy"]; };
+    EXPECT_EQ(shown(), false);
+    EXPECT_EQ(game.textOf(std::string(corner) + "/LanguageChoice/Label"), "System (English)");
+    game.click(std::string(corner) + "/LanguageChoice");
+    EXPECT_EQ(shown(), true);
     const Json before = game.ask("state")["sounds"];
-    game.click(std::string(corner) + "/Language/de");
+    game.click(languages + "/de");
     const Json after = game.ask("state")["sounds"];
     EXPECT_EQ(after.value("say:Dog", 0), before.value("say:Dog", 0) + 1);
     EXPECT_EQ(game.settings()["language"], "de");
+    EXPECT_EQ(shown(), false) << "a choice closes the languages";
     EXPECT_EQ(game.textOf(std::string(corner) + "/Title"), "F\u00fcr Erwachsene");
-    game.click(std::string(corner) + "/Language/system");
+    EXPECT_EQ(game.textOf(std::string(corner) + "/LanguageChoice/Label"), "Deutsch");
+    game.click(std::string(corner) + "/LanguageChoice");
+    game.click(languages + "/system");
     EXPECT_EQ(game.settings()["languageChoice"], "system");
+    EXPECT_EQ(game.textOf(std::string(corner) + "/LanguageChoice/Label"), "System (English)");
+    // The languages' own close control leaves the choice as it was.
+    game.click(std::string(corner) + "/LanguageChoice");
+    game.click(languages + "/Close");
+    EXPECT_EQ(shown(), false);
+    EXPECT_EQ(game.settings()["languageChoice"], "system");
+}
+
+// What the game writes for the grown-ups, in the language they chose: the
+// corner's labels, why a photo was left out and the gate's question. The
+// level's own label and the photo's file name stay as they are.
+TEST(GrownUpsCorner, TheGrownUpsReadTheLanguageTheyChose) {
+    struct Case {
+        const char* language;
+        const char* title;
+        const char* sound;    // the sound switch's label
+        const char* leftOut;  // the photo notes
+        const char* question; // how the gate's question begins
+    };
+    const Case cases[] = {
+        {"it", "Per gli adulti", "Suono: s\u00ec", "Escluse: notes.txt: non \u00e8 un'immagine JPEG o PNG",
+         "Per gli adulti: tocca "},
+        {"pt-BR", "Para adultos", "Som: sim", "Fora: notes.txt: n\u00e3o \u00e9 uma imagem JPEG nem PNG",
+         "Para adultos: toque "},
+        {"nl", "Voor volwassenen", "Geluid: aan", "Niet gebruikt: notes.txt: geen JPEG- of PNG-afbeelding",
+         "Voor volwassenen: tik op "},
+        {"tr", "Yeti\u015fkinler i\u00e7in", "Ses: a\u00e7\u0131k",
+         "D\u0131\u015far\u0131da kalan: notes.txt: JPEG ya da PNG resmi de\u011fil",
+         "Yeti\u015fkinler i\u00e7in s\u0131rayla dokunun: "},
+        {"en", "For grown-ups", "Sound: on", "Left out: notes.txt: not a JPEG or PNG picture",
+         "For grown-ups: tap "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        TempDir dir;
+        fs::create_directories(dir.path() / "data" / "photos");
+        std::ofstream(dir.path() / "data" / "photos" / "notes.txt") << "milk\n";
+        Game game(dir.path());
+        game.openCorner();
+        game.click(std::string(corner) + "/LanguageChoice");
+        game.click(std::string(corner) + "/Language/" + c.language);
+        EXPECT_EQ(game.settings()["language"], c.language);
+        EXPECT_EQ(game.textOf(std::string(corner) + "/Title"), c.title);
+        EXPECT_EQ(game.textOf(std::string(corner) + "/Sound/Label"), c.sound);
+        EXPECT_EQ(game.textOf(std::string(corner) + "/PhotoNotes"), c.leftOut);
+        // Every language's button says its own name, whatever the language chosen.
+        EXPECT_EQ(game.textOf(std::string(corner) + "/Language/pt-PT/Label"), "Portugu\u00eas (Portugal)");
+        EXPECT_EQ(game.textOf(std::string(corner) + "/Language/de/Label"), "Deutsch");
+        game.click(std::string(corner) + "/Close");
+        game.click("Menu/MainMenu/GrownUps");
+        EXPECT_EQ(game.textOf("Menu/ParentalGate/Question").rfind(c.question, 0), 0u)
+            << game.textOf("Menu/ParentalGate/Question");
+        game.answerGate(); // its number words are the language's
+        game.click(std::string(corner) + "/Close");
+        // The game's own texts stay as they are.
+        game.console.send("start Level1");
+        EXPECT_EQ(game.ask("state")["levelText"], "Level 1");
+    }
 }
 
 TEST(GrownUpsCorner, AdvertisingOffRequestsNothingOverAWonLevelAndThePanelFollowsTheTrophy) {

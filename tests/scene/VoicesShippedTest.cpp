@@ -8,6 +8,7 @@
 #include "scene/SpokenText.h"
 #include "support/GameScenes.h"
 #include "support/TestWorld.h"
+#include "support/VoiceFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -80,7 +81,9 @@ TEST_F(SpokenNamesInAFile, TheLoaderTakesGoodNamesAndRefusesBadOnesSayingWhere) 
         {"", ""},
         {R"("names": {"fr": "Chien", "de": "Hund", "es": "Perro"})", ""},
         {R"("names": {"fr": "Chien"}, "say": "Doggy")", ""},
-        {R"("names": {"it": "Cane"})", "/pictures/0/names/it: no voice speaks \"it\""},
+        {R"("names": {"it": "Cane", "pt-BR": "Cachorro"})", ""},
+        {R"("names": {"pt": "Cão"})", "/pictures/0/names/pt: no voice speaks \"pt\""},
+        {R"("names": {"nb": "Hund"})", "/pictures/0/names/nb: no voice speaks \"nb\""},
         {R"("names": {"en": "Dog"})", "/pictures/0/names/en: no voice speaks \"en\""},
         {R"("names": {"fr": ""})", "/pictures/0/names/fr: a spoken name must be a non-empty text"},
         {R"("names": {"fr": 7})", "/pictures/0/names/fr: a spoken name must be a non-empty text"},
@@ -171,6 +174,25 @@ TEST(ShippedVoices, EveryPictureOfEveryCategoryHasItsVoiceInEveryLanguage) {
         // Every voice listed is of a shipped picture: none is left of a picture since removed.
         EXPECT_EQ(list.size(), pictures) << language;
         EXPECT_GE(pictures, 5u * 50u) << language;
+    }
+}
+
+// A name of each category, decoded as the game decodes it: a word's length of
+// sound, not silence, saying the text of its language.
+TEST(ShippedVoices, ANameInEachLanguageIsDecodedAndHeard) {
+    for (const auto& language : spokenLanguages()) {
+        for (const auto& entry : fs::directory_iterator(shippedCategories)) {
+            std::ifstream in(entry.path());
+            const Json picture = Json::parse(in)["pictures"][0];
+            const fs::path file = builtVoices / language / (picture["name"].get<std::string>() + ".opus");
+            SCOPED_TRACE(file.string());
+            const testing::VoiceFile voice = testing::readVoiceFile(file);
+            ASSERT_TRUE(voice.playable);
+            EXPECT_EQ(voice.title, spokenText(picture, language).value_or("?"));
+            EXPECT_GT(voice.seconds, 0.2);
+            EXPECT_LT(voice.seconds, 4.0);
+            EXPECT_GT(voice.loudness, 0.02) << "too quiet to be a word: " << voice.loudness;
+        }
     }
 }
 

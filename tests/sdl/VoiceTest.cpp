@@ -61,8 +61,14 @@ TEST_P(VoiceInEachLanguage, TheGalleryLargePictureSaysItsName) {
     EXPECT_EQ(w.audio().started(), before + 1);
 }
 
+// A test's name holds letters, digits and underscores: "pt-BR" is named pt_BR.
 INSTANTIATE_TEST_SUITE_P(Languages, VoiceInEachLanguage, ::testing::ValuesIn(spokenLanguages()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
 
 TEST(Voice, TheSoundSwitchSilencesTheNamesAndTheChime) {
     SpeakingWindow w("en");
@@ -100,7 +106,8 @@ TEST(Voice, OnlyAFewDecodedNamesAreKept) {
     EXPECT_EQ(w.audio().started(), said);
 }
 
-// The program itself picks the language: the setting, else the locale, else English.
+// The program itself picks the language: the setting, else LANGUAGE's list, else
+// the locale, else English.
 TEST(Voice, TheProgramSpeaksTheLanguageOfTheSettingElseOfTheLocale) {
     struct Case {
         std::string settings;
@@ -113,13 +120,15 @@ TEST(Voice, TheProgramSpeaksTheLanguageOfTheSettingElseOfTheLocale) {
         {"{}", {{"LANG", "fr_FR.UTF-8"}, {"LC_ALL", "es_ES.UTF-8"}}, "es"},
         {R"({"language": "de"})", {{"LANG", "fr_FR.UTF-8"}}, "de"},
         {R"({"language": "xx"})", {{"LANG", "es_AR.UTF-8"}}, "es"}, // refused in one line, the locale decides
-        {"{}", {{"LANG", "pt_BR.UTF-8"}}, "en"},
+        {"{}", {{"LANG", "pt_BR.UTF-8"}}, "pt-BR"},
+        {"{}", {{"LANGUAGE", "nb:sv:de"}, {"LANG", "de_DE.UTF-8"}}, "sv"},
+        {"{}", {{"LANG", "nb_NO.UTF-8"}}, "en"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
         useOffscreenDrivers();
         std::map<std::string, std::optional<std::string>> saved;
-        for (const char* name : {"LANG", "LC_ALL", "LC_MESSAGES"}) {
+        for (const char* name : {"LANGUAGE", "LANG", "LC_ALL", "LC_MESSAGES"}) {
             const char* now = std::getenv(name);
             saved[name] = now ? std::optional<std::string>(now) : std::nullopt;
             const auto it = c.locale.find(name);

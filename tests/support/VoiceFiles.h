@@ -5,6 +5,7 @@
 #include <opusfile.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -16,6 +17,7 @@ struct VoiceFile {
     bool playable = false;
     std::string title; // the words it says (its TITLE comment)
     double seconds = 0;
+    double loudness = 0; // the root mean square of its samples, 0 (silence) to 1
 };
 
 inline VoiceFile readVoiceFile(const std::filesystem::path& file) {
@@ -28,9 +30,14 @@ inline VoiceFile readVoiceFile(const std::filesystem::path& file) {
     voice.seconds = static_cast<double>(op_pcm_total(opus, -1)) / 48000.0;
     float frame[5760 * 2];
     int got = 0;
+    double squares = 0;
+    long long samples = 0;
     while ((got = op_read_float_stereo(opus, frame, 5760 * 2)) > 0) {
+        for (int i = 0; i < got * 2; ++i) squares += static_cast<double>(frame[i]) * frame[i];
+        samples += got * 2;
     }
     voice.playable = got == 0 && voice.seconds > 0;
+    voice.loudness = samples > 0 ? std::sqrt(squares / static_cast<double>(samples)) : 0;
     op_free(opus);
     return voice;
 }

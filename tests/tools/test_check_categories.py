@@ -16,8 +16,13 @@ def category(name, back, pictures):
     return {
         "name": name,
         "cardBack": {"name": back[0], "emoji": back[1], "background": "#FFFFFF"},
-        "pictures": [{"name": n, "emoji": e, "names": {"fr": n, "de": n, "es": n}} for n, e in pictures],
+        "pictures": [{"name": n, "emoji": e, "names": every_name(n)} for n, e in pictures],
     }
+
+
+def every_name(name):
+    """The picture's name in each language the game ships besides English."""
+    return {language: name for language in check_categories.SPOKEN_LANGUAGES}
 
 
 FRUIT = category("Fruit", ("FruitBack", "🧺"), [("Apple", "🍎"), ("Pear", "🍐")])
@@ -35,11 +40,18 @@ class CheckCategories(unittest.TestCase):
             return status, out.getvalue(), err.getvalue()
 
     def test_every_picture_needs_its_spoken_names(self):
+        self.assertEqual(check_categories.SPOKEN_LANGUAGES[:4], ("fr", "de", "es", "it"))
         cases = [
-            ({"fr": "Pomme", "es": "Manzana"}, "fruit.json: pictures[0]: names: needs a de name"),
-            ({"fr": "Pomme", "de": "Apfel", "es": "Manzana", "it": "Mela"}, "no voice speaks 'it'"),
+            ({**every_name("Pomme"), "nb": "Eple"}, "no voice speaks 'nb'"),
+            ({**every_name("Pomme"), "pt": "Maçã"}, "no voice speaks 'pt'"),
             ("Pomme", "fruit.json: pictures[0]: names: must be an object"),
+            ({**every_name("Pomme"), "cs": " "}, "fruit.json: pictures[0]: names: needs a cs name"),
         ]
+        # Whichever shipped language a name is missing in, the check names it.
+        for language in check_categories.SPOKEN_LANGUAGES:
+            names = every_name("Pomme")
+            del names[language]
+            cases.append((names, f"fruit.json: pictures[0]: names: needs a {language} name"))
         for names, message in cases:
             with self.subTest(names=names):
                 fruit = json.loads(json.dumps(FRUIT))

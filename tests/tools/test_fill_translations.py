@@ -11,7 +11,10 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
 import fill_translations  # noqa: E402  (found through the path above)
 
-TABLE = "name\tfr\tde\tes\tsay\nDog\tChien\tHund\tPerro\nOkHand\tD'accord\tOkay\tVale\tOK\n"
+LANGUAGES = fill_translations.LANGUAGES
+HEAD = "\t".join(["name", *LANGUAGES, "say"]) + "\n"
+OTHERS = "\t".join(["x"] * (len(LANGUAGES) - 3))  # the languages after es, in the table's order
+TABLE = HEAD + f"Dog\tChien\tHund\tPerro\t{OTHERS}\nOkHand\tD'accord\tOkay\tVale\t{OTHERS}\tOK\n"
 
 
 def category(*pictures):
@@ -35,9 +38,11 @@ class FillTranslations(unittest.TestCase):
             {"name": "Dog", "emoji": "🐶"},
             {"name": "OkHand", "emoji": "👌", "names": {"fr": "OK"}}))
         self.assertEqual(status, 0, err)
+        others = {language: "x" for language in LANGUAGES[3:]}
         self.assertEqual(data["pictures"][0], {"name": "Dog", "emoji": "🐶",
-                                               "names": {"fr": "Chien", "de": "Hund", "es": "Perro"}})
-        self.assertEqual(data["pictures"][1]["names"], {"fr": "OK", "de": "Okay", "es": "Vale"})
+                                               "names": {"fr": "Chien", "de": "Hund", "es": "Perro", **others}})
+        self.assertEqual(data["pictures"][1]["names"], {"fr": "OK", "de": "Okay", "es": "Vale", **others})
+        self.assertEqual(list(data["pictures"][1]["names"]), LANGUAGES)  # in the table's order
         self.assertEqual(data["pictures"][1]["say"], "OK")
 
     def test_a_name_missing_from_the_table_is_listed_and_fails(self):
@@ -52,10 +57,22 @@ class FillTranslations(unittest.TestCase):
         self.assertNotIn("names", data["pictures"][0])
         self.assertIn("run tools/fill_translations.py", err)
 
-    def test_a_table_line_without_every_language_is_refused(self):
-        with self.assertRaises(SystemExit) as stop:
-            self.run_tool(category({"name": "Dog", "emoji": "🐶"}), table="name\tfr\tde\tes\tsay\nDog\tChien\t\tPerro\n")
-        self.assertIn("Dog needs a name in each of fr, de, es", str(stop.exception.code))
+    def test_a_picture_whose_table_line_lacks_a_language_is_listed_and_fails(self):
+        # A line may lack languages while no shipped picture has its name.
+        table = HEAD + f"Dog\tChien\t\tPerro\t{OTHERS}\nUnused\tRien\n"
+        status, data, err = self.run_tool(category({"name": "Dog", "emoji": "🐶"}), table=table)
+        self.assertEqual(status, 1)
+        self.assertIn("mine.json: /pictures/0: 'Dog' has no de name in", err)
+        self.assertIn("(line 2)", err)
+        self.assertNotIn("Unused", err)
+
+    def test_a_table_without_a_column_for_a_shipped_language_is_refused(self):
+        for missing in ("it", "pt-BR", "say"):
+            with self.subTest(missing=missing):
+                head = "\t".join(c for c in ["name", *LANGUAGES, "say"] if c != missing) + "\n"
+                with self.assertRaises(SystemExit) as stop:
+                    self.run_tool(category({"name": "Dog", "emoji": "🐶"}), table=head)
+                self.assertIn("the first line must be", str(stop.exception.code))
 
 
 if __name__ == "__main__":

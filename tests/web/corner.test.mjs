@@ -8,6 +8,7 @@ import {animationFrames, command, tapObject, withGame} from './browser.mjs';
 // The digits in every language the game asks in.
 const WORDS = new Map([
   ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'],
+  ['zero', 'uno', 'due', 'tre', 'quattro', 'cinque', 'sei', 'sette', 'otto', 'nove'],
   ['zéro', 'un', 'deux', 'trois', 'quatre', 'cinq', 'six', 'sept', 'huit', 'neuf'],
   ['null', 'eins', 'zwei', 'drei', 'vier', 'fünf', 'sechs', 'sieben', 'acht', 'neun'],
   ['cero', 'uno', 'dos', 'tres', 'cuatro', 'cinco', 'seis', 'siete', 'ocho', 'nueve'],
@@ -74,6 +75,14 @@ test('on a phone the grown-ups choose by touch, and the choices and the lock hol
         `${o.path} lies off the screen: ${JSON.stringify(rect)}`);
     }
 
+    await tapObject(page, `${CORNER}/LanguageChoice`);
+    // Every language's control lies on the phone's screen, as large as the corner's own.
+    for (const o of (await command(page, `objects ${CORNER}/Language`)).objects.filter((c) => c.button)) {
+      const rect = await page.evaluate((p) => window.peekapair.pageRect(p), o.path);
+      assert.ok(rect && rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= 390 && rect.y + rect.height <= 844,
+        `${o.path} lies off the screen: ${JSON.stringify(rect)}`);
+      assert.ok(rect.width >= 50 && rect.height >= 50, `${o.path} is small: ${JSON.stringify(rect)}`);
+    }
     await tapObject(page, `${CORNER}/Language/fr`);
     await tapObject(page, `${CORNER}/Advertising`);
     const chosen = (await command(page, 'state')).settings;

@@ -161,7 +161,7 @@ async function findPairOf(page, name) {
   await command(page, 'seconds 1');
 }
 
-for (const {locale, language} of [{locale: 'fr-FR', language: 'fr'}, {locale: 'pt-BR', language: 'en'}]) {
+for (const {locale, language} of [{locale: 'fr-FR', language: 'fr'}, {locale: 'pt-BR', language: 'pt-BR'}]) {
   test(`with the browser in ${locale} a pair found says its name in ${language}, and after one visit every name is said offline`, async () => {
     const site = await startSite();
     const served = []; // what the server was asked for, and when
@@ -351,6 +351,35 @@ test('without the service worker a voice never fetched is silent offline, with o
     assert.equal(lines.length, 1, JSON.stringify(lines));
     assert.match(lines[0], /cannot be played \(no network: .+\); its name is not said/);
   }, {...phone, locale: 'en-US', serviceWorkers: 'block'});
+});
+
+// navigator.languages in the browser's order of preference: the first the game
+// speaks is taken, and the grown-ups' choice goes over it.
+test('the first of the browser\'s languages the game speaks is taken; the grown-ups\' choice goes over it', async () => {
+  const cases = [
+    {languages: ['nb-NO', 'da', 'sv-SE', 'en'], language: 'sv'},
+    {languages: ['pt', 'pt-BR'], language: 'pt-PT'},
+    {languages: ['ja', 'ko'], language: 'en'},
+  ];
+  for (const {languages, language} of cases) {
+    await withGame(async (context) => {
+      await context.addInitScript((list) => {
+        Object.defineProperty(Navigator.prototype, 'languages', {get: () => list});
+        Object.defineProperty(Navigator.prototype, 'language', {get: () => list[0]});
+      }, languages);
+    }, async (page) => {
+      assert.equal((await page.evaluate(() => window.peekapair.voices())).language, language, languages.join(','));
+      assert.equal((await command(page, 'state')).settings.language, language);
+      // The grown-ups' choice, kept in the browser's storage, over the browser's languages.
+      await command(page, 'call Menu/GrownUpsCorner|ShowHide|Show');
+      await command(page, 'frames 1');
+      await command(page, 'call Menu/GrownUpsCorner|GrownUpsCorner|SetLanguage|cs');
+      await animationFrames(page, 5); // the page's frames commit the choice to its storage
+      await page.reload();
+      await page.evaluate(() => window.peekapair.ready);
+      assert.equal((await page.evaluate(() => window.peekapair.voices())).language, 'cs');
+    }, phone);
+  }
 });
 
 test('with the sound switched off a pair found fetches and plays no voice', async () => {

@@ -2,10 +2,10 @@
 // core and the pictures, and writes the service worker with the list of every
 // file it keeps on the first load and a version made from the contents of all
 // of them, so that a new build replaces the cache of the old one. The voices
-// (voices/<language>/) are left out of that list: four languages in two formats
-// would be several times the first load. The worker is given their names instead,
-// by language, and fetches those of the language in use, in the one format the
-// page plays, once the game has started. Every name a language lists
+// (voices/<language>/) are left out of that list: thirteen languages in two
+// formats would be many times the first load. The worker is given their names
+// instead, by language, and fetches those of the language in use, in the one
+// format the page plays, once the game has started. Every name a language lists
 // (voices.txt) must have its file in every format, else the site is not laid out.
 // So are the large pictures (pictures/large/), kept as they are first shown:
 // they are more than the rest of the site, and most players open few of them.

@@ -36,8 +36,9 @@ PointerKind kind(int isFinger) {
 
 extern "C" {
 
-// Starts the game, its picture names said in the browser's language (navigator.language,
-// or empty); returns an empty text, or why it could not start.
+// Starts the game, its picture names said in the first of the browser's languages
+// the game speaks (navigator.languages, comma-separated; or empty); returns an
+// empty text, or why it could not start.
 EMSCRIPTEN_KEEPALIVE const char* pap_start(unsigned seed, const char* browserLanguage) {
     try {
         WebGameOptions options;
@@ -238,7 +239,7 @@ EMSCRIPTEN_KEEPALIVE int pap_photo_side() {
     return PhotoLibrary::squareSide;
 }
 
-// The language the picture names are said in ("en", "fr", "de", "es").
+// The language the picture names are said in ("en", "pt-BR", ...).
 EMSCRIPTEN_KEEPALIVE const char* pap_language() {
     return game->language().c_str();
 }

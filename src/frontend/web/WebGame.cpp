@@ -8,10 +8,12 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 namespace pap {
 
@@ -32,13 +34,17 @@ bool isSquareOfSide(const RgbaImage& image, int side) {
            image.pixels.size() == static_cast<std::size_t>(side) * side * 4;
 }
 
-// The browser has no settings file: the picture names are said in the browser's
-// language, read as the desktop reads the system locale ("fr-FR" gives "fr"),
-// else in English.
-std::string pageLanguage(const std::string& browserLanguage) {
-    return chooseLanguage({}, [&](const char* variable) -> const char* {
-        return std::string_view(variable) == "LANG" ? browserLanguage.c_str() : nullptr;
-    });
+// The browser has no settings file: the picture names are said in the first of
+// the browser's languages (navigator.languages, comma-separated, in order) that
+// the game speaks ("fr-FR" gives "fr"), else in English.
+std::string pageLanguage(const std::string& browserLanguages) {
+    std::vector<std::string> tags;
+    for (std::size_t from = 0; from <= browserLanguages.size();) {
+        const std::size_t comma = std::min(browserLanguages.find(',', from), browserLanguages.size());
+        tags.push_back(browserLanguages.substr(from, comma - from));
+        from = comma + 1;
+    }
+    return firstSpokenLanguage(tags);
 }
 
 Log echoing() {

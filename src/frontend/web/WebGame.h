@@ -37,7 +37,7 @@ struct WebGameOptions {
     std::filesystem::path atlasIndex;
     std::filesystem::path
         voicesFolder;            // one folder a language with its voices.txt (the files stay in the site)
-    std::string browserLanguage; // navigator.language ("fr-FR"); empty when the browser gives none
+    std::string browserLanguage; // navigator.languages, comma-separated ("fr-FR,en"); empty when none
     std::uint32_t seed = 0;
     std::vector<StoredPhoto> photos; // the family's photos the page kept from earlier visits
 };

@@ -1264,7 +1264,10 @@
     core.peekapairPickPhotos = pickPhotos;
     core.peekapairClearPhotos = clearPhotos;
     const seed = (Math.random() * 0xffffffff) >>> 0;
-    const problem = core.ccall('pap_start', 'string', ['number', 'string'], [seed, navigator.language || '']);
+    // The browser's languages in its order of preference; the core takes the first it speaks.
+    const languages = (navigator.languages && navigator.languages.length ? navigator.languages
+                                                                          : [navigator.language || '']).join(',');
+    const problem = core.ccall('pap_start', 'string', ['number', 'string'], [seed, languages]);
     if (problem) {
       core = null;
       showProblem('The game could not start: ' + problem);

@@ -30,7 +30,7 @@ public:
     using Speech = std::vector<std::int16_t>;
     using OggOpus = std::vector<std::uint8_t>;
 
-    // Starts espeak-ng with the voice of language ("en", "fr", "de", "es").
+    // Starts espeak-ng with the voice of language ("en", "pt-BR", ...).
     // Throws SpeechError when espeak-ng or its voice data is missing.
     explicit NameSpeaker(const std::string& language);
     ~NameSpeaker();

@@ -19,7 +19,7 @@ struct SpeakerVoice {
     std::string_view language;
     std::string_view espeakVoice;
 
-    // The voice of language ("en", "fr", "de", "es"); null when the game has none.
+    // The voice of language ("en", "pt-BR"); null when the game has none.
     static const SpeakerVoice* of(std::string_view language) {
         for (const SpeakerVoice& voice : all)
             if (voice.language == language) return &voice;
@@ -33,10 +33,24 @@ struct SpeakerVoice {
     }
 
 private:
-    static const std::array<SpeakerVoice, 4> all;
+    static const std::array<SpeakerVoice, 13> all;
 };
 
-inline constexpr std::array<SpeakerVoice, 4> SpeakerVoice::all = {
-    {{"en", "en-us+f3"}, {"fr", "fr+f3"}, {"de", "de+f3"}, {"es", "es+f3"}}};
+// English is American English, and so are its words ("Candy", "Flashlight").
+inline constexpr std::array<SpeakerVoice, 13> SpeakerVoice::all = {{
+    {"en", "en-us+f3"},
+    {"fr", "fr+f3"},
+    {"de", "de+f3"},
+    {"es", "es+f3"},
+    {"it", "it+f3"},
+    {"pt-BR", "pt-br+f3"},
+    {"pt-PT", "pt+f3"},
+    {"nl", "nl+f3"},
+    {"pl", "pl+f3"},
+    {"sv", "sv+f3"},
+    {"tr", "tr+f3"},
+    {"cs", "cs+f3"},
+    {"fi", "fi+f3"},
+}};
 
 } // namespace pap

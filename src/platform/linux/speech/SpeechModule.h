@@ -20,7 +20,7 @@ typedef struct PapSpeaker PapSpeaker;
 typedef struct PapSpeechModule {
     int version; // PAP_SPEECH_MODULE_VERSION of the module's build
 
-    // Starts espeak-ng in the game's voice of language ("en", "fr", "de", "es"),
+    // Starts espeak-ng in the game's voice of language ("en", "pt-BR", ...),
     // waiting while another speaker of the program is at work. NULL, with the
     // reason in error (at most errorSize bytes, NUL included), when it cannot.
     PapSpeaker* (*start)(const char* language, char* error, size_t errorSize);
