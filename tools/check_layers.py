@@ -15,7 +15,7 @@ import re
 import sys
 from pathlib import Path
 
-COMPONENTS = ["game", "collections", "camera", "ads", "promo"]
+COMPONENTS = ["game", "collections", "camera", "ads", "promo", "profiles"]
 
 # What every frontend may build on: the core, and what the frontends share.
 FRONTEND = ["platform", "script", "session", "frontend/sound"]
@@ -32,7 +32,8 @@ MAY_INCLUDE = {
     "collections": ["platform"],
     "ads": ["platform"],
     "promo": ["platform"],
-    "game": ["platform", "camera", "collections", "ads", "promo"],
+    "profiles": ["platform"],
+    "game": ["platform", "camera", "collections", "ads", "promo", "profiles"],
     "scene": ["platform"],
     "session": ["platform", "scene"] + COMPONENTS,
     "script": ["platform", "scene", "session"] + COMPONENTS,

@@ -4,6 +4,7 @@
 #include "camera/CameraComponents.h"
 #include "collections/CollectionComponents.h"
 #include "platform/Engine.h"
+#include "profiles/ProfileComponents.h"
 #include "promo/PromoComponents.h"
 
 namespace pap {
@@ -15,6 +16,7 @@ void registerAllComponents(ComponentRegistry& registry) {
     registerCameraComponents(registry);
     registerAdsComponents(registry);
     registerPromoComponents(registry);
+    registerProfileComponents(registry);
 }
 
 } // namespace pap
