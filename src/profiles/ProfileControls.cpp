@@ -52,7 +52,7 @@ void ProfileControls::Add(const std::string& face) {
         throw std::invalid_argument(who + ": Add needs a face 0 to " +
                                     std::to_string(Profiles::faceCount - 1) + ", not \"" + face + "\"");
     const std::size_t index = profiles.add(chosen);
-    engine().log().write("profiles: child " + std::to_string(index) + " (" + faceName(chosen) + ") is added");
+    engine().log().debug("profiles: child " + std::to_string(index) + " (" + faceName(chosen) + ") is added");
     showEverywhere();
 }
 
@@ -74,7 +74,7 @@ void ProfileControls::RemoveAsked() {
     const bool playing = index == profiles.activeIndex();
     const std::string face = faceName(profiles.all().at(index).face);
     profiles.remove(index);
-    engine().log().write("profiles: child " + std::to_string(index) + " (" + face +
+    engine().log().debug("profiles: child " + std::to_string(index) + " (" + face +
                          ") is removed with their progress");
     // Every screen showed the removed child's progress: they start again with the first child's.
     if (playing) {
