@@ -51,6 +51,7 @@ constexpr Label labels[] = {
     {"Photos/Clear/Label", {"Remove photos", "Retirer", "Entfernen", "Quitar"}},
     {"Afresh/Label", {"Start afresh", "Recommencer", "Neu beginnen", "Empezar de nuevo"}},
     {"Games/Label", {"Our games", "Nos jeux", "Unsere Spiele", "Nuestros juegos"}},
+    {"Children/Label", {"Children", "Enfants", "Kinder", "Ni\u00f1os"}},
     {"Privacy/Label", {"Privacy", "Confidentialit\u00e9", "Datenschutz", "Privacidad"}},
 };
 

@@ -85,6 +85,9 @@ std::size_t Profiles::add(int face) {
         throw std::invalid_argument("there is no face " + std::to_string(face) + " (faces are 0 to " +
                                     std::to_string(faceCount - 1) + ")");
     if (faceTaken(face)) throw std::invalid_argument("face " + std::to_string(face) + " is another child's");
+    if (!first_->keepsChanges())
+        throw std::runtime_error("the list of children cannot be kept (the first store keeps nothing past "
+                                 "this run); no child is added");
     const int store = freeStore();
     if (store == 0)
         throw std::length_error("there are " + std::to_string(profiles_.size()) +

@@ -63,7 +63,9 @@ public:
     // The store left is saved first. Throws std::out_of_range for no such child.
     bool choose(std::size_t index);
     // A new child with that face; their index. Throws std::invalid_argument for
-    // a face that means nothing or is taken, std::length_error with most children.
+    // a face that means nothing or is taken, std::length_error with most
+    // children, std::runtime_error where the list cannot outlive the run (a
+    // child's store the list forgot would be given to the next child anew).
     std::size_t add(int face);
     // Removes the child at index and their store; the first child plays if they
     // did. The first child's store is the device's own and cannot be removed.

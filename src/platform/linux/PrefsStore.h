@@ -67,6 +67,8 @@ public:
     bool persistent() const { return db_ != nullptr; }
     // The file was read but cannot be written: new progress lives in memory only.
     bool readOnly() const { return readOnly_; }
+    // Saving after an I/O or space error is tried again, and what is left by quit kept aside.
+    bool keepsChanges() const override { return (persistent() || reopenPending_) && !readOnly_; }
 
     // Milliseconds on a clock that never goes back. A failed save is tried again
     // only once retryDelayMs have passed on it; a test may bring its own clock.

@@ -37,6 +37,7 @@ public:
 
     // Whether what is stored outlives the page.
     bool persistent() const { return persistent_; }
+    bool keepsChanges() const override { return persistent_; }
     std::size_t pendingWrites() const { return dirty_.size(); }
 
 private:

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -122,6 +123,40 @@ TEST(Profiles, AFaceThatMeansNothingIsNamedAndItsStoreIsNeverGivenAnew) {
     profiles.reset();
     EXPECT_EQ(device.stored(2, "Level9Button"), 1); // left as it was
     EXPECT_EQ(device.stored(1, "GrownUps/ProfileFace2"), 99);
+}
+
+TEST(Profiles, AFurtherChildsDamagedStoreIsSetAsideAsTheFirstStoreWouldBe) {
+    TempDir dir;
+    Device device(dir.path());
+    {
+        auto profiles = device.open();
+        profiles->add(1);
+        profiles->SetInt("Level1Button", 1); // the first child's
+    }
+    std::ofstream(PrefsStore::profileFile(dir.path(), 2)) << "no database at all, only words";
+    auto profiles = device.open();
+    ASSERT_TRUE(profiles->choose(1));
+    ASSERT_FALSE(device.log.lines().empty());
+    EXPECT_NE(device.log.lines().back().find("is not a valid store"), std::string::npos)
+        << device.log.lines().back();
+    EXPECT_EQ(profiles->GetInt("Level1Button"), 0);
+    profiles->SetInt("Level2Button", 1);
+    profiles.reset();
+    EXPECT_EQ(device.stored(1, "Level1Button"), 1);
+    EXPECT_EQ(device.stored(2, "Level2Button"), 1); // a fresh store in its place
+    int setAside = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        setAside += entry.path().filename().string().starts_with("progress-2.sqlite3.bad-");
+    EXPECT_EQ(setAside, 1);
+}
+
+TEST(Profiles, NoChildIsAddedWhereTheListCannotOutliveTheRun) {
+    TempDir dir;
+    std::ofstream(dir.path() / "file") << "not a folder";
+    Device device(dir.path() / "file" / "data"); // no store can be made there: memory only
+    auto profiles = device.open();
+    EXPECT_THROW(profiles->add(1), std::runtime_error);
+    EXPECT_EQ(profiles->all().size(), 1u);
 }
 
 } // namespace
