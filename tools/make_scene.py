@@ -412,14 +412,13 @@ def faces_screen():
             "components": {
         "UiImage": {"picture": icon("MenuBackdrop"), "blocksInput": True},
         "ProfileFaces": {"faceButtons": {"descendantsOf": "./Children", "component": "UiButton"},
-                         "facePictures": face_pictures()},
+                         "facePictures": face_pictures(), "perRow": 3, "stepX": 260, "stepY": 240,
+                         "tallPerRow": 2, "tallStepX": 300, "tallStepY": 280},
     }, "children": [
         portrait(image("Eyes", [0, -250], [130, 130], icon("EyesIcon")), [0, -400]),
-        # Three a row, two rows; upright, two a row.
-        {"name": "Children", "position": [0, 90], "portrait": {"position": [0, 120]}, "children": [
-            portrait(button(f"Child{i}", [(i % 3 - 1) * 260, (i // 3) * 240 - 120], 200,
-                            icon(f"Face{FACES[i][0]}"), [call(path, "ProfileFaces", "Choose", str(i))]),
-                     [(i % 2) * 300 - 150, (i // 2) * 280 - 280], 220)
+        # Three a row, upright two, centred on as many children as there are (ProfileFaces stands them).
+        {"name": "Children", "position": [0, 60], "portrait": {"position": [0, 120]}, "children": [
+            button(f"Child{i}", [0, 0], 200, icon(f"Face{FACES[i][0]}"), [call(path, "ProfileFaces", "Choose", str(i))])
             for i in range(MOST_CHILDREN)]},
     ]}
 
@@ -604,13 +603,19 @@ def forget_progress():
             ]}
 
 
-def child_to_remove(i, position, act):
+def child_to_remove(i, act):
     """A child's face on the grown-ups' list; the first child's stays (it cannot be removed)
     and looks as it does elsewhere, the others wear a bin."""
-    obj = button(f"Child{i}", position, 130, icon(f"Face{FACES[i][0]}"),
+    obj = button(f"Child{i}", [0, 0], 130, icon(f"Face{FACES[i][0]}"),
                  [act("AskRemove", str(i)), call(f"{MENU}/ParentalGate", "ParentalGate", "OpenTo", REMOVE_CHILD)],
                  children=[image("Remove", [45, -45], [50, 50], icon("RemoveChildIcon"))] if i > 0 else None)
     obj["components"]["UiButton"]["disabledTint"] = "#FFFFFFFF"
+    return obj
+
+
+def add_face(i, name, position, act):
+    obj = button(f"Face{name}", position, 105, icon(f"Face{name}"), [act("Add", str(i))])
+    obj["components"]["UiButton"]["disabledTint"] = "#FFFFFF40"
     return obj
 
 
@@ -625,17 +630,19 @@ def children():
         "ShowHide": {},
         "ProfileControls": {"childButtons": {"descendantsOf": "./Playing", "component": "UiButton"},
                             "addButtons": {"descendantsOf": "./Add", "component": "UiButton"},
-                            "facePictures": face_pictures(), "askedFace": f"{REMOVE_CHILD}/Face"},
+                            "facePictures": face_pictures(), "askedFace": f"{REMOVE_CHILD}/Face",
+                            "perRow": 6, "stepX": 160, "stepY": 170, "tallPerRow": 3, "tallStepX": 190,
+                            "tallStepY": 170},
     }, "children": [
         portrait(image("Panel", [0, 0], [1100, 620], icon("PanelBackdrop"), blocks=True), size=[680, 900]),
         portrait(image("Picture", [0, -230], [100, 100], icon("ChildrenIcon")), [0, -340]),
         {"name": "Playing", "position": [0, -80], "portrait": {"position": [0, -170]}, "children": [
-            portrait(child_to_remove(i, [(i - 2.5) * 160, 0], act), [(i % 3 - 1) * 190, (i // 3) * 170], 130)
+            child_to_remove(i, act)
             for i in range(MOST_CHILDREN)]},
-        portrait(image("AddMark", [-540, 150], [60, 60], icon("AddIcon")), [-290, 170]),
-        {"name": "Add", "position": [0, 150], "portrait": {"position": [0, 260]}, "children": [
-            portrait(button(f"Face{name}", [(i - 3.5) * 125, 0], 105, icon(f"Face{name}"), [act("Add", str(i))]),
-                     [(i % 4 - 1.5) * 150, (i // 4) * 150], 120)
+        portrait(image("AddMark", [-505, 150], [60, 60], icon("AddIcon")), [-300, 150]),
+        # Every face in its place; a face taken is dimmed.
+        {"name": "Add", "position": [0, 150], "portrait": {"position": [0, 230]}, "children": [
+            portrait(add_face(i, name, [(i - 3.5) * 115, 0], act), [(i % 4 - 1.5) * 150, (i // 4) * 150], 120)
             for i, (name, _, _) in enumerate(FACES)]},
         portrait(button("Close", [500, -260], 90, icon("CloseIcon"), [hide(path)]), [270, -380], 100),
     ]}

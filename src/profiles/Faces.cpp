@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/UiButton.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -21,8 +22,29 @@ const PictureRef& facePicture(const PictureListRef& pictures, int face, const st
     return pictures->at(face);
 }
 
+namespace {
+
+// The first count buttons in rows, the last row as full as the others or less,
+// each row centred.
+void lineUp(const std::vector<UiButton*>& buttons, std::size_t count, const FaceRows& rows,
+            CanvasShape shape) {
+    const bool tall = shape == CanvasShape::Portrait;
+    const auto perRow = static_cast<std::size_t>(std::max(1, tall ? rows.tallPerRow : rows.perRow));
+    const Vec2 step = tall ? Vec2{rows.tallStepX, rows.tallStepY} : Vec2{rows.stepX, rows.stepY};
+    const std::size_t rowCount = (count + perRow - 1) / perRow;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t row = i / perRow, column = i % perRow;
+        const std::size_t inRow = std::min(perRow, count - row * perRow);
+        Vec3& at = buttons[i]->object().localPosition;
+        at.x = (static_cast<float>(column) - static_cast<float>(inRow - 1) / 2) * step.x;
+        at.y = (static_cast<float>(row) - static_cast<float>(rowCount - 1) / 2) * step.y;
+    }
+}
+
+} // namespace
+
 void showChildren(const Profiles& profiles, const std::vector<UiButton*>& buttons,
-                  const PictureListRef& pictures, const std::string& who) {
+                  const PictureListRef& pictures, const FaceRows& rows, const std::string& who) {
     const auto& children = profiles.all();
     if (buttons.size() < children.size())
         throw std::length_error(who + ": " + std::to_string(buttons.size()) + " buttons for " +
@@ -33,6 +55,7 @@ void showChildren(const Profiles& profiles, const std::vector<UiButton*>& button
         if (shown) button.image.picture = facePicture(pictures, children[i].face, who);
         if (button.object().activeSelf() != shown) button.object().SetActive(shown);
     }
+    if (!buttons.empty()) lineUp(buttons, children.size(), rows, buttons.front()->engine().canvasShape());
 }
 
 std::size_t childIndex(const std::string& arg, const std::string& who) {

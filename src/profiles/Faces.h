@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CanvasShape.h"
 #include "platform/Picture.h"
 #include "platform/Profiles.h"
 
@@ -23,11 +24,21 @@ std::string faceName(int face);
 // The picture of a face; throws std::out_of_range, naming who asked, when the list is short.
 const PictureRef& facePicture(const PictureListRef& pictures, int face, const std::string& who);
 
-// Puts the children's faces on buttons, one child a button in list order, and
-// hides the buttons left over. Throws std::length_error, naming who asked, when
-// there are fewer buttons than children.
+// How the children's faces stand: rows of at most perRow, centred on their
+// parent, in landscape and (tall) in portrait.
+struct FaceRows {
+    int perRow = 3;
+    float stepX = 260, stepY = 240;
+    int tallPerRow = 2;
+    float tallStepX = 300, tallStepY = 280;
+};
+
+// Puts the children's faces on buttons, one child a button in list order,
+// stands them in centred rows for the canvas's shape, and hides the buttons left
+// over. Throws std::length_error, naming who asked, when there are fewer
+// buttons than children.
 void showChildren(const Profiles& profiles, const std::vector<UiButton*>& buttons,
-                  const PictureListRef& pictures, const std::string& who);
+                  const PictureListRef& pictures, const FaceRows& rows, const std::string& who);
 
 // The child a button's argument names ("0" to "5"); throws std::invalid_argument
 // for any other text.

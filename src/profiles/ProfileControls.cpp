@@ -21,15 +21,14 @@ constexpr int firstStore = 1;
 void ProfileControls::show() {
     const std::string who = "ProfileControls on " + object().path();
     const Profiles& profiles = requireProfiles(engine(), who);
-    showChildren(profiles, childButtons, facePictures, who);
+    showChildren(profiles, childButtons, facePictures, rows, who);
     for (std::size_t i = 0; i < profiles.all().size(); ++i)
         childButtons[i]->interactable = profiles.all()[i].store != firstStore;
+    // Every face keeps its place; one taken, or any with six children, is dimmed and cannot be tapped.
     const bool room = profiles.all().size() < static_cast<std::size_t>(Profiles::most);
-    for (std::size_t face = 0; face < addButtons.size(); ++face) {
-        const bool offered = room && face < static_cast<std::size_t>(Profiles::faceCount) &&
-                             !profiles.faceTaken(static_cast<int>(face));
-        if (addButtons[face]->object().activeSelf() != offered) addButtons[face]->object().SetActive(offered);
-    }
+    for (std::size_t face = 0; face < addButtons.size(); ++face)
+        addButtons[face]->interactable = room && face < static_cast<std::size_t>(Profiles::faceCount) &&
+                                         !profiles.faceTaken(static_cast<int>(face));
 }
 
 // The menu's small face shows or hides with the number of children.

@@ -2,6 +2,7 @@
 
 #include "platform/Component.h"
 #include "platform/Picture.h"
+#include "profiles/Faces.h"
 
 #include <optional>
 #include <string>
@@ -26,8 +27,12 @@ public:
     std::vector<UiButton*> addButtons;   // one a face, in the order of faceNames
     PictureListRef facePictures;
     UiImage* askedFace = nullptr; // the face shown on the question; may be none
+    FaceRows rows{6, 160, 170, 3, 190, 170};
 
     void Start() override { show(); }
+    void CanvasShapeChanged() override {
+        if (started()) show();
+    }
     void Add(const std::string& face);
     void AskRemove(const std::string& child);
     void RemoveAsked();

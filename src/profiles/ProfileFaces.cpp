@@ -17,14 +17,19 @@ void ProfileFaces::Start() {
     show();
 }
 
+// The shape's own places came back: the faces stand in rows for it again.
+void ProfileFaces::CanvasShapeChanged() {
+    if (started() && object().activeSelf()) show();
+}
+
 void ProfileFaces::Open() {
     show();
     object().SetActive(true);
 }
 
 void ProfileFaces::show() {
-    showChildren(requireProfiles(engine(), "ProfileFaces on " + object().path()), faceButtons, facePictures,
-                 "ProfileFaces on " + object().path());
+    const std::string who = "ProfileFaces on " + object().path();
+    showChildren(requireProfiles(engine(), who), faceButtons, facePictures, rows, who);
 }
 
 void ProfileFaces::Choose(const std::string& child) {

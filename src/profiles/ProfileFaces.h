@@ -2,6 +2,7 @@
 
 #include "platform/Component.h"
 #include "platform/Picture.h"
+#include "profiles/Faces.h"
 
 #include <string>
 #include <vector>
@@ -20,8 +21,10 @@ class ProfileFaces : public Component {
 public:
     std::vector<UiButton*> faceButtons; // one a child, in the order of the list
     PictureListRef facePictures;        // the faces, in the order of faceNames
+    FaceRows rows;
 
     void Start() override;
+    void CanvasShapeChanged() override;
     void Open();
     void Choose(const std::string& child);
 
