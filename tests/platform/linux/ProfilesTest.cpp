@@ -152,11 +152,19 @@ TEST(Profiles, AFurtherChildsDamagedStoreIsSetAsideAsTheFirstStoreWouldBe) {
 
 TEST(Profiles, NoChildIsAddedWhereTheListCannotOutliveTheRun) {
     TempDir dir;
-    std::ofstream(dir.path() / "file") << "not a folder";
-    Device device(dir.path() / "file" / "data"); // no store can be made there: memory only
+    // A link to nowhere in the first store's place: it is kept in memory only.
+    fs::create_symlink(dir.path() / "nowhere" / "progress.sqlite3", PrefsStore::profileFile(dir.path(), 1));
+    Device device(dir.path());
     auto profiles = device.open();
-    EXPECT_THROW(profiles->add(1), std::runtime_error);
+    try {
+        profiles->add(1);
+        ADD_FAILURE() << "a child was added";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("the list of children cannot be kept"), std::string::npos)
+            << e.what();
+    }
     EXPECT_EQ(profiles->all().size(), 1u);
+    EXPECT_EQ(profiles->GetInt("GrownUps/ProfileFace2"), 0);
 }
 
 } // namespace
