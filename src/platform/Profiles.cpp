@@ -9,7 +9,7 @@ namespace pap {
 
 namespace {
 
-constexpr int firstStore = 1;
+constexpr int firstStore = Profiles::firstStore;
 constexpr int noFace = 0; // the stored value of a store number no child keeps
 
 bool faceMeansSomething(int face) {
@@ -131,8 +131,9 @@ void Profiles::remove(std::size_t index) {
     try {
         stores_.remove(gone.store);
     } catch (const std::runtime_error& e) {
-        throw std::runtime_error("the child is off the list, but their store stays (" +
-                                 std::string(e.what()) + "); it is removed before another child is given it");
+        log_.write("profiles: the child with store " + std::to_string(gone.store) +
+                   " is off the list, but their store stays (" + e.what() +
+                   "); it is removed before another child is given it");
     }
 }
 

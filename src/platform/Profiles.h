@@ -27,8 +27,9 @@ class Log;
 // the first store, every other key to the playing child's.
 class Profiles : public ProgressStore {
 public:
-    static constexpr int most = 6;      // children on one device
-    static constexpr int faceCount = 8; // the animal faces a child may have
+    static constexpr int most = 6;       // children on one device
+    static constexpr int firstStore = 1; // the store the game always had, the device's own
+    static constexpr int faceCount = 8;  // the animal faces a child may have
 
     struct Profile {
         int store; // 1 for the first child's store, 2 to most for the others
@@ -69,8 +70,9 @@ public:
     std::size_t add(int face);
     // Removes the child at index and their store; the first child plays if they
     // did. The first child's store is the device's own and cannot be removed.
-    // Throws std::out_of_range, std::invalid_argument for the first child, or
-    // std::runtime_error when the child is off the list but their store stayed.
+    // Throws std::out_of_range, or std::invalid_argument for the first child. A
+    // store that cannot be removed is named in one line: the child is off the
+    // list, and the store is removed before its number is given anew.
     void remove(std::size_t index);
 
     int GetInt(const std::string& key) const override;

@@ -58,13 +58,14 @@ void showChildren(const Profiles& profiles, const std::vector<UiButton*>& button
     if (!buttons.empty()) lineUp(buttons, children.size(), rows, buttons.front()->engine().canvasShape());
 }
 
-std::size_t childIndex(const std::string& arg, const std::string& who) {
-    std::size_t index = 0;
-    const auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), index);
-    if (arg.empty() || ec != std::errc() || end != arg.data() + arg.size() || index >= Profiles::most)
-        throw std::invalid_argument(who + ": a child is 0 to " + std::to_string(Profiles::most - 1) +
-                                    ", not \"" + arg + "\"");
-    return index;
+std::size_t numberArg(const std::string& arg, int count, const char* what, const std::string& who) {
+    std::size_t number = 0;
+    const auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), number);
+    if (arg.empty() || ec != std::errc() || end != arg.data() + arg.size() ||
+        number >= static_cast<std::size_t>(count))
+        throw std::invalid_argument(who + ": " + what + " is 0 to " + std::to_string(count - 1) + ", not \"" +
+                                    arg + "\"");
+    return number;
 }
 
 Profiles& requireProfiles(Engine& engine, const std::string& who) {

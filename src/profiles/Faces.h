@@ -40,9 +40,9 @@ struct FaceRows {
 void showChildren(const Profiles& profiles, const std::vector<UiButton*>& buttons,
                   const PictureListRef& pictures, const FaceRows& rows, const std::string& who);
 
-// The child a button's argument names ("0" to "5"); throws std::invalid_argument
-// for any other text.
-std::size_t childIndex(const std::string& arg, const std::string& who);
+// The number a button's argument names, 0 to below count ("0" to "5" for a
+// child, "0" to "7" for a face); throws std::invalid_argument for any other text.
+std::size_t numberArg(const std::string& arg, int count, const char* what, const std::string& who);
 
 // The children's profiles of the engine; throws std::runtime_error, naming who
 // asked, where the engine keeps one store.

@@ -5,25 +5,18 @@
 #include "platform/UiButton.h"
 #include "profiles/Faces.h"
 #include "profiles/ProfileBadge.h"
-#include "profiles/ProfileFaces.h"
 
 #include <functional>
 #include <stdexcept>
 
 namespace pap {
 
-namespace {
-
-constexpr int firstStore = 1;
-
-} // namespace
-
 void ProfileControls::show() {
     const std::string who = "ProfileControls on " + object().path();
     const Profiles& profiles = requireProfiles(engine(), who);
     showChildren(profiles, childButtons, facePictures, rows, who);
     for (std::size_t i = 0; i < profiles.all().size(); ++i)
-        childButtons[i]->interactable = profiles.all()[i].store != firstStore;
+        childButtons[i]->interactable = profiles.all()[i].store != Profiles::firstStore;
     // Every face keeps its place; one taken, or any with six children, is dimmed and cannot be tapped.
     const bool room = profiles.all().size() < static_cast<std::size_t>(Profiles::most);
     for (std::size_t face = 0; face < addButtons.size(); ++face)
@@ -44,12 +37,7 @@ void ProfileControls::showEverywhere() {
 void ProfileControls::Add(const std::string& face) {
     const std::string who = "ProfileControls on " + object().path();
     Profiles& profiles = requireProfiles(engine(), who);
-    int chosen = -1;
-    for (int f = 0; f < Profiles::faceCount; ++f)
-        if (std::to_string(f) == face) chosen = f;
-    if (chosen < 0)
-        throw std::invalid_argument(who + ": Add needs a face 0 to " +
-                                    std::to_string(Profiles::faceCount - 1) + ", not \"" + face + "\"");
+    const int chosen = static_cast<int>(numberArg(face, Profiles::faceCount, "a face", who));
     const std::size_t index = profiles.add(chosen);
     engine().log().debug("profiles: child " + std::to_string(index) + " (" + faceName(chosen) + ") is added");
     showEverywhere();
@@ -58,7 +46,7 @@ void ProfileControls::Add(const std::string& face) {
 void ProfileControls::AskRemove(const std::string& child) {
     const std::string who = "ProfileControls on " + object().path();
     const Profiles& profiles = requireProfiles(engine(), who);
-    const std::size_t index = childIndex(child, who);
+    const std::size_t index = numberArg(child, Profiles::most, "a child", who);
     if (index >= profiles.all().size()) throw std::out_of_range(who + ": there is no child " + child);
     asked_ = index;
     if (askedFace) askedFace->image.picture = facePicture(facePictures, profiles.all()[index].face, who);

@@ -35,7 +35,7 @@ void ProfileFaces::show() {
 void ProfileFaces::Choose(const std::string& child) {
     const std::string who = "ProfileFaces on " + object().path();
     Profiles& profiles = requireProfiles(engine(), who);
-    const std::size_t index = childIndex(child, who);
+    const std::size_t index = numberArg(child, Profiles::most, "a child", who);
     if (!profiles.choose(index)) {
         object().SetActive(false);
         return;

@@ -150,6 +150,24 @@ TEST(Profiles, AFurtherChildsDamagedStoreIsSetAsideAsTheFirstStoreWouldBe) {
     EXPECT_EQ(setAside, 1);
 }
 
+TEST(Profiles, AStoreThatCannotBeRemovedIsNamedAndNeverGivenToAnotherChild) {
+    TempDir dir;
+    Device device(dir.path());
+    auto profiles = device.open();
+    profiles->add(5);
+    // Something the game cannot remove in the store's place.
+    fs::create_directories(PrefsStore::profileFile(dir.path(), 2) / "inside");
+    profiles->remove(1);
+    EXPECT_EQ(profiles->all().size(), 1u); // off the list all the same
+    ASSERT_FALSE(device.log.lines().empty());
+    EXPECT_NE(device.log.lines().back().find("their store stays"), std::string::npos)
+        << device.log.lines().back();
+    EXPECT_NE(device.log.lines().back().find("progress-2.sqlite3"), std::string::npos)
+        << device.log.lines().back();
+    EXPECT_THROW(profiles->add(5), std::runtime_error);
+    EXPECT_EQ(profiles->all().size(), 1u);
+}
+
 TEST(Profiles, NoChildIsAddedWhereTheListCannotOutliveTheRun) {
     TempDir dir;
     // A link to nowhere in the first store's place: it is kept in memory only.
