@@ -9,7 +9,6 @@ namespace pap {
 
 namespace {
 
-constexpr int firstStore = Profiles::firstStore;
 constexpr int noFace = 0; // the stored value of a store number no child keeps
 
 bool faceMeansSomething(int face) {
