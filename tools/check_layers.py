@@ -15,7 +15,7 @@ import re
 import sys
 from pathlib import Path
 
-COMPONENTS = ["game", "collections", "camera", "ads", "promo", "together"]
+COMPONENTS = ["game", "collections", "camera", "ads", "promo", "together", "profiles"]
 
 # What every frontend may build on: the core, and what the frontends share.
 FRONTEND = ["platform", "script", "session", "frontend/sound"]
@@ -33,7 +33,8 @@ MAY_INCLUDE = {
     "ads": ["platform"],
     "promo": ["platform"],
     "together": ["platform"],
-    "game": ["platform", "camera", "collections", "ads", "promo", "together"],
+    "profiles": ["platform"],
+    "game": ["platform", "camera", "collections", "ads", "promo", "together", "profiles"],
     "scene": ["platform"],
     "session": ["platform", "scene"] + COMPONENTS,
     "script": ["platform", "scene", "session"] + COMPONENTS,

@@ -151,6 +151,13 @@ COMPUTER_FACE = "Owl"
 SEAT_COLOURS = ["#FFC58A", "#A8E6A1", "#A9D6F5", "#F5B8D2"]
 FACES_CATEGORY = "animals"
 
+# The faces a child's profile may wear, each an animal on a colour of its own,
+# in the order of the game's faceNames (profiles/Faces.h): a profile keeps the index.
+FACES = [("Bear", "🐻", "#FFD6A5"), ("Rabbit", "🐰", "#FFC8DD"), ("Cat", "🐱", "#CAFFBF"),
+         ("Fox", "🦊", "#9BF6FF"), ("Frog", "🐸", "#BDB2FF"), ("Panda", "🐼", "#FDFFB6"),
+         ("Lion", "🦁", "#A0C4FF"), ("Pig", "🐷", "#FFADAD")]
+MOST_CHILDREN = 6
+
 ICONS = [
     {"name": "PlayIcon", "emoji": "▶️", "background": "#7ED957"},
     {"name": "GalleryIcon", "emoji": "🖼️", "background": "#B5EAD7"},
@@ -205,7 +212,11 @@ ICONS = [
     {"name": "ChildFace", "emoji": "🧒", "background": CLEAR},
     {"name": "CrownIcon", "emoji": "👑", "background": CLEAR},
 ] + [{"name": f"Seat{n}", "background": colour}
-     for n, colour in enumerate(SEAT_COLOURS, start=1)] + [{"name": f"LevelTile{p}", "background": colour}
+     for n, colour in enumerate(SEAT_COLOURS, start=1)] + [
+    {"name": f"Face{name}", "emoji": emoji, "background": colour} for name, emoji, colour in FACES] + [
+    {"name": "ChildrenIcon", "emoji": "🧒", "background": "#E8EEF7"},
+    {"name": "RemoveChildIcon", "emoji": "🗑️", "background": "#FFE5EC"},
+] + [{"name": f"LevelTile{p}", "background": colour}
      for p, colour in enumerate(["#A0E7A0", "#9AD0F5", "#FFD59A", "#F5A8C8", "#C7B8F5"], start=1)]
 
 SOUNDS = ["match", "applause", "turn", "locked", "miss"]
@@ -402,6 +413,31 @@ def gallery(cid):
 
 # ---- screens ---------------------------------------------------------------------------
 
+FACES_SCREEN = f"{MENU}/Faces"
+
+
+def face_pictures():
+    return [icon(f"Face{name}") for name, _, _ in FACES]
+
+
+def faces_screen():
+    """Where the game starts once two or more children play: each taps their own face."""
+    path = FACES_SCREEN
+    return {"name": "Faces", "active": True, "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "components": {
+        "UiImage": {"picture": icon("MenuBackdrop"), "blocksInput": True},
+        "ProfileFaces": {"faceButtons": {"descendantsOf": "./Children", "component": "UiButton"},
+                         "facePictures": face_pictures(), "perRow": 3, "stepX": 260, "stepY": 240,
+                         "tallPerRow": 2, "tallStepX": 300, "tallStepY": 280},
+    }, "children": [
+        portrait(image("Eyes", [0, -250], [130, 130], icon("EyesIcon")), [0, -400]),
+        # Three a row, upright two, centred on as many children as there are (ProfileFaces stands them).
+        {"name": "Children", "position": [0, 60], "portrait": {"position": [0, 120]}, "children": [
+            button(f"Child{i}", [0, 0], 200, icon(f"Face{FACES[i][0]}"), [call(path, "ProfileFaces", "Choose", str(i))])
+            for i in range(MOST_CHILDREN)]},
+    ]}
+
+
 def main_menu(ids):
     path = f"{MENU}/MainMenu"
     # Upright, top to bottom: the speaker and the grown-ups' door, the title, a
@@ -417,6 +453,10 @@ def main_menu(ids):
         players_control(),
         portrait(button("GrownUps", [570, -330], 100, icon("GrownUpsIcon"),
                         [call(f"{MENU}/ParentalGate", "ParentalGate", "Open")]), [290, -570]),
+        # Who is playing, once two or more children do: back to their faces.
+        portrait(button("Profile", [-450, -330], 90, icon(f"Face{FACES[0][0]}"),
+                        [call(FACES_SCREEN, "ProfileFaces", "Open")],
+                        extra={"ProfileBadge": {"facePictures": face_pictures()}}), [-170, -570], 90),
         # The speaker: every sound off and on, kept across runs.
         portrait(button("Sound", [-570, -330], 100, icon("SoundOnIcon"), [call(f"{path}/Sound", "SoundSwitch", "Toggle")],
                         extra={"SoundSwitch": {"soundOnPicture": icon("SoundOnIcon"),
@@ -556,6 +596,8 @@ def parental_gate():
 
 CORNER = f"{MENU}/GrownUpsCorner"
 FORGET = f"{MENU}/ForgetProgress"
+CHILDREN = f"{MENU}/Children"
+REMOVE_CHILD = f"{MENU}/RemoveChild"
 
 
 def label(y=72):
@@ -645,6 +687,7 @@ def grown_ups_corner():
         corner_button("Afresh", [300, 170], [-150, 440], "AfreshIcon",
                       [call(f"{MENU}/ParentalGate", "ParentalGate", "OpenTo", FORGET)]),
         corner_button("Games", [470, 170], [150, 440], "EnvelopeIcon", [show(f"{MENU}/Promotion")]),
+        corner_button("Children", [120, 170], [0, 560], "ChildrenIcon", [show(CHILDREN)]),
         # What the game keeps and sends (PRIVACY.md), on the game's site.
         corner_button("Privacy", [540, -190], [250, 170], "PrivacyIcon",
                       [call(f"{MENU}/Promotion", "LinkScript", "goToPrivacy")]),
@@ -664,6 +707,66 @@ def forget_progress():
                 portrait(image("Picture", [0, -90], [150, 150], icon("AfreshIcon")), [0, -120]),
                 portrait(button("Forget", [-120, 100], 130, icon("AfreshIcon"),
                                 [hide(path), call(CORNER, "GrownUpsCorner", "StartAfresh")]), [-120, 120]),
+                portrait(button("Keep", [120, 100], 130, icon("CloseIcon"), [hide(path)]), [120, 120]),
+            ]}
+
+
+def child_to_remove(i, act):
+    """A child's face on the grown-ups' list; the first child's stays (it cannot be removed)
+    and looks as it does elsewhere, the others wear a bin."""
+    obj = button(f"Child{i}", [0, 0], 130, icon(f"Face{FACES[i][0]}"),
+                 [act("AskRemove", str(i)), call(f"{MENU}/ParentalGate", "ParentalGate", "OpenTo", REMOVE_CHILD)],
+                 children=[image("Remove", [45, -45], [50, 50], icon("RemoveChildIcon"))] if i > 0 else None)
+    obj["components"]["UiButton"]["disabledTint"] = "#FFFFFFFF"
+    return obj
+
+
+def add_face(i, name, position, act):
+    obj = button(f"Face{name}", position, 105, icon(f"Face{name}"), [act("Add", str(i))])
+    obj["components"]["UiButton"]["disabledTint"] = "#FFFFFF40"
+    return obj
+
+
+def children():
+    """The children who play, past the gate: a face below adds a child; a child's
+    face above, after the gate once more, removes that child with their progress."""
+    path = CHILDREN
+    act = lambda method, arg=None: call(path, "ProfileControls", method, arg)
+    return {"name": "Children", "active": False, "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "components": {
+        "UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True},
+        "ShowHide": {},
+        "ProfileControls": {"childButtons": {"descendantsOf": "./Playing", "component": "UiButton"},
+                            "addButtons": {"descendantsOf": "./Add", "component": "UiButton"},
+                            "facePictures": face_pictures(), "askedFace": f"{REMOVE_CHILD}/Face",
+                            "perRow": 6, "stepX": 160, "stepY": 170, "tallPerRow": 3, "tallStepX": 190,
+                            "tallStepY": 170},
+    }, "children": [
+        portrait(image("Panel", [0, 0], [1100, 620], icon("PanelBackdrop"), blocks=True), size=[680, 900]),
+        portrait(image("Picture", [0, -230], [100, 100], icon("ChildrenIcon")), [0, -340]),
+        {"name": "Playing", "position": [0, -80], "portrait": {"position": [0, -170]}, "children": [
+            child_to_remove(i, act)
+            for i in range(MOST_CHILDREN)]},
+        portrait(image("AddMark", [-505, 150], [60, 60], icon("AddIcon")), [-300, 150]),
+        # Every face in its place; a face taken is dimmed.
+        {"name": "Add", "position": [0, 150], "portrait": {"position": [0, 230]}, "children": [
+            portrait(add_face(i, name, [(i - 3.5) * 115, 0], act), [(i % 4 - 1.5) * 150, (i // 4) * 150], 120)
+            for i, (name, _, _) in enumerate(FACES)]},
+        portrait(button("Close", [500, -260], 90, icon("CloseIcon"), [hide(path)]), [270, -380], 100),
+    ]}
+
+
+def remove_child():
+    """Asked once more past the gate: remove this child and their progress."""
+    path = REMOVE_CHILD
+    return {"name": "RemoveChild", "active": False, "size": [1280, 800],
+            "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}, "ShowHide": {}},
+            "children": [
+                portrait(image("Panel", [0, 0], [700, 420], icon("PanelBackdrop"), blocks=True), size=[640, 520]),
+                portrait(image("Face", [0, -90], [150, 150], icon(f"Face{FACES[0][0]}")), [0, -120]),
+                portrait(button("Remove", [-120, 100], 130, icon("RemoveChildIcon"),
+                                [hide(path), call(CHILDREN, "ProfileControls", "RemoveAsked")]), [-120, 120]),
                 portrait(button("Keep", [120, 100], 130, icon("CloseIcon"), [hide(path)]), [120, 120]),
             ]}
 
@@ -699,8 +802,8 @@ def menu(ids):
             "comment": "menuUImaster: every screen before a level; the deal hides it all",
             "components": {"UiImage": {"picture": icon("MenuBackdrop"), "blocksInput": True}},
             "children": [main_menu(ids), level_select(), galleries_screen(ids),
-                         *[gallery(cid) for cid in ids], grown_ups_corner(), forget_progress(), promotion(),
-                         parental_gate(), players_choice()]}
+                         *[gallery(cid) for cid in ids], faces_screen(), grown_ups_corner(), forget_progress(),
+                         children(), remove_child(), promotion(), parental_gate(), players_choice()]}
 
 
 def hud():

@@ -45,6 +45,7 @@ constexpr Label labels[] = {
     {"Photos/Clear/Label", "Remove photos"},
     {"Afresh/Label", "Start afresh"},
     {"Games/Label", "Our games"},
+    {"Children/Label", "Children"},
     {"Privacy/Label", "Privacy"},
 };
 

@@ -4,6 +4,7 @@
 #include "camera/CameraComponents.h"
 #include "collections/CollectionComponents.h"
 #include "platform/Engine.h"
+#include "profiles/ProfileComponents.h"
 #include "promo/PromoComponents.h"
 #include "together/TogetherComponents.h"
 
@@ -17,6 +18,7 @@ void registerAllComponents(ComponentRegistry& registry) {
     registerAdsComponents(registry);
     registerPromoComponents(registry);
     registerTogetherComponents(registry);
+    registerProfileComponents(registry);
 }
 
 } // namespace pap

@@ -31,6 +31,7 @@
 namespace pap {
 
 class Camera;
+class Profiles;
 class UiButton;
 
 // The services the engine is given; the caller owns them and keeps them alive.
@@ -44,6 +45,8 @@ struct EngineServices {
     Settings settings;
     // Where the grown-ups choose photos inside the game; null on a platform that has no picker.
     PhotoPicker* photoPicker = nullptr;
+    // The children who play and whose progress prefs answers for; null where the owner keeps one store.
+    Profiles* profiles = nullptr;
 };
 
 // Builds the scene of an index into a freshly emptied engine. Throws when it cannot.
@@ -77,6 +80,7 @@ public:
     // The grown-ups' corner changes a setting while the game runs.
     void changeSettings(const Settings& settings) { services_.settings = settings; }
     PhotoPicker* photoPicker() const { return services_.photoPicker; }
+    Profiles* profiles() const { return services_.profiles; }
     // This frame's input as the game sees it: what the advertising overlay took is gone.
     const FrameInput& input() const { return input_; }
     // Whether this frame's press of mouse button 0 has moved far enough to be a

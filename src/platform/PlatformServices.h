@@ -27,6 +27,14 @@ public:
     // The progress store in dataDir, or in the user's data folder when it is empty.
     virtual std::unique_ptr<ProgressStore> openProgressStore(const std::filesystem::path& dataDir,
                                                              Log& log) = 0;
+    // The store of a child's profile beside it: store 1 is the one above, the
+    // others (2 to Profiles::most) stores of their own with the same handling.
+    virtual std::unique_ptr<ProgressStore> openProfileStore(const std::filesystem::path& dataDir, int store,
+                                                            Log& log) = 0;
+    // Removes a further profile's store (2 and up) and what is kept for it (its
+    // pending file); nothing else. A store that is not there is no fault; what
+    // cannot be removed throws std::runtime_error naming it.
+    virtual void removeProfileStore(const std::filesystem::path& dataDir, int store) = 0;
     virtual const PictureCoverage& pictureCoverage() = 0;
     // Opened on first use; throws std::runtime_error when the pictures cannot be drawn.
     virtual const PictureSource& pictures() = 0;

@@ -18,6 +18,9 @@ public:
     virtual bool HasKey(const std::string& key) const = 0;
 
     virtual void flush() = 0;
+    // Whether what is stored outlives the run (false: kept in memory only, the
+    // file read-only or none to be had).
+    virtual bool keepsChanges() const { return true; }
 };
 
 } // namespace pap

@@ -342,6 +342,11 @@ void runLog(const Call& c) {
     c.print(json{{"log", c.session().log().takeNew()}});
 }
 
+void runProfiles(const Call& c) {
+    c.noArguments();
+    c.print(profilesJson(c.session().profiles()));
+}
+
 void runState(const Call& c) {
     c.noArguments();
     c.print(stateJson(c.session()));
@@ -405,6 +410,7 @@ constexpr CommandEntry commands[] = {
     {"prefs", runPrefs, false},
     {"log", runLog, false},
     {"state", runState},
+    {"profiles", runProfiles, false},
     {"objects", runObjects},
     {"draw",
      [](const Call& c) {

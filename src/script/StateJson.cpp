@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/SimulatedAdClient.h"
 #include "platform/UiButton.h"
+#include "profiles/Faces.h"
 #include "promo/LinkScript.h"
 #include "promo/ParentalGate.h"
 #include "session/GameSession.h"
@@ -162,6 +163,22 @@ json settingsJson(const Settings& s) {
 
 } // namespace
 
+json profileJson(const Profiles& profiles, std::size_t index) {
+    const Profiles::Profile& profile = profiles.all().at(index);
+    return json{{"index", index}, {"face", faceName(profile.face)}};
+}
+
+json profilesJson(const Profiles& profiles) {
+    json list = json::array();
+    for (std::size_t i = 0; i < profiles.all().size(); ++i) {
+        json child = profileJson(profiles, i);
+        child["store"] = profiles.all()[i].store;
+        child["playing"] = i == profiles.activeIndex();
+        list.push_back(std::move(child));
+    }
+    return json{{"profiles", std::move(list)}, {"chosen", profiles.chosen()}};
+}
+
 json stateJson(const GameSession& session) {
     const Engine& engine = session.engine();
     json state = json::object();
@@ -189,6 +206,7 @@ json stateJson(const GameSession& session) {
     state["links"] = session.links().opened();
     state["sounds"] = session.sounds().played();
     state["sound"] = session.soundHeard();
+    state["profile"] = profileJson(session.profiles(), session.profiles().activeIndex());
     state["objectCount"] = engine.objectCount();
     state["scenesLoaded"] = engine.scenesLoaded();
     state["quit"] = engine.quitRequested();

@@ -69,6 +69,15 @@ SceneContext sessionSceneContext(const ComponentRegistry& registry, PlatformServ
     return context;
 }
 
+// Every child's store on the platform, the first being the one the game always had.
+std::unique_ptr<Profiles> openProfiles(PlatformServices& platform, const std::filesystem::path& dataDir,
+                                       Log& log) {
+    Profiles::Stores stores{
+        [&platform, dataDir, &log](int store) { return platform.openProfileStore(dataDir, store, log); },
+        [&platform, dataDir](int store) { platform.removeProfileStore(dataDir, store); }, grownUpsKeyPrefix};
+    return std::make_unique<Profiles>(platform.openProgressStore(dataDir, log), std::move(stores), log);
+}
+
 // The grown-ups' screen shows what reading the photos said, in every load of the scene.
 SceneFactory withPhotoNotes(SceneFactory build, std::vector<std::string> notes) {
     return [build = std::move(build), notes = std::move(notes)](Engine& engine, int sceneIndex) {
@@ -87,7 +96,7 @@ GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log
     : log_(log), platform_(platform), registry_(gameRegistry()),
       sceneFile_(sceneOrDefault(options.sceneFile)),
       scene_(sceneFile_, sessionSceneContext(registry_, platform, options, log)),
-      settings_(std::move(options.settings)), prefs_(platform.openProgressStore(options.dataDir, log_)),
+      settings_(std::move(options.settings)), prefs_(openProfiles(platform, options.dataDir, log_)),
       seed_(options.seed.value_or(seedFromClock())), random_(seed_),
       ads_(std::make_unique<SimulatedAdClient>(settings_, seed_)), voices_(std::move(options.voices)) {
     settings_ = withGrownUpsChoices(std::move(settings_), *prefs_, log_);
@@ -95,8 +104,9 @@ GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log
     settings_.photosFolder = photosFolderOf(settings_, options.dataDir, platform.folders()).string();
     sounds_.setHeard([this] { return soundHeard(); });
     speakPhotoNames(options.dataDir);
-    engine_ = std::make_unique<Engine>(registry_, EngineServices{log_, *prefs_, random_, sounds_, links_,
-                                                                 *ads_, settings_, platform.photoPicker()});
+    engine_ =
+        std::make_unique<Engine>(registry_, EngineServices{log_, *prefs_, random_, sounds_, links_, *ads_,
+                                                           settings_, platform.photoPicker(), prefs_.get()});
     engine_->setTickClock(tickClockFor(options.seed, *engine_));
     engine_->setSceneFactory(withPhotoNotes(scene_.factory(), scene().photoNotes));
     engine_->loadSceneNow(0);

@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PlatformServices.h"
+#include "platform/Profiles.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
 #include "platform/Settings.h"
@@ -59,7 +60,10 @@ public:
     // they are now: the only place a frontend reads sound and full screen from.
     const Settings& settings() const { return engine_->settings(); }
     PlatformServices& platform() { return platform_; }
+    // The progress store of the child playing (with the device's own keys in the first child's).
     ProgressStore& prefs() { return *prefs_; }
+    Profiles& profiles() { return *prefs_; }
+    const Profiles& profiles() const { return *prefs_; }
     SimulatedAdClient& ads() { return *ads_; }
     const SimulatedAdClient& ads() const { return *ads_; }
     const LinkRecorder& links() const { return links_; }
@@ -111,7 +115,7 @@ private:
     std::filesystem::path sceneFile_;
     SceneLoader scene_; // the scene file read and checked, before the store is opened
     Settings settings_;
-    std::unique_ptr<ProgressStore> prefs_;
+    std::unique_ptr<Profiles> prefs_;
     std::uint32_t seed_;
     SeededRandom random_;
     SoundRecorder sounds_;

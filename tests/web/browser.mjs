@@ -121,3 +121,19 @@ export async function screenshotColours(page, points) {
       .slice(0, 3));
   }, {png, points, scale: await page.evaluate(() => devicePixelRatio)});
 }
+
+// Wins level n by its cards, pair by pair, and waits for the celebration.
+export async function winLevel(page, n) {
+  await command(page, `start Level${n}`);
+  await command(page, 'frames 2');
+  const state = await command(page, 'state');
+  for (let i = 0; i < state.board.cards.length; ++i)
+    for (let j = i + 1; j < state.board.cards.length; ++j)
+      if (state.board.cards[i].face === state.board.cards[j].face) {
+        await command(page, `card ${i}`);
+        await command(page, 'seconds 0.5');
+        await command(page, `card ${j}`);
+        await command(page, 'seconds 1');
+      }
+  await command(page, 'seconds 3');
+}

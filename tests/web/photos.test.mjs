@@ -5,7 +5,7 @@
 // across a reload, shown upright as their EXIF orientation says, and cleared.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {animationFrames, command, screenshotColours, tablet, tapObject, withGame} from './browser.mjs';
+import {animationFrames, command, screenshotColours, tablet, tapObject, winLevel, withGame} from './browser.mjs';
 
 const DIGITS = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
 const RED = [255, 0, 0], BLUE = [0, 0, 255], GREEN = [0, 160, 0];
@@ -173,6 +173,16 @@ test('photos picked past the gate make a category that plays, fills its gallery 
     assert.equal(await photoButton(page), undefined, 'still none after a reload');
     assert.deepEqual(await command(page, 'prefs Grandma'), {key: 'Grandma', value: 1}, 'the progress stays');
   }, tablet);
+});
+
+test('the game begun again with the photos chosen keeps what was won since the page opened', async () => {
+  await withGame(() => {}, async (page) => {
+    await winLevel(page, 1);
+    assert.deepEqual(await command(page, 'prefs Level1Button'), {key: 'Level1Button', value: 1});
+    await pickPhotos(page, (await makeFiles(page)).filter((f) => ['Grandma.jpg', 'Dog.png'].includes(f.name)));
+    assert.ok(await photoButton(page), 'the game began again with the photos');
+    assert.deepEqual(await command(page, 'prefs Level1Button'), {key: 'Level1Button', value: 1});
+  });
 });
 
 test('without the browser\'s storage the photos picked play for this visit, and the log says so', async () => {

@@ -8,25 +8,12 @@ import {fileURLToPath} from 'node:url';
 import {execFileSync, spawn} from 'node:child_process';
 import {test} from 'node:test';
 import {chromium} from 'playwright-core';
-import {chromiumPath, command, openGame, siteDir, startBrowser, startSite, withGame} from './browser.mjs';
+import {chromiumPath, command, openGame, siteDir, startBrowser, startSite, winLevel, withGame} from './browser.mjs';
 import {serve} from '../../tools/web/serve.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 
-async function winLevelOne(page) {
-  await command(page, 'start Level1');
-  await command(page, 'frames 2');
-  const state = await command(page, 'state');
-  for (let i = 0; i < state.board.cards.length; ++i)
-    for (let j = i + 1; j < state.board.cards.length; ++j)
-      if (state.board.cards[i].face === state.board.cards[j].face) {
-        await command(page, `card ${i}`);
-        await command(page, 'seconds 0.5');
-        await command(page, `card ${j}`);
-        await command(page, 'seconds 1');
-      }
-  await command(page, 'seconds 3');
-}
+const winLevelOne = (page) => winLevel(page, 1);
 
 // The number IndexedDB holds for key, or null.
 function storedProgress(page, key) {

@@ -4,13 +4,25 @@
 #include "platform/linux/PrefsStore.h"
 #include "platform/linux/SystemLinkOpener.h"
 
+#include <stdexcept>
+
 namespace pap {
 
 std::unique_ptr<ProgressStore> LinuxPlatform::openProgressStore(const std::filesystem::path& dataDir,
                                                                 Log& log) {
     // What cannot be saved by quit may be kept in the cache folder, which can lie
     // on another disk than a full one.
-    return std::make_unique<PrefsStore>(PrefsStore::defaultFile(dataDir), log, folders_.cacheFolder());
+    return openProfileStore(dataDir, 1, log);
+}
+
+std::unique_ptr<ProgressStore> LinuxPlatform::openProfileStore(const std::filesystem::path& dataDir,
+                                                               int store, Log& log) {
+    return std::make_unique<PrefsStore>(PrefsStore::profileFile(dataDir, store), log, folders_.cacheFolder());
+}
+
+void LinuxPlatform::removeProfileStore(const std::filesystem::path& dataDir, int store) {
+    if (store <= 1) throw std::runtime_error("the first profile's store is never removed");
+    PrefsStore::removeFiles(PrefsStore::profileFile(dataDir, store), folders_.cacheFolder());
 }
 
 std::unique_ptr<LinkOpener> LinuxPlatform::openLinks(Log& log) {

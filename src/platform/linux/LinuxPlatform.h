@@ -22,6 +22,9 @@ public:
 
     const UserFolders& folders() const override { return folders_; }
     std::unique_ptr<ProgressStore> openProgressStore(const std::filesystem::path& dataDir, Log& log) override;
+    std::unique_ptr<ProgressStore> openProfileStore(const std::filesystem::path& dataDir, int store,
+                                                    Log& log) override;
+    void removeProfileStore(const std::filesystem::path& dataDir, int store) override;
     const PictureCoverage& pictureCoverage() override { return coverage_; }
     const PictureSource& pictures() override { return emoji(); }
     std::unique_ptr<LinkOpener> openLinks(Log& log) override;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <stdexcept>
 #include <unistd.h>
 #include <vector>
 
@@ -285,6 +286,27 @@ void PrefsStore::dropPending() {
 fs::path PrefsStore::defaultFile(const fs::path& dataDir) {
     if (!dataDir.empty()) return dataDir / fileName;
     return XdgUserFolders().dataFolder() / fileName;
+}
+
+fs::path PrefsStore::profileFile(const fs::path& dataDir, int store) {
+    const fs::path first = defaultFile(dataDir);
+    if (store <= 1) return first;
+    return first.parent_path() / ("progress-" + std::to_string(store) + ".sqlite3");
+}
+
+void PrefsStore::removeFiles(const fs::path& file, const fs::path& spareFolder) {
+    std::vector<fs::path> files{file};
+    for (const char* suffix : companionSuffixes) files.emplace_back(file.string() + suffix);
+    files.push_back(PendingProgress::besideStore(file));
+    if (!spareFolder.empty()) files.push_back(spareFolder / spareName(file));
+    std::string problems;
+    for (const fs::path& each : files) {
+        std::error_code ec;
+        if (!fs::remove(each, ec) && ec && ec != std::errc::no_such_file_or_directory)
+            problems +=
+                (problems.empty() ? "" : "; ") + each.string() + " cannot be removed: " + ec.message();
+    }
+    if (!problems.empty()) throw std::runtime_error(problems);
 }
 
 int PrefsStore::GetInt(const std::string& key) const {

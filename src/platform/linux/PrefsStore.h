@@ -44,6 +44,14 @@ public:
     // The default file: $XDG_DATA_HOME/peekapair/progress.sqlite3, else
     // ~/.local/share/peekapair/progress.sqlite3; dataDir overrides the folder.
     static std::filesystem::path defaultFile(const std::filesystem::path& dataDir = {});
+    // The file of a child's profile: store 1 is the default file, store N
+    // progress-N.sqlite3 beside it.
+    static std::filesystem::path profileFile(const std::filesystem::path& dataDir, int store);
+    // Removes the store at file with SQLite's files beside it and its pending
+    // files (beside it, and the one in spareFolder); no store open on it may be
+    // left. What is not there is no fault; what cannot go throws
+    // std::runtime_error naming every such file.
+    static void removeFiles(const std::filesystem::path& file, const std::filesystem::path& spareFolder);
 
     // A key never stored reads 0.
     int GetInt(const std::string& key) const override;
@@ -59,6 +67,8 @@ public:
     bool persistent() const { return db_ != nullptr; }
     // The file was read but cannot be written: new progress lives in memory only.
     bool readOnly() const { return readOnly_; }
+    // Saving after an I/O or space error is tried again, and what is left by quit kept aside.
+    bool keepsChanges() const override { return (persistent() || reopenPending_) && !readOnly_; }
 
     // Milliseconds on a clock that never goes back. A failed save is tried again
     // only once retryDelayMs have passed on it; a test may bring its own clock.

@@ -16,13 +16,15 @@ namespace pap {
 namespace {
 
 // clang-format off
-// What the page read of the progress before the core started, as JSON:
-// {"entries": {key: value}, "prefix": how the entries' keys are named where they
-// lie, "carryOver": whether they are to be written to IndexedDB}, or {"error": why}.
-EM_JS(char*, progressRead, (), {
-    const progress = Module.peekapairProgress;
+// What the page holds of a profile's store (1 the first, read before the core
+// started), as JSON: {"entries": {key: value}, "prefix": how the entries' keys
+// are named where they lie, "carryOver": whether they are to be written to
+// IndexedDB}, or {"error": why}.
+EM_JS(char*, progressRead, (int store), {
     let out;
     try {
+        const progress = store === 1 ? Module.peekapairProgress
+                                     : Module.peekapairProfileProgress && Module.peekapairProfileProgress(store);
         if (!progress) throw new Error('the page handed the game no storage');
         out = JSON.stringify(progress.error ? {error: String(progress.error)}
                              : {entries: progress.entries, prefix: progress.prefix || "", carryOver: !!progress.carryOver});
@@ -35,12 +37,13 @@ EM_JS(char*, progressRead, (), {
     return text;
 });
 
-// Hands the page entries to keep ({key: value}, as JSON); null, or why it refused.
-EM_JS(char*, progressWrite, (const char* entriesJson), {
+// Hands the page entries of a profile's store to keep ({key: value}, as JSON);
+// null, or why it refused.
+EM_JS(char*, progressWrite, (int store, const char* entriesJson), {
     let why = "";
     try {
         if (!Module.peekapairSaveProgress) throw new Error('the page keeps no storage');
-        why = Module.peekapairSaveProgress(JSON.parse(UTF8ToString(entriesJson))) || "";
+        why = Module.peekapairSaveProgress(JSON.parse(UTF8ToString(entriesJson)), store) || "";
     } catch (e) {
         why = String(e && e.message || e);
     }
@@ -79,12 +82,12 @@ std::optional<int> storedNumber(const nlohmann::json& value) {
 
 } // namespace
 
-BrowserProgressStore::BrowserProgressStore(Log& log) : log_(log) {
+BrowserProgressStore::BrowserProgressStore(Log& log, int store) : log_(log), store_(store) {
     load();
 }
 
 void BrowserProgressStore::load() {
-    const auto read = nlohmann::json::parse(takeText(progressRead()), nullptr, false);
+    const auto read = nlohmann::json::parse(takeText(progressRead(store_)), nullptr, false);
     if (read.is_discarded() || !read.contains("entries") || !read["entries"].is_object()) {
         const std::string why = read.is_object() && read.contains("error") && read["error"].is_string()
                                     ? read["error"].get<std::string>()
@@ -129,8 +132,8 @@ void BrowserProgressStore::flush() {
     if (dirty_.empty()) return;
     nlohmann::json entries = nlohmann::json::object();
     for (const std::string& key : dirty_) entries[key] = values_[key];
-    const std::string refused = takeText(
-        progressWrite(entries.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str()));
+    const std::string refused = takeText(progressWrite(
+        store_, entries.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str()));
     if (refused.empty()) {
         dirty_.clear();
         writeFailureReported_ = false;

@@ -20,11 +20,15 @@ class Log;
 // cannot be used, local storage keeps the progress instead. Storage the browser
 // refuses altogether leaves play going on in memory, with one line in the log;
 // a refused write is tried again.
+//
+// A further child's profile (store 2 and up) keeps the same keys in a store of
+// its own ("progress-N" of the same database; "peekapair-N." in local storage)
+// with the same handling.
 class BrowserProgressStore : public ProgressStore {
 public:
     static constexpr const char* keyPrefix = "peekapair.";
 
-    explicit BrowserProgressStore(Log& log);
+    explicit BrowserProgressStore(Log& log, int store = 1);
 
     int GetInt(const std::string& key) const override;
     void SetInt(const std::string& key, int value) override;
@@ -33,12 +37,14 @@ public:
 
     // Whether what is stored outlives the page.
     bool persistent() const { return persistent_; }
+    bool keepsChanges() const override { return persistent_; }
     std::size_t pendingWrites() const { return dirty_.size(); }
 
 private:
     void load();
 
     Log& log_;
+    int store_;
     std::map<std::string, int> values_;
     std::set<std::string> dirty_;
     bool persistent_ = false;

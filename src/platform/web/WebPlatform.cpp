@@ -4,7 +4,9 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 namespace pap {
 
@@ -16,6 +18,22 @@ EM_JS(int, pageOpenLink, (const char* url), {
 });
 EM_JS(void, pagePickPhotos, (), {
     Module.peekapairPickPhotos && Module.peekapairPickPhotos();
+});
+
+// Empties a further profile's store; null, or why it cannot.
+EM_JS(char*, pageRemoveProgress, (int store), {
+    let why = "";
+    try {
+        if (!Module.peekapairRemoveProgress) throw new Error('the page keeps no storage');
+        why = Module.peekapairRemoveProgress(store) || "";
+    } catch (e) {
+        why = String(e && e.message || e);
+    }
+    if (!why) return 0;
+    const size = lengthBytesUTF8(why) + 1;
+    const text = _malloc(size);
+    stringToUTF8(why, text, size);
+    return text;
 });
 
 EM_JS(void, pageClearPhotos, (), {
@@ -41,6 +59,20 @@ bool PageLinkOpener::open(const std::string& url) {
 
 std::unique_ptr<ProgressStore> WebPlatform::openProgressStore(const std::filesystem::path&, Log& log) {
     return std::make_unique<BrowserProgressStore>(log);
+}
+
+std::unique_ptr<ProgressStore> WebPlatform::openProfileStore(const std::filesystem::path&, int store,
+                                                             Log& log) {
+    return std::make_unique<BrowserProgressStore>(log, store);
+}
+
+void WebPlatform::removeProfileStore(const std::filesystem::path&, int store) {
+    char* refused = pageRemoveProgress(store);
+    const std::string why = refused ? refused : "";
+    std::free(refused);
+    if (!why.empty())
+        throw std::runtime_error("the browser's store of profile " + std::to_string(store) +
+                                 " cannot be emptied (" + why + ")");
 }
 
 std::unique_ptr<LinkOpener> WebPlatform::openLinks(Log&) {

@@ -43,6 +43,9 @@ class WebPlatform : public PlatformServices {
 public:
     const UserFolders& folders() const override { return folders_; }
     std::unique_ptr<ProgressStore> openProgressStore(const std::filesystem::path& dataDir, Log& log) override;
+    std::unique_ptr<ProgressStore> openProfileStore(const std::filesystem::path& dataDir, int store,
+                                                    Log& log) override;
+    void removeProfileStore(const std::filesystem::path& dataDir, int store) override;
     const PictureCoverage& pictureCoverage() override;
     const PictureSource& pictures() override;
     std::unique_ptr<LinkOpener> openLinks(Log& log) override;

@@ -554,8 +554,12 @@
   // before it starts, so the category is there after a reload.
   const PHOTO_PAGE = -3;            // a packed item's page for photo i is PHOTO_PAGE - i (WebGame::photoPage)
   const PHOTO_HEAD_BYTES = 1 << 20; // what tells whether a file may be a photo, before all of it is read
-  // The game's IndexedDB: the photos and, since version 2, the progress.
-  const GAME_DB = {name: 'peekapair', version: 2, photos: 'photos', progress: 'progress'};
+  // The game's IndexedDB: the photos and, since version 2, the progress; since
+  // version 3 a store of its own for each further child's profile (2 to 6).
+  const PROFILES_MOST = 6;
+  const GAME_DB = {name: 'peekapair', version: 3, photos: 'photos', progress: 'progress'};
+  // The first child's progress is where it always was; a further child's beside it.
+  const progressStoreName = (store) => (store === 1 ? GAME_DB.progress : `${GAME_DB.progress}-${store}`);
   const PHOTO_DB = {name: GAME_DB.name, version: GAME_DB.version, store: GAME_DB.photos};
   const PHOTO_DB_WAIT_MS = 3000;    // a storage that has not answered by then does not hold up the game
   const photoImages = new Map();    // photo index -> a canvas of its square, made when first drawn
@@ -581,7 +585,10 @@
         open.onupgradeneeded = () => {
           const db = open.result;
           if (!db.objectStoreNames.contains(GAME_DB.photos)) db.createObjectStore(GAME_DB.photos, {keyPath: 'file'});
-          if (!db.objectStoreNames.contains(GAME_DB.progress)) db.createObjectStore(GAME_DB.progress);
+          for (let store = 1; store <= PROFILES_MOST; ++store) {
+            const name = progressStoreName(store);
+            if (!db.objectStoreNames.contains(name)) db.createObjectStore(name);
+          }
         };
         return request(open);
       })();
@@ -628,10 +635,16 @@
   // pending until a transaction holding its latest value completes; a refused
   // write is said once in the game's log and tried again.
   const LOCAL_PREFIX = 'peekapair.';
+  const localPrefix = (store) => (store === 1 ? LOCAL_PREFIX : `peekapair-${store}.`);
+  // The grown-ups' list of children, in the first store: which further stores are a child's.
+  const PROFILE_FACE_KEY = 'GrownUps/ProfileFace';
   const PROGRESS_RETRY_MS = 1000;
   let progressDb = null;            // where progress is written; null: local storage, or nowhere
   let progressLocal = false;        // local storage keeps the progress (IndexedDB cannot be used)
-  const progressPending = new Map(); // key -> {value, change}, not yet known to be stored
+  const progressPending = new Map(); // store + '\n' + key -> {store, key, value, change}, not yet known to be stored
+  // What each store holds as the core last said, handed to a core made again
+  // (photos chosen) or to a child chosen: store -> {entries, prefix, carryOver}.
+  const progressHeld = new Map();
   let progressChanges = 0;
   let progressWrites = 0;           // transactions under way
   let progressRefused = false;      // the refusal was told; the next success is told too
@@ -639,14 +652,56 @@
   const progressNotes = [];         // for the game's log once it runs
   let progressWaiters = [];
 
-  function readLocalProgress() {
+  function readLocalProgress(prefix = LOCAL_PREFIX) {
     const storage = window.localStorage;
     const entries = {};
     for (let i = 0; i < storage.length; ++i) {
       const key = storage.key(i);
-      if (key.startsWith(LOCAL_PREFIX)) entries[key.slice(LOCAL_PREFIX.length)] = storage.getItem(key);
+      if (key.startsWith(prefix)) entries[key.slice(prefix.length)] = storage.getItem(key);
     }
     return entries;
+  }
+
+  // The stores of the further children the first store lists.
+  function listedStores(entries) {
+    const stores = [];
+    for (let store = 2; store <= PROFILES_MOST; ++store)
+      if (Number(entries[PROFILE_FACE_KEY + store]) > 0) stores.push(store);
+    return stores;
+  }
+
+  async function readDbStore(db, store) {
+    const objects = db.transaction(progressStoreName(store)).objectStore(progressStoreName(store));
+    const [keys, values] = await Promise.all([request(objects.getAllKeys()), request(objects.getAll())]);
+    const entries = {};
+    keys.forEach((key, i) => {
+      if (typeof key === 'string') entries[key] = values[i];
+      else progressNotes.push(`progress: an entry of the browser's storage under ${JSON.stringify(key)} is no key of the game and is passed over`);
+    });
+    return entries;
+  }
+
+  // Every child's progress, the first's as loadStoredProgress read it; each is
+  // held for the core, which asks for a child's when that child is chosen.
+  async function loadAllProgress() {
+    const first = await loadStoredProgress();
+    progressHeld.set(1, first);
+    if (first.error) return first;
+    for (const store of listedStores(first.entries)) {
+      try {
+        if (progressDb) progressHeld.set(store, {entries: await withinWait(() => readDbStore(progressDb, store))});
+        else progressHeld.set(store, {entries: readLocalProgress(localPrefix(store)), prefix: localPrefix(store)});
+      } catch (e) {
+        progressHeld.set(store, {error: e.message});
+      }
+    }
+    return first;
+  }
+
+  // What the core reads of a child's store; a store nothing was read of is a new child's, empty.
+  function heldProgress(store) {
+    if (!progressHeld.has(store)) progressHeld.set(store, progressDb || progressLocal ? {entries: {}} : {error: 'the browser keeps no storage for the game'});
+    return progressHeld.get(store);
   }
 
   // What the core reads at its start (BrowserProgressStore): the entries, how
@@ -654,21 +709,13 @@
   async function loadStoredProgress() {
     let dbError;
     try {
-      const stored = await withinWait(async () => {
+      const entries = await withinWait(async () => {
         const db = await openGameDb();
-        const store = db.transaction(GAME_DB.progress).objectStore(GAME_DB.progress);
-        const [keys, values] = await Promise.all([request(store.getAllKeys()), request(store.getAll())]);
+        const read = await readDbStore(db, 1);
         progressDb = db;
-        return {keys, values};
+        return read;
       });
-      if (stored.keys.length > 0) {
-        const entries = {};
-        stored.keys.forEach((key, i) => {
-          if (typeof key === 'string') entries[key] = stored.values[i];
-          else progressNotes.push(`progress: an entry of the browser's storage under ${JSON.stringify(key)} is no key of the game and is passed over`);
-        });
-        return {entries};
-      }
+      if (Object.keys(entries).length > 0) return {entries};
     } catch (e) {
       dbError = e;
     }
@@ -704,15 +751,15 @@
     if (!progressRetry) progressRetry = setTimeout(() => { progressRetry = null; writeProgress(); }, PROGRESS_RETRY_MS);
   }
 
-  // Writes every pending change in one durable transaction.
+  // Writes every pending change, of every child's store, in one durable transaction.
   function writeProgress() {
     if (progressPending.size === 0) return;
-    const batch = [...progressPending].map(([key, {value, change}]) => ({key, value, change}));
+    const batch = [...progressPending].map(([id, change]) => ({id, ...change}));
+    const names = [...new Set(batch.map((b) => progressStoreName(b.store)))];
     let transaction;
     try {
-      transaction = progressDb.transaction(GAME_DB.progress, 'readwrite', {durability: 'strict'});
-      const store = transaction.objectStore(GAME_DB.progress);
-      for (const {key, value} of batch) store.put(value, key);
+      transaction = progressDb.transaction(names, 'readwrite', {durability: 'strict'});
+      for (const {store, key, value} of batch) transaction.objectStore(progressStoreName(store)).put(value, key);
       if (transaction.commit) transaction.commit(); // now, not when the page next idles
     } catch (e) {
       try { transaction?.abort(); } catch { /* already ended */ }
@@ -722,7 +769,7 @@
     ++progressWrites;
     transaction.oncomplete = () => {
       --progressWrites;
-      for (const {key, change} of batch) if (progressPending.get(key)?.change === change) progressPending.delete(key);
+      for (const {id, change} of batch) if (progressPending.get(id)?.change === change) progressPending.delete(id);
       if (progressRefused && progressPending.size === 0) {
         progressRefused = false;
         gameLog('progress: the browser stores it again');
@@ -736,20 +783,52 @@
     };
   }
 
-  // The core's changes since its last flush ({key: value}); '' or why they cannot be kept.
-  function saveProgress(entries) {
+  // The core's changes to a child's store since its last flush ({key: value});
+  // '' or why they cannot be kept.
+  function saveProgress(entries, store = 1) {
+    const held = heldProgress(store);
     if (progressLocal) {
       try {
-        for (const [key, value] of Object.entries(entries)) window.localStorage.setItem(LOCAL_PREFIX + key, String(value));
-        return '';
+        for (const [key, value] of Object.entries(entries)) window.localStorage.setItem(localPrefix(store) + key, String(value));
       } catch (e) {
         return String(e && e.message || e);
       }
+    } else if (!progressDb) {
+      return 'the browser keeps no storage for the game';
+    } else {
+      for (const [key, value] of Object.entries(entries))
+        progressPending.set(`${store}\n${key}`, {store, key, value, change: ++progressChanges});
+      writeProgress();
     }
-    if (!progressDb) return 'the browser keeps no storage for the game';
-    for (const [key, value] of Object.entries(entries)) progressPending.set(key, {value, change: ++progressChanges});
-    writeProgress();
+    if (held.entries) Object.assign(held.entries, entries);
     return '';
+  }
+
+  // Empties a further child's store, after every write asked for before; '' or why it cannot.
+  function removeProgress(store) {
+    if (!(store >= 2 && store <= PROFILES_MOST)) return `there is no further child's store ${store}`;
+    for (const [id, change] of progressPending) if (change.store === store) progressPending.delete(id);
+    progressHeld.set(store, {entries: {}});
+    try {
+      if (progressLocal) {
+        for (const key of Object.keys(readLocalProgress(localPrefix(store)))) window.localStorage.removeItem(localPrefix(store) + key);
+        return '';
+      }
+      if (!progressDb) return '';
+      const transaction = progressDb.transaction(progressStoreName(store), 'readwrite', {durability: 'strict'});
+      transaction.objectStore(progressStoreName(store)).clear();
+      if (transaction.commit) transaction.commit();
+      ++progressWrites;
+      transaction.oncomplete = () => { --progressWrites; progressWritten(); };
+      transaction.onabort = () => {
+        --progressWrites;
+        gameLog(`progress: the store of child ${store} could not be emptied (${transaction.error && transaction.error.message}); it is emptied when a child is given it again`);
+        progressWritten();
+      };
+      return '';
+    } catch (e) {
+      return String(e && e.message || e);
+    }
   }
 
   function handStoredPhotos(photos) {
@@ -1246,12 +1325,14 @@
           return r.json();
         }),
         loadStoredPhotos(),
-        loadStoredProgress(),
+        loadAllProgress(),
       ]);
       core = module;
       atlas = index;
       core.peekapairProgress = progress;
       core.peekapairSaveProgress = saveProgress;
+      core.peekapairProfileProgress = heldProgress;
+      core.peekapairRemoveProgress = removeProgress;
       handStoredPhotos(photos);
     } catch (e) {
       showProblem('The game could not be loaded (' + e.message + '). Check the connection and try again.');

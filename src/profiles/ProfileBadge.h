@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Picture.h"
+
+namespace pap {
+
+// The small face in a corner of the main menu: who is playing. A tap opens the
+// faces again (bound in the scene). Hidden while one child plays on the device.
+class ProfileBadge : public Component {
+public:
+    PictureListRef facePictures; // the faces, in the order of faceNames
+
+    void Start() override { showPlaying(); }
+    // Shows the child playing now, or hides the badge with one child.
+    void showPlaying();
+};
+
+} // namespace pap
