@@ -1,7 +1,9 @@
 // Lays out the browser build's site: copies the page's own files next to the
 // core and the pictures, and writes the service worker with the list of every
-// file it keeps on the first load and a version made from the contents of all
-// of them, so that a new build replaces the cache of the old one. The voices
+// file it keeps on the first load, each with the hash of its contents (the
+// worker takes the copy the page has just fetched only when it is this build's),
+// and a version made from the contents of all of them, so that a new build
+// replaces the cache of the old one. The voices
 // (voices/<language>/) are left out of that list: four languages would double
 // the first load, so the worker keeps each voice as it is first said.
 //   node tools/web/finish-site.mjs SITE_SOURCE_DIR SITE_DIR
@@ -39,9 +41,14 @@ for (const file of files) hash.update(file + '\0').update(readFileSync(join(site
 hash.update(readFileSync(join(source, 'sw.js')));
 const version = hash.digest('hex').slice(0, 16);
 
+// The hashes as a request's integrity has them; './' is the page itself.
+const kept = files.filter((file) => !saidWhenFirstPlayed(file));
+const integrityOf = (file) => 'sha256-' + createHash('sha256').update(readFileSync(join(site, file))).digest('base64');
+const hashes = Object.fromEntries([['./', integrityOf('index.html')], ...kept.map((file) => [file, integrityOf(file)])]);
 const worker = readFileSync(join(source, 'sw.js'), 'utf8')
   .replace('@VERSION@', version)
-  .replace('@FILES@', JSON.stringify(['./', ...files.filter((file) => !saidWhenFirstPlayed(file))]));
+  .replace('@FILES@', JSON.stringify(['./', ...kept]))
+  .replace('@HASHES@', JSON.stringify(hashes));
 writeFileSync(join(site, 'sw.js'), worker);
 const voices = files.filter(saidWhenFirstPlayed).length;
 console.log(`finish-site: ${files.length + 1 - voices} files kept on the first load, ${voices} voice files, ` +

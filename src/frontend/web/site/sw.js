@@ -6,14 +6,32 @@
 'use strict';
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
+const HASHES = @HASHES@; // file -> the hash of this build's copy, as a request's integrity
 const CACHE = 'peekapair-' + VERSION;
 
 self.addEventListener('install', (event) => {
   event.waitUntil(
     caches.open(CACHE)
-      .then((cache) => cache.addAll(FILES.map((file) => new Request(file, {cache: 'reload'}))))
+      .then((cache) => Promise.all(FILES.map((file) => keepFile(cache, file))))
       .then(() => self.skipWaiting()));
 });
+
+// The page registers the worker once its first frame is drawn: what it fetched
+// for that is in the browser's HTTP cache and is taken from there, not sent
+// again. Only this build's copy is kept: one left there by an older build fails
+// its hash and is fetched anew.
+function keepFile(cache, file) {
+  const integrity = HASHES[file];
+  return fetch(new Request(file, {cache: 'force-cache', integrity}))
+    .catch(() => fetch(new Request(file, {cache: 'reload', integrity})))
+    .then((response) => {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      return cache.put(file, response);
+    })
+    .catch((e) => {
+      throw new Error('peekapair: ' + file + ' cannot be kept for offline play: ' + (e.message || e));
+    });
+}
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(
