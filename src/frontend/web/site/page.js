@@ -935,7 +935,7 @@
   let drawn = null;
   const DAMAGE_MARGIN = 2;          // device pixels: the soft edges of what is drawn
   const MOST_DAMAGE_RECTS = 48;     // more, or more than this share of the canvas: all of it is drawn
-  const MOST_DAMAGE_SHARE = 0.5;
+  const MOST_DAMAGE_SHARE = 0.6;
   const drawing = {steps: 0, whole: 0, partial: 0, itemsDrawn: 0, turning: 0}; // for stats()
 
   // Where an item lies on the canvas in device pixels [left, top, right, bottom],
@@ -992,10 +992,13 @@
   function damageSince(before, now) {
     if (now.cover || before.cover || now.per !== before.per) return null;
     const rects = [];
+    // What an item took before and takes now, as one rectangle: a card turning
+    // narrows within itself.
     const changed = (i, j) => {
-      if (before.bounds[j]) rects.push(before.bounds[j]);
-      now.bounds[i] = boundsOf(now.floats, i * now.per, now.texts[i]);
-      if (now.bounds[i]) rects.push(now.bounds[i]);
+      const was = before.bounds[j];
+      const is = now.bounds[i] = boundsOf(now.floats, i * now.per, now.texts[i]);
+      if (was && is) rects.push(union(was, is));
+      else if (was || is) rects.push(was || is);
     };
     const matchAt = (i, j) => {
       if (sameItem(now, i * now.per, now.texts[i], before, j * before.per, before.texts[j])) now.bounds[i] = before.bounds[j];
@@ -1043,6 +1046,7 @@
     return true;
   }
 
+  const union = (a, b) => [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
   const overlaps = (a, b) => a && a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
 
   // Paints the list's items (those for which wanted says so) on the canvas, in order.
@@ -1077,7 +1081,7 @@
 
   // Only the rectangles that changed, each in whole device pixels.
   function drawRegions(list, rects) {
-    const all = rects.reduce((u, r) => [Math.min(u[0], r[0]), Math.min(u[1], r[1]), Math.max(u[2], r[2]), Math.max(u[3], r[3])]);
+    const all = rects.reduce(union);
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.beginPath();
