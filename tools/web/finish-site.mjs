@@ -41,8 +41,9 @@ for (const file of files) hash.update(file + '\0').update(readFileSync(join(site
 hash.update(readFileSync(join(source, 'sw.js')));
 const version = hash.digest('hex').slice(0, 16);
 
-// The hashes as a request's integrity has them; './' is the page itself.
-const kept = files.filter((file) => !saidWhenFirstPlayed(file));
+// The hashes as a request's integrity has them. The page itself is kept as './',
+// the address it is opened at, and the worker keeps that copy as index.html too.
+const kept = files.filter((file) => !saidWhenFirstPlayed(file) && file !== 'index.html');
 const integrityOf = (file) => 'sha256-' + createHash('sha256').update(readFileSync(join(site, file))).digest('base64');
 const hashes = Object.fromEntries([['./', integrityOf('index.html')], ...kept.map((file) => [file, integrityOf(file)])]);
 const worker = readFileSync(join(source, 'sw.js'), 'utf8')
@@ -51,5 +52,5 @@ const worker = readFileSync(join(source, 'sw.js'), 'utf8')
   .replace('@HASHES@', JSON.stringify(hashes));
 writeFileSync(join(site, 'sw.js'), worker);
 const voices = files.filter(saidWhenFirstPlayed).length;
-console.log(`finish-site: ${files.length + 1 - voices} files kept on the first load, ${voices} voice files, ` +
+console.log(`finish-site: ${kept.length + 1} files kept on the first load, ${voices} voice files, ` +
   `version ${version}`);

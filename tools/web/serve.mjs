@@ -39,8 +39,8 @@ export function fileFor(root, urlPath) {
 }
 
 // Starts serving root; resolves to the server once it listens (port 0: any free one).
-// served(path, bytes), when given, hears of each file as it is sent, for the tests
-// and the figures that count what a visit costs.
+// served(path, bytes, request), when given, hears of each file as it is sent,
+// for the tests and the figures that count what a visit costs.
 export function serve(root, port = 0, served = null) {
   root = resolve(root);
   const server = createServer((request, response) => {
@@ -59,7 +59,7 @@ export function serve(root, port = 0, served = null) {
       return;
     }
     createReadStream(file).pipe(response);
-    if (served) response.on('finish', () => served(relative(root, file).split(sep).join('/'), statSync(file).size));
+    if (served) response.on('finish', () => served(relative(root, file).split(sep).join('/'), statSync(file).size, request));
   });
   return new Promise((done, fail) => {
     server.once('error', fail);
