@@ -1339,28 +1339,10 @@
 
   // Once the first frame is drawn: what the page fetched for it is then in the
   // browser's cache, where the worker takes it from.
-  async function registerWorker() {
+  function registerWorker() {
     if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
-    try {
-      if (!navigator.serviceWorker.controller) await handOverToWorker();
-      await navigator.serviceWorker.register('sw.js');
-    } catch (e) {
-      console.warn('peekapair: the game will not play offline: ' + e.message);
-    }
-  }
-
-  // What the browser itself fetched for the page (the page and its icons) the
-  // worker's own fetches do not find in its cache; the page's do, and put it
-  // where the worker looks first (and checks it is its build's).
-  async function handOverToWorker() {
-    if (!window.caches) return;
-    const files = ['./', ...[...document.querySelectorAll('link[rel~="icon"], link[rel="apple-touch-icon"]')]
-      .map((link) => link.getAttribute('href'))];
-    const cache = await caches.open('peekapair-handed-over');
-    await Promise.all([...new Set(files)].map((file) =>
-      fetch(file, {cache: 'only-if-cached', mode: 'same-origin'})
-        .then((response) => response.ok ? cache.put(file, response) : null)
-        .catch(() => {}))); // not in the cache after all: the worker fetches it
+    navigator.serviceWorker.register('sw.js').catch(
+      (e) => console.warn('peekapair: the game will not play offline: ' + e.message));
   }
 
   function loadCore() {

@@ -9,28 +9,21 @@ const FILES = @FILES@;
 const HASHES = @HASHES@; // file -> the hash of this build's copy, as a request's integrity
 const CACHE = 'peekapair-' + VERSION;
 
-// What the browser fetched for the page itself (the page and its icons) lies
-// where the worker's fetches do not find it: the page hands it over in this cache.
-const HANDED_OVER = 'peekapair-handed-over';
-
 self.addEventListener('install', (event) => {
   event.waitUntil(
     caches.open(CACHE)
       .then((cache) => Promise.all(FILES.map((file) => keepFile(cache, file))))
-      .then(() => caches.delete(HANDED_OVER))
       .then(() => self.skipWaiting()));
 });
 
 // The page registers the worker once its first frame is drawn: what it fetched
-// for that is in the browser's HTTP cache and is taken from there (or from what
-// the page handed over), not sent again. Only this build's copy is kept: one an
-// older build left there fails its hash and is fetched anew.
+// for that is in the browser's HTTP cache and is taken from there, not sent
+// again. Only this build's copy is kept: one an older build left there fails its
+// hash and is fetched anew.
 function keepFile(cache, file) {
   const integrity = HASHES[file];
-  return handedOver(file)
-    .then((response) => response ||
-      fetch(new Request(file, {cache: 'force-cache', integrity}))
-        .catch(() => fetch(new Request(file, {cache: 'reload', integrity}))))
+  return fetch(new Request(file, {cache: 'force-cache', integrity}))
+    .catch(() => fetch(new Request(file, {cache: 'reload', integrity})))
     .then((response) => {
       if (!response.ok) throw new Error('HTTP ' + response.status);
       const page = file === './' ? cache.put('index.html', response.clone()) : null;
@@ -39,14 +32,6 @@ function keepFile(cache, file) {
     .catch((e) => {
       throw new Error('peekapair: ' + file + ' cannot be kept for offline play: ' + (e.message || e));
     });
-}
-
-// The page's copy of file, if it handed one over and it is this build's.
-async function handedOver(file) {
-  const response = await caches.open(HANDED_OVER).then((cache) => cache.match(file));
-  if (!response || !response.ok) return null;
-  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer()));
-  return 'sha256-' + btoa(String.fromCharCode(...digest)) === HASHES[file] ? response : null;
 }
 
 self.addEventListener('activate', (event) => {
