@@ -42,6 +42,7 @@ async function untilResting() {
 
 test('a still board is neither stepped nor drawn, yet a call that falls due comes and a tap lands', async () => {
   const {state, boardPath} = await startLevel(1);
+  const faces = state.board.cards.map((card) => card.face);
   await untilResting();
   const still = await drawing();
   await animationFrames(page, 60);
@@ -49,8 +50,19 @@ test('a still board is neither stepped nor drawn, yet a call that falls due come
   assert.deepEqual({steps: later.steps, whole: later.whole, partial: later.partial},
     {steps: still.steps, whole: still.whole, partial: still.partial});
 
+  // A console command that starts a turn keeps the page awake until the turn is
+  // over, though the picture changes only in the frames after it: even when it
+  // comes in the frame the page woke in, so that the next frame has no step to run.
+  await page.waitForTimeout(1500); // every call of the level's start is over: the rest lasts until woken
+  await page.evaluate((card) => window.peekapair.command(`call ${card}|CustomButton|FlipCard`), `${boardPath}/Card1`);
+  await animationFrames(page, 30);
+  const turned = (await command(page, 'state')).board.cards[1];
+  assert.deepEqual({shown: turned.shown, finishedFlip: turned.finishedFlip}, {shown: faces[1], finishedFlip: true},
+    'the card the command turned is face up');
+  await command(page, `call ${boardPath}/Card1|CustomButton|FlipCard`);
+  await animationFrames(page, 40);
+
   // Two different cards: the pair turns back by itself 0.7 s later, with no input to wake the page.
-  const faces = state.board.cards.map((card) => card.face);
   const other = faces.findIndex((face) => face !== faces[0]);
   await tapObject(page, `${boardPath}/Card0`);
   await tapObject(page, `${boardPath}/Card${other}`);

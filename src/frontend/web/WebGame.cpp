@@ -285,6 +285,7 @@ std::string WebGame::command(const std::string& line) {
     std::ostringstream out;
     CommandRunner runner(*commands_, out);
     runner.execute(line);
+    framesUnchanged_ = 0; // a command may have set off what only later frames show
     pack();
     std::string answer = out.str();
     while (!answer.empty() && answer.back() == '\n') answer.pop_back();
@@ -294,6 +295,7 @@ std::string WebGame::command(const std::string& line) {
 void WebGame::setCanvasShape(CanvasShape shape) {
     shape_ = shape;
     session_->engine().setCanvasShape(shape);
+    framesUnchanged_ = 0; // the components heard of it, and may move
     pack();
 }
 

@@ -1151,6 +1151,7 @@
   // a new layout or pictures that came wake it, and so does a timer when the
   // next delayed call is due.
   let resting = false;
+  let stillSince = false; // the last step changed nothing, and nothing came in since
   let restTimer = null;
   let restFrames = 0; // how long the rest may last, in frames; -1: until woken
 
@@ -1158,7 +1159,7 @@
     try {
       advance(time, MAX_FRAMES_PER_DRAW);
       if (fullRedraw || dirty) drawFrame();
-      const rest = fullRedraw || dirty ? 0 : core._pap_rest_frames();
+      const rest = stillSince && !fullRedraw && !dirty ? core._pap_rest_frames() : 0;
       if (rest !== 0) startRest(rest);
       else requestAnimationFrame(frame);
     } catch (e) {
@@ -1182,16 +1183,18 @@
   // many as it was to last: nothing was due in them), so that what woke the
   // game lands in the frame it came in.
   function wake() {
-    if (!resting) return;
-    resting = false;
-    clearTimeout(restTimer);
-    restTimer = null;
-    try {
-      advance(performance.now(), Math.max(restFrames, MAX_FRAMES_PER_DRAW));
-      requestAnimationFrame(frame);
-    } catch (e) {
-      stopped(e);
+    if (resting) {
+      resting = false;
+      clearTimeout(restTimer);
+      restTimer = null;
+      try {
+        advance(performance.now(), Math.max(restFrames, MAX_FRAMES_PER_DRAW));
+        requestAnimationFrame(frame);
+      } catch (e) {
+        stopped(e);
+      }
     }
+    stillSince = false; // what woke it may change what only the next steps show
   }
 
   // Runs the logic frames that the time since the last ones holds.
@@ -1203,7 +1206,8 @@
     if (frames <= 0) return;
     pending -= frames * FRAME_MS;
     ++drawing.steps;
-    if (core._pap_step(frames)) dirty = true;
+    stillSince = !core._pap_step(frames);
+    if (!stillSince) dirty = true;
   }
 
   // ---- The console in the page, for tests and bug reports ----
