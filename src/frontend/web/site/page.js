@@ -1323,7 +1323,9 @@
     core.peekapairPickPhotos = pickPhotos;
     core.peekapairClearPhotos = clearPhotos;
     const seed = (Math.random() * 0xffffffff) >>> 0;
+    const startedAt = performance.now();
     const problem = core.ccall('pap_start', 'string', ['number', 'string'], [seed, navigator.language || '']);
+    performance.measure('peekapair-core-start', {start: startedAt}); // for the figures
     if (problem) {
       core = null;
       showProblem('The game could not start: ' + problem);
