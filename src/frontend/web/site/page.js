@@ -1052,7 +1052,9 @@
   // Paints the list's items (those for which wanted says so) on the canvas, in order.
   function paint(list, wanted) {
     const dpr = layout.dpr, origin = layout.device;
-    tilesMade = 0;
+    // The first frame paints its pictures straight on: making their tiles (in
+    // the frames after it) would hold it up.
+    tilesMade = firstFrameMarked ? 0 : TILES_PER_FRAME;
     coverColour = null;
     ctx.save();
     const s = layout.scale * dpr;
