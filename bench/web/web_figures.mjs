@@ -81,7 +81,8 @@ Promise.all([image.decode(), document.fonts.load('16px "Peek-a-Pair Text"')]).th
 </script></body></html>
 `);
   writeFileSync(join(dir, 'sw.js'), `const FILES = ['./', 'pictures.webp', 'text.woff2'];
-self.addEventListener('install', (e) => e.waitUntil(caches.open('bare').then((c) => c.addAll(FILES)).then(() => self.skipWaiting())));
+self.addEventListener('install', (e) => e.waitUntil(caches.open('bare')
+  .then((c) => c.addAll(FILES.map((f) => new Request(f, {cache: 'force-cache'})))).then(() => self.skipWaiting())));
 self.addEventListener('activate', (e) => e.waitUntil(self.clients.claim()));
 self.addEventListener('fetch', (e) => e.respondWith(caches.match(e.request.mode === 'navigate' ? './' : e.request)
   .then((r) => r || fetch(e.request))));
@@ -136,9 +137,10 @@ async function navigation(browser, site, rate) {
   const cdp = await throttle(page, rate);
   try {
     const cold = await firstFrame(page, site, site.url);
+    const core = await page.evaluate(() => performance.getEntriesByName('peekapair-core-start')[0]?.duration);
     await workerControls(page);
     const warm = await firstFrame(page, site, site.url);
-    return {cold, warm};
+    return {cold, warm, core};
   } finally {
     await cdp.detach();
     await context.close();
@@ -220,7 +222,8 @@ async function turningCards(page, cdp) {
   }
   const turning = rounds.flatMap((r) => r.turning);
   return {msPerFrame: median(rounds.map((r) => r.msPerFrame)), mainMs: median(rounds.map((r) => r.mainMs)),
-    cards: cards.length, turningLeast: Math.min(...turning), turningMost: Math.max(...turning), told: rounds[0].told};
+    cards: cards.length, frames: turning.length, allTurning: turning.filter((t) => t >= cards.length).length,
+    turningLeast: Math.min(...turning), told: rounds[0].told};
 }
 
 // The main thread's time over three seconds of a still page, a frame of 60 a second.
@@ -282,15 +285,16 @@ const browser = await chromium.launch({
     '--disable-component-update', '--disable-sync'],
 });
 try {
-  for (const site of all) site.nav = {1: {cold: [], warm: []}, [THROTTLED]: {cold: [], warm: []}};
+  for (const site of all) site.nav = {1: {cold: [], warm: [], core: []}, [THROTTLED]: {cold: [], warm: [], core: []}};
   for (let i = 0; i < loads; ++i) {
     // Each load of each site in turn, starting with another site each time.
     const order = all.map((_, k) => all[(k + i) % all.length]);
     for (const rate of [1, THROTTLED]) {
       for (const site of order) {
-        const {cold, warm} = await navigation(browser, site, rate);
+        const {cold, warm, core} = await navigation(browser, site, rate);
         site.nav[rate].cold.push(cold);
         site.nav[rate].warm.push(warm);
+        if (core !== undefined) site.nav[rate].core.push(core);
       }
     }
   }
@@ -310,12 +314,18 @@ row('first frame with pictures, cold', (site) => ms(median(site.nav[1].cold)));
 row('... from the service worker', (site) => ms(median(site.nav[1].warm)));
 row(`... cold at ${THROTTLED}x CPU throttling`, (site) => ms(median(site.nav[THROTTLED].cold)));
 row(`... service worker at ${THROTTLED}x`, (site) => ms(median(site.nav[THROTTLED].warm)));
+const coreStart = (site, rate) => (site.nav[rate].core.length ? ms(median(site.nav[rate].core)) : '');
+row('the core\'s start (pap_start), cold', (site) => coreStart(site, 1));
+row(`... at ${THROTTLED}x`, (site) => coreStart(site, THROTTLED));
 row(`20 cards turning at ${THROTTLED}x: a frame`, (site) => site.board.turning
   ? `${site.board.turning.msPerFrame.toFixed(1)} ms (${(1000 / site.board.turning.msPerFrame).toFixed(0)} fps)` : '');
 row('... main thread in a frame', (site) => site.board.turning ? `${site.board.turning.mainMs.toFixed(1)} ms` : '');
-row('... cards turning in those frames', (site) => site.board.turning
-  ? `${site.board.turning.turningLeast}-${site.board.turning.turningMost} of ${site.board.turning.cards}` +
-    (site.board.turning.told ? '' : ' (at their end)') : '');
+// Where the page tells, every measured frame; else the cards turning once they are over.
+row('... frames with all of them turning', (site) => {
+  const t = site.board.turning;
+  if (!t) return '';
+  return t.told ? `${t.allTurning} of ${t.frames} (fewest ${t.turningLeast})` : `${t.turningLeast} at the end`;
+});
 row('still board, main thread a frame', (site) => `${site.board.still.toFixed(2)} ms`);
 row(`... at ${THROTTLED}x`, (site) => `${site.board.stillThrottled.toFixed(2)} ms`);
 row('first visit, bytes sent', (site) => `${mb(site.bytes.raw)} (${site.bytes.requests} files)`);
