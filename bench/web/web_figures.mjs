@@ -226,9 +226,10 @@ async function turningCards(page, cdp) {
     turningLeast: Math.min(...turning), told: rounds[0].told};
 }
 
-// The main thread's time over three seconds of a still page, a frame of 60 a second.
+// The main thread's time over three seconds of a still page (once what a level's
+// start sets off is over), a frame of 60 a second.
 async function stillMs(page, cdp) {
-  await page.waitForTimeout(1000);
+  await page.waitForTimeout(3000);
   const before = await taskSeconds(cdp), start = Date.now();
   await page.waitForTimeout(3000);
   return ((await taskSeconds(cdp)) - before) * 1000 / ((Date.now() - start) / 1000 * 60);
