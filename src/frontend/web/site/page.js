@@ -35,7 +35,7 @@
 
   let core = null;      // the WebAssembly module, once started
   let atlas = null;     // the picture atlas's index
-  const pages = [];     // the atlas's pages: {image, loading}
+  const pages = [];     // the atlas's pages: {image, ready, failed, settled}
   const tinted = new Map(); // pictures drawn in a tint colour other than white
   let layout = null;    // where the canvas lies on the page
   let fullRedraw = true; // the whole canvas is drawn at the next frame
@@ -1295,6 +1295,7 @@
     if (document.fonts) fontLoad = document.fonts.load(`16px ${FONT}`).catch(() => {});
     fontLoad = fontLoad.then(() => {
       fontSettled = true;
+      textLayouts.clear(); // measured in the fallback font, if any was
       fullRedraw = true;
       wake();
     });
