@@ -1,10 +1,11 @@
-// The page draws only what changed: a still board is neither stepped nor drawn
-// (yet a call that falls due still comes, and a tap still lands), and cards
-// turning are drawn again only in their rectangles, to the same pixels as the
-// whole canvas drawn again.
+// The first frame waits for its pictures and font, which come while the core
+// loads; then the page draws only what changed: a still board is neither
+// stepped nor drawn (yet a call that falls due still comes, and a tap still
+// lands), and cards turning are drawn again only in their rectangles, to the
+// same pixels as the whole canvas drawn again.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {animationFrames, command, openGame, startBrowser, startSite, tapObject} from './browser.mjs';
+import {animationFrames, command, openGame, startBrowser, startSite, tapObject, withGame} from './browser.mjs';
 
 let browser, site, page;
 
@@ -20,6 +21,25 @@ after(async () => {
 });
 
 const drawing = () => page.evaluate(() => window.peekapair.stats().drawing);
+
+// The pictures come late (the network is slow): the first frame waits for them.
+test('the first frame is drawn with its pictures and font, asked for while the core loads', async () => {
+  const late = (route) => new Promise((done) => setTimeout(done, 1500)).then(() => route.continue());
+  await withGame((context) => context.route('**/pictures/*.webp', late), async (slow) => {
+    const times = await slow.evaluate(async () => {
+      const atlas = await (await fetch('pictures/atlas.json')).json();
+      const entry = (file) => performance.getEntriesByType('resource').find((e) => e.name.endsWith('/' + file));
+      const pictures = entry(`pictures/${atlas.pages[0].name}.webp`), font = entry('fonts/text.woff2');
+      const core = performance.getEntriesByName('peekapair-core-start')[0];
+      return {picturesAsked: pictures.startTime, picturesCame: pictures.responseEnd, fontAsked: font.startTime,
+        fontCame: font.responseEnd, coreStarted: core.startTime,
+        firstFrame: performance.getEntriesByName('peekapair-first-frame')[0].startTime};
+    });
+    const json = JSON.stringify(times);
+    assert.ok(times.picturesAsked < times.coreStarted && times.fontAsked < times.coreStarted, json);
+    assert.ok(times.firstFrame >= times.picturesCame && times.firstFrame >= times.fontCame, json);
+  });
+});
 
 async function startLevel(level) {
   await command(page, `start Level${level}`);
