@@ -1,26 +1,40 @@
-// The browser build's figures, measured in Debian's headless Chromium against
-// the site served on 127.0.0.1 (run `make web` first):
-//   node bench/web/web_figures.mjs [SITE_DIR]
-// - the whole site's transfer size, each file gzipped as a server would send it
-//   (the first load; the voices, kept once the game is idle, apart, by language
-//   and format; the large pictures, fetched as each is first shown large, apart);
-// - navigation to the first drawn frame, with nothing cached and from the
-//   service worker's cache (median of several loads);
+// The browser build's figures, measured in Debian's headless Chromium as a phone
+// held upright (390x844, three device pixels each, touch) against the sites
+// served on 127.0.0.1, side by side in one run with a floor: a bare canvas page
+// that draws the first screen's pictures and a line in the game's font, and
+// has a service worker of its own (run `make web` first):
+//   node bench/web/web_figures.mjs [SITE_DIR ...]
+// Several sites (an older build's and this one's) are measured in turns with
+// the floor, each load in a fresh browser context:
+// - navigation to the first frame with its pictures and its text: the first
+//   animation frame by which the page has drawn and the first screen's picture
+//   page and the font have come (whatever the page marks), with nothing cached
+//   and from the service worker, unthrottled and at 4x CPU throttling (a
+//   mid-range phone);
+// - 20 cards of level 100 in view turned together in one call into the page,
+//   at 4x: the time an animation frame takes, the page's main-thread time in
+//   it, and how many cards were turning in the measured frames;
+// - a still board's main-thread time a frame (of 60 a second) against the bare
+//   page at rest, unthrottled and at 4x;
+// - the bytes a first visit sends, the page's fetches and the service worker's
+//   together, as the server sent them and as a host that gzips would;
 // - the names said offline after one visit: when the service worker has kept
 //   every voice of the language, and how many of them play with the network off;
-// - CPU per frame on the page's main thread (the core's logic and the canvas's
-//   drawing) while 20 cards of level 100 turn, as a phone with touch;
-// - the page's memory: JS heap, the core's WebAssembly memory, the picture pages
-//   decoded, and the renderer process's resident memory.
+// - the whole site's transfer size, each file gzipped (apart: the voices by
+//   language and format, kept once the game is idle; the speech module, loaded
+//   only to make a photo's name; the large pictures, fetched as each is first
+//   shown large), and the page's memory on level 100.
 // It reports and never fails on a figure.
-import {readdirSync, readFileSync, statSync} from 'node:fs';
-import {join, relative} from 'node:path';
+import {mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync, copyFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {basename, join, relative, resolve} from 'node:path';
 import {gzipSync} from 'node:zlib';
 import {chromium} from 'playwright-core';
 import {chromiumPath, phone, siteDir, startSite} from '../../tests/web/browser.mjs';
 
-const site = process.argv[2] || siteDir;
-const loads = 7;
+const sites = (process.argv.length > 2 ? process.argv.slice(2) : [siteDir]).map((dir) => resolve(dir));
+const loads = Number(process.env.WEB_FIGURES_LOADS) || 7; // fewer for a quick look
+const THROTTLED = 4;
 
 function filesUnder(dir) {
   return readdirSync(dir).flatMap((name) => {
@@ -29,43 +43,141 @@ function filesUnder(dir) {
   });
 }
 
-function transferSizes() {
-  const rows = filesUnder(site).map((file) => {
+const gzipped = new Map();
+function sentGzipped(file) {
+  if (!gzipped.has(file)) {
     const bytes = readFileSync(file);
-    return {file: relative(site, file), raw: bytes.length, sent: Math.min(bytes.length, gzipSync(bytes, {level: 9}).length)};
-  }).sort((a, b) => b.sent - a.sent);
-  return {rows, total: rows.reduce((sum, r) => sum + r.sent, 0)};
+    gzipped.set(file, Math.min(bytes.length, gzipSync(bytes, {level: 9}).length));
+  }
+  return gzipped.get(file);
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const mb = (bytes) => (bytes / 1048576).toFixed(2) + ' MB';
+const ms = (value) => (value >= 1000 ? (value / 1000).toFixed(2) + ' s' : value.toFixed(0) + ' ms');
 
-async function firstFrame(page, url) {
-  await page.goto(url);
-  await page.evaluate(() => window.peekapair.ready);
-  return page.evaluate(() => performance.getEntriesByName('peekapair-first-frame')[0].startTime);
+// The floor: a canvas that draws the first screen's picture page and a line in
+// the game's font as soon as both are there, with a service worker that keeps them.
+function bareSite(gameSite) {
+  const dir = mkdtempSync(join(tmpdir(), 'peekapair-bare-'));
+  const atlas = JSON.parse(readFileSync(join(gameSite, 'pictures/atlas.json'), 'utf8'));
+  copyFileSync(join(gameSite, 'pictures', atlas.pages[0].name + '.webp'), join(dir, 'pictures.webp'));
+  copyFileSync(join(gameSite, 'fonts/text.woff2'), join(dir, 'text.woff2'));
+  writeFileSync(join(dir, 'index.html'), `<!doctype html>
+<html><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
+<style>@font-face { font-family: "Peek-a-Pair Text"; src: url(text.woff2) format("woff2"); }
+html, body { margin: 0; height: 100%; background: #2e344a; } canvas { position: absolute; left: 0; top: 0; }</style>
+</head><body><canvas id="c"></canvas><script>
+const c = document.getElementById('c'), dpr = devicePixelRatio;
+c.width = innerWidth * dpr; c.height = innerHeight * dpr;
+c.style.width = innerWidth + 'px'; c.style.height = innerHeight + 'px';
+const ctx = c.getContext('2d', {alpha: false});
+const image = new Image();
+image.src = 'pictures.webp';
+Promise.all([image.decode(), document.fonts.load('16px "Peek-a-Pair Text"')]).then(() => requestAnimationFrame(() => {
+  ctx.fillStyle = '#fff8e7'; ctx.fillRect(0, 0, c.width, c.height);
+  ctx.drawImage(image, 0, 0, c.width, c.width * image.height / image.width);
+  ctx.font = 48 * dpr + 'px "Peek-a-Pair Text"'; ctx.fillStyle = '#2e344a'; ctx.fillText('Peek-a-Pair', 40, c.height / 2);
+  performance.mark('peekapair-first-frame');
+  window.bareReady = true;
+  navigator.serviceWorker.register('sw.js');
+}));
+</script></body></html>
+`);
+  writeFileSync(join(dir, 'sw.js'), `const FILES = ['./', 'pictures.webp', 'text.woff2'];
+self.addEventListener('install', (e) => e.waitUntil(caches.open('bare')
+  .then((c) => c.addAll(FILES.map((f) => new Request(f, {cache: 'force-cache'})))).then(() => self.skipWaiting())));
+self.addEventListener('activate', (e) => e.waitUntil(self.clients.claim()));
+self.addEventListener('fetch', (e) => e.respondWith(caches.match(e.request.mode === 'navigate' ? './' : e.request)
+  .then((r) => r || fetch(e.request))));
+`);
+  return {dir, picture: 'pictures.webp', font: 'text.woff2', bare: true};
 }
 
-async function navigationTimes(browser, url) {
-  const cold = [], warm = [];
-  for (let i = 0; i < loads; ++i) {
-    const context = await browser.newContext(phone);
-    const page = await context.newPage();
-    cold.push(await firstFrame(page, url));
-    await page.evaluate(async () => {
-      await navigator.serviceWorker.ready;
-      if (!navigator.serviceWorker.controller)
-        await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done, {once: true}));
-    });
-    warm.push(await firstFrame(page, url));
+function gameSite(dir) {
+  const atlas = JSON.parse(readFileSync(join(dir, 'pictures/atlas.json'), 'utf8'));
+  return {dir, picture: `pictures/${atlas.pages[0].name}.webp`, font: 'fonts/text.woff2', bare: false};
+}
+
+// Notes the first animation frame by which the page has drawn (its mark) and the
+// first screen's picture page and font have come.
+function watchFirstFrame({picture, font}) {
+  const came = (suffix) => performance.getEntriesByType('resource').some((e) => e.name.endsWith('/' + suffix) && e.responseEnd > 0);
+  const look = () => {
+    if (performance.getEntriesByName('peekapair-first-frame').length && came(picture) && came(font)) {
+      window.__firstFrameWithPictures = performance.now();
+      return;
+    }
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
+async function firstFrame(page, site, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.__firstFrameWithPictures !== undefined, null, {timeout: 60000, polling: 20});
+  return page.evaluate(() => window.__firstFrameWithPictures);
+}
+
+async function workerControls(page) {
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done, {once: true}));
+  });
+}
+
+async function throttle(page, rate) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate});
+  return cdp;
+}
+
+// One cold load and one from the service worker, in a fresh context, at a CPU rate.
+async function navigation(browser, site, rate) {
+  const context = await browser.newContext(phone);
+  await context.addInitScript(watchFirstFrame, {picture: site.picture, font: site.font});
+  const page = await context.newPage();
+  const cdp = await throttle(page, rate);
+  try {
+    const cold = await firstFrame(page, site, site.url);
+    const core = await page.evaluate(() => performance.getEntriesByName('peekapair-core-start')[0]?.duration);
+    await workerControls(page);
+    const warm = await firstFrame(page, site, site.url);
+    return {cold, warm, core};
+  } finally {
+    await cdp.detach();
     await context.close();
   }
-  return {cold: median(cold), warm: median(warm)};
+}
+
+// The bytes of a first visit, until the service worker has kept what it keeps
+// (nothing more sent for a second and a half).
+async function firstVisitBytes(browser, site) {
+  site.sent = [];
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  try {
+    await page.goto(site.url);
+    await (site.bare ? page.waitForFunction(() => window.bareReady) : page.evaluate(() => window.peekapair.ready));
+    await workerControls(page);
+    for (let quiet = 0, count = -1; quiet < 15; ++quiet) {
+      if (site.sent.length !== count) { count = site.sent.length; quiet = 0; }
+      await page.waitForTimeout(100);
+    }
+  } finally {
+    await context.close();
+  }
+  const raw = site.sent.reduce((sum, s) => sum + s.bytes, 0);
+  const gz = site.sent.reduce((sum, s) => sum + sentGzipped(join(site.dir, s.file)), 0);
+  const counts = new Map();
+  for (const s of site.sent) counts.set(s.file, (counts.get(s.file) || 0) + 1);
+  return {raw, gz, requests: site.sent.length, twice: [...counts].filter(([, n]) => n > 1).map(([f]) => f)};
 }
 
 // One visit online: how long after the first frame the worker has kept every
 // voice of the language; then, the network off, how many of them decode.
-async function voicesAfterOneVisit(browser, url) {
+async function voicesAfterOneVisit(browser, {dir, url}) {
   const context = await browser.newContext(phone);
   try {
     const page = await context.newPage();
@@ -78,7 +190,7 @@ async function voicesAfterOneVisit(browser, url) {
     const kept = await page.evaluate(() => ({...window.peekapair.voices().kept,
       seconds: (performance.now() - performance.getEntriesByName('peekapair-first-frame')[0].startTime) / 1000}));
     await context.setOffline(true);
-    const names = readFileSync(join(site, 'voices', kept.language, 'voices.txt'), 'utf8').split('\n').filter(Boolean)
+    const names = readFileSync(join(dir, 'voices', kept.language, 'voices.txt'), 'utf8').split('\n').filter(Boolean)
       .map((line) => `voices/${kept.language}/${line.split('\t')[0]}.${kept.format}`);
     const playable = await page.evaluate(async (files) => {
       const decoder = new OfflineAudioContext(1, 1, 48000);
@@ -104,185 +216,188 @@ async function command(page, line) {
   return answer ? JSON.parse(answer) : null;
 }
 
-// Main-thread time per animation frame while 20 cards of level 100 are turning.
-// CPU seconds used so far by the browser's processes: it and all below it.
-function browserCpuSeconds(browserPid) {
-  if (!browserPid) return 0;
-  const stat = (pid) => readFileSync(`/proc/${pid}/stat`, 'utf8');
-  const fields = (pid) => stat(pid).slice(stat(pid).lastIndexOf(')') + 2).split(' ');
-  const parentOf = (pid) => Number(fields(pid)[1]);
-  let ticks = 0;
-  for (const pid of processIds()) {
-    try {
-      let p = pid, ours = false;
-      for (let hops = 0; p > 1 && hops < 8 && !ours; ++hops, p = parentOf(p)) ours = p === browserPid;
-      if (!ours) continue;
-      const f = fields(pid);
-      ticks += Number(f[11]) + Number(f[12]); // utime, stime
-    } catch {
-      // the process ended meanwhile
-    }
-  }
-  return ticks / 100; // USER_HZ
+const taskSeconds = async (cdp) =>
+  (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+
+// Whole on the canvas and inside its clip (the world below the bar).
+function inView(d) {
+  const [cx, cy, cw, ch] = d.clip || [d.x, d.y, Infinity, Infinity];
+  return Math.abs(d.x - cx) + d.width / 2 <= cw / 2 && Math.abs(d.y - cy) + d.height / 2 <= ch / 2;
 }
 
-async function cpuPerFrame(page, browserPid) {
+// Level 100 with twenty cards in view turned together, at a CPU rate: per
+// animation frame while they turn, its time, the main thread's time and the
+// cards turning in it (where the page tells; else counted once the frames are over).
+async function turningCards(page, cdp) {
   await command(page, 'start Level100');
-  await command(page, 'frames 2');
-  const board = (await command(page, 'objects')).objects.find((o) => /\/Level100Mode$/.test(o.path)).path;
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Performance.enable');
-  const taskSeconds = async () =>
-    (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  // Twenty of the cards in view (the board of level 100 opens zoomed in).
-  const inView = (await command(page, 'draw')).draw.map((d) => d.path)
-    .filter((path) => path && path.startsWith(board + '/Card')).slice(0, 20);
-  const flipTwenty = async () => {
-    for (const card of inView) await command(page, `call ${card}|CustomButton|FlipCard`);
-  };
-  const animationFrames = (count) => page.evaluate((n) => new Promise((done) => {
-    const next = (left) => (left ? requestAnimationFrame(() => next(left - 1)) : done());
-    next(n);
-  }), count);
-  let busy = 0, all = 0, frames = 0;
-  for (let round = 0; round < 8; ++round) {
-    await flipTwenty();
-    const before = await taskSeconds();
-    const allBefore = browserCpuSeconds(browserPid);
-    await animationFrames(12); // a turn to the face takes 15 frames
-    busy += (await taskSeconds()) - before;
-    all += browserCpuSeconds(browserPid) - allBefore;
-    frames += 12;
+  await command(page, 'seconds 3');
+  const state = await command(page, 'state');
+  const board = (await command(page, 'objects')).objects.find((o) => o.path.endsWith('/' + state.board.name)).path;
+  const cards = (await command(page, 'draw')).draw.filter((d) => d.path && d.path.startsWith(board + '/Card'))
+    .filter(inView).map((d) => d.path).slice(0, 20);
+  await page.waitForTimeout(500);
+  const rounds = [];
+  for (let round = 0; round < 5; ++round) {
+    const before = await taskSeconds(cdp);
+    const frames = await page.evaluate((cards) => new Promise((done) => {
+      for (const card of cards) window.peekapair.command(`call ${card}|CustomButton|FlipCard`);
+      const times = [], turning = [];
+      const start = performance.now();
+      const tells = () => window.peekapair.stats().drawing?.turning;
+      const next = () => {
+        times.push(performance.now());
+        turning.push(tells());
+        if (times.length < 10) return requestAnimationFrame(next);
+        const told = turning.some((t) => t !== undefined);
+        const atEnd = told ? null : JSON.parse(window.peekapair.command('draw')).draw
+          .filter((d) => d.kind === 'picture' && d.scaleX < 0.99).length;
+        done({msPerFrame: (times[times.length - 1] - start) / times.length, turning: told ? turning : [atEnd], told});
+      };
+      requestAnimationFrame(next);
+    }), cards);
+    frames.mainMs = ((await taskSeconds(cdp)) - before) * 1000 / 10;
+    rounds.push(frames);
     await command(page, 'seconds 2'); // every card at rest again
+    await page.waitForTimeout(300);
   }
-  // How many were turning in such a frame.
-  await flipTwenty();
-  let turning = 0;
-  for (let frame = 0; frame < 6; ++frame) {
-    await command(page, 'frames 1');
-    const drawn = (await command(page, 'draw')).draw;
-    turning = Math.max(turning, drawn.filter((d) => d.kind === 'picture' && d.scaleX < 0.99).length);
-  }
-  await cdp.detach();
-  return {msPerFrame: (busy * 1000) / frames, allMsPerFrame: (all * 1000) / frames, frames, turning};
+  const turning = rounds.flatMap((r) => r.turning);
+  return {msPerFrame: median(rounds.map((r) => r.msPerFrame)), mainMs: median(rounds.map((r) => r.mainMs)),
+    cards: cards.length, frames: turning.length, allTurning: turning.filter((t) => t >= cards.length).length,
+    turningLeast: Math.min(...turning), told: rounds[0].told};
 }
 
-function processIds() {
-  return new Set(readdirSync('/proc').filter((n) => /^\d+$/.test(n)).map(Number));
+// The main thread's time over three seconds of a still page (once what a level's
+// start sets off is over), a frame of 60 a second.
+async function stillMs(page, cdp) {
+  await page.waitForTimeout(3000);
+  const before = await taskSeconds(cdp), start = Date.now();
+  await page.waitForTimeout(3000);
+  return ((await taskSeconds(cdp)) - before) * 1000 / ((Date.now() - start) / 1000 * 60);
 }
 
-// Resident memory of the renderer processes that descend from the browser's own.
-function rendererResident(browserPid) {
-  const parentOf = (pid) => Number(/PPid:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]);
-  const descends = (pid) => {
-    for (let hops = 0; pid > 1 && hops < 8; ++hops, pid = parentOf(pid)) if (pid === browserPid) return true;
-    return false;
-  };
-  let total = 0;
-  for (const pid of processIds()) {
-    try {
-      if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer') || !descends(pid)) continue;
-      total += Number(/RssAnon:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) * 1024;
-    } catch {
-      // the process ended meanwhile
+async function boardFigures(browser, site) {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  try {
+    await page.goto(site.url);
+    if (site.bare) {
+      await page.waitForFunction(() => window.bareReady);
+      const still = await stillMs(page, cdp);
+      await cdp.send('Emulation.setCPUThrottlingRate', {rate: THROTTLED});
+      return {still, stillThrottled: await stillMs(page, cdp)};
     }
+    await page.evaluate(() => window.peekapair.ready);
+    await command(page, 'start Level100');
+    const still = await stillMs(page, cdp);
+    await cdp.send('Emulation.setCPUThrottlingRate', {rate: THROTTLED});
+    const stillThrottled = await stillMs(page, cdp);
+    const turning = await turningCards(page, cdp);
+    await cdp.send('Emulation.setCPUThrottlingRate', {rate: 1});
+    await cdp.send('HeapProfiler.collectGarbage');
+    const heap = await cdp.send('Runtime.getHeapUsage');
+    const stats = await page.evaluate(() => window.peekapair.stats());
+    return {still, stillThrottled, turning, memory: {jsHeap: heap.usedSize, ...stats}};
+  } finally {
+    await cdp.detach();
+    await context.close();
   }
-  return total;
 }
 
-async function memory(page, browserPid) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('HeapProfiler.collectGarbage');
-  const heap = await cdp.send('Runtime.getHeapUsage');
-  await cdp.detach();
-  const stats = await page.evaluate(() => window.peekapair.stats());
-  return {jsHeap: heap.usedSize, ...stats, renderer: rendererResident(browserPid)};
+// Apart from the first load: the voices, the speech module and the large pictures.
+const partOf = (file) => ['voices/', 'speech/', 'pictures/large/'].find((folder) => file.startsWith(folder)) || '';
+
+function transferSizes(dir) {
+  const all = filesUnder(dir).map((file) => ({file: relative(dir, file), raw: statSync(file).size, sent: sentGzipped(file)}))
+    .sort((a, b) => b.sent - a.sent);
+  const rows = all.filter((r) => !partOf(r.file));
+  const sum = (list) => list.reduce((total, r) => total + r.sent, 0);
+  const voices = new Map(); // "en opus" -> {files, sent}
+  for (const r of all.filter((r) => /^voices\/.+\.(opus|mp3)$/.test(r.file))) {
+    const key = `${r.file.split('/')[1]} ${r.file.split('.').pop()}`;
+    const v = voices.get(key) || {files: 0, sent: 0};
+    voices.set(key, {files: v.files + 1, sent: v.sent + r.sent});
+  }
+  return {rows, total: sum(rows), voices, speech: sum(all.filter((r) => partOf(r.file) === 'speech/')),
+          large: all.filter((r) => partOf(r.file) === 'pictures/large/'), site: sum(all)};
 }
 
-const isVoice = (file) => file.startsWith('voices/');
-const isSpeech = (file) => file.startsWith('speech/'); // loaded only to make a photo's name
-const isLarge = (file) => file.startsWith('pictures/large/');
-const {rows: allRows} = transferSizes();
-const rows = allRows.filter((r) => !isVoice(r.file) && !isSpeech(r.file) && !isLarge(r.file));
-const total = rows.reduce((sum, r) => sum + r.sent, 0);
-console.log('Transfer size, each file gzipped (-9) where that makes it smaller:');
-for (const r of rows) console.log(`  ${r.file.padEnd(28)} ${String(r.raw).padStart(9)} B raw ${String(r.sent).padStart(9)} B sent`);
-console.log(`  whole site, as the first load fetches it: ${mb(total)} (goal under 1.5 MB)`);
-const largeRows = allRows.filter((r) => isLarge(r.file));
-console.log(`  large pictures, each fetched as it is first shown large: ${largeRows.length} files, ` +
-  `${mb(largeRows.reduce((sum, r) => sum + r.sent, 0))}`);
-// The voices come apart from the first load: once the game is idle the worker
-// keeps those of the language in use, in the one format the browser plays
-// (Ogg Opus, else MP3).
-const voiceRows = allRows.filter((r) => isVoice(r.file) && /\.(opus|mp3)$/.test(r.file));
-const byLanguage = new Map(); // "en opus" -> {files, sent}
-for (const r of voiceRows) {
-  const key = `${r.file.split('/')[1]} ${r.file.split('.').pop()}`;
-  const sum = byLanguage.get(key) || {files: 0, sent: 0};
-  byLanguage.set(key, {files: sum.files + 1, sent: sum.sent + r.sent});
+const floor = bareSite(sites[0]);
+const all = [floor, ...sites.map(gameSite)];
+all.forEach((site, i) => { site.name = site.bare ? 'bare canvas' : `${basename(site.dir)} (${i})`; });
+for (const site of all) {
+  site.sent = [];
+  site.server = await startSite(site.dir, (file, bytes) => site.sent.push({file, bytes}));
+  site.url = site.server.url;
 }
-for (const [key, sum] of [...byLanguage].sort())
-  console.log(`  voices ${key}: ${sum.files} files, ${mb(sum.sent)} (${(sum.sent / sum.files / 1024).toFixed(1)} KB a name)`);
-const largest = (format) => Math.max(...[...byLanguage].filter(([k]) => k.endsWith(format)).map(([, s]) => s.sent));
-const sitesize = allRows.reduce((sum, r) => sum + r.sent, 0);
-console.log(`  all voices: ${mb(voiceRows.reduce((sum, r) => sum + r.sent, 0))} (Ogg Opus ` +
-  `${mb(voiceRows.filter((r) => r.file.endsWith('.opus')).reduce((sum, r) => sum + r.sent, 0))}, MP3 ` +
-  `${mb(voiceRows.filter((r) => r.file.endsWith('.mp3')).reduce((sum, r) => sum + r.sent, 0))}); the whole site on the ` +
-  `server ${mb(sitesize)}; a browser after one visit holds the first load and one language's voices: ` +
-  `${mb(total + largest('opus'))} with Ogg Opus, ${mb(total + largest('mp3'))} with MP3`);
-const speechRows = allRows.filter((r) => isSpeech(r.file));
-console.log(`  the speech module that says the family's photos' names (speech/, loaded only to make one): ` +
-  `${mb(speechRows.reduce((sum, r) => sum + r.sent, 0))} (${speechRows.map((r) => `${r.file} ${r.sent} B`).join(', ')})`);
-// The first frame needs the page, the core and the scene's own pictures; each
-// category's pictures come when it is first shown (the service worker still
-// keeps them all).
-const firstFrameBytes = rows.filter((r) => !/^pictures\/.*\.webp$/.test(r.file) || r.file === 'pictures/icons.webp')
-  .filter((r) => !/^icons\//.test(r.file)).reduce((sum, r) => sum + r.sent, 0);
-console.log(`  of which the first frame needs ${mb(firstFrameBytes)}`);
-
-const server = await startSite();
-const options = {
+const browser = await chromium.launch({
   executablePath: chromiumPath(),
   headless: true,
   args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'],
-};
-const launch = () => chromium.launch(options);
+});
 try {
-  const browser = await launch();
-  try {
-    const nav = await navigationTimes(browser, server.url);
-    console.log(`Navigation to the first drawn frame (median of ${loads}): ${nav.cold.toFixed(0)} ms with nothing cached, ` +
-      `${nav.warm.toFixed(0)} ms from the service worker's cache (goal under 300 ms)`);
-    const offline = await voicesAfterOneVisit(browser, server.url);
-    console.log(`Names offline after one visit: ${offline.kept} of the ${offline.of} ${offline.language} names kept ` +
-      `(${offline.format}) ${(offline.seconds).toFixed(1)} s after the first frame; offline, ` +
-      `${offline.playable} of them decode to sound`);
-  } finally {
-    await browser.close();
+  for (const site of all) site.nav = {1: {cold: [], warm: [], core: []}, [THROTTLED]: {cold: [], warm: [], core: []}};
+  for (let i = 0; i < loads; ++i) {
+    // Each load of each site in turn, starting with another site each time.
+    const order = all.map((_, k) => all[(k + i) % all.length]);
+    for (const rate of [1, THROTTLED]) {
+      for (const site of order) {
+        const {cold, warm, core} = await navigation(browser, site, rate);
+        site.nav[rate].cold.push(cold);
+        site.nav[rate].warm.push(warm);
+        if (core !== undefined) site.nav[rate].core.push(core);
+      }
+    }
   }
-
-  // A browser of its own, whose process is known, so that its renderer is this page's alone.
-  const server2 = await chromium.launchServer(options);
-  const second = await chromium.connect(server2.wsEndpoint());
-  try {
-    const context = await second.newContext(phone);
-    const page = await context.newPage();
-    await page.goto(server.url);
-    await page.evaluate(() => window.peekapair.ready);
-    const cpu = await cpuPerFrame(page, server2.process().pid);
-    console.log(`CPU per frame on level 100 with ${cpu.turning} cards turning: ${cpu.msPerFrame.toFixed(2)} ms ` +
-      `on the page's main thread, ${cpu.allMsPerFrame.toFixed(1)} ms in all the browser's processes together, ` +
-      `over ${cpu.frames} frames at 390x844, 3 device pixels each (goal under 4 ms)`);
-    const m = await memory(page, server2.process().pid);
-    console.log(`Memory on level 100: JS heap ${mb(m.jsHeap)}, WebAssembly ${mb(m.wasmMemory)}, ` +
-      `${m.picturePages} picture pages decoded ${mb(m.picturePixelBytes)}; together ` +
-      `${mb(m.jsHeap + m.wasmMemory + m.picturePixelBytes)} (goal under 64 MB); ` +
-      `the renderer process${"'"}s own resident memory (RssAnon) ${mb(m.renderer)}`);
-  } finally {
-    await second.close();
-    await server2.close();
-  }
+  for (const site of all) site.bytes = await firstVisitBytes(browser, site);
+  for (const site of all) site.board = await boardFigures(browser, site);
+  for (const site of all.filter((s) => !s.bare)) site.offline = await voicesAfterOneVisit(browser, site);
 } finally {
-  await server.close();
+  await browser.close();
+  for (const site of all) await site.server.close();
 }
+
+const column = (text) => String(text).padEnd(34);
+const row = (what, cell) => console.log(column(what) + all.map((site) => String(cell(site)).padEnd(26)).join(''));
+console.log(`Chromium headless, ${phone.viewport.width}x${phone.viewport.height} at ${phone.deviceScaleFactor} device ` +
+  `pixels, touch; medians of ${loads} loads of each, in turns`);
+row('', (site) => site.name);
+row('first frame with pictures, cold', (site) => ms(median(site.nav[1].cold)));
+row('... from the service worker', (site) => ms(median(site.nav[1].warm)));
+row(`... cold at ${THROTTLED}x CPU throttling`, (site) => ms(median(site.nav[THROTTLED].cold)));
+row(`... service worker at ${THROTTLED}x`, (site) => ms(median(site.nav[THROTTLED].warm)));
+const coreStart = (site, rate) => (site.nav[rate].core.length ? ms(median(site.nav[rate].core)) : '');
+row('the core\'s start (pap_start), cold', (site) => coreStart(site, 1));
+row(`... at ${THROTTLED}x`, (site) => coreStart(site, THROTTLED));
+row(`20 cards turning at ${THROTTLED}x: a frame`, (site) => site.board.turning
+  ? `${site.board.turning.msPerFrame.toFixed(1)} ms (${(1000 / site.board.turning.msPerFrame).toFixed(0)} fps)` : '');
+row('... main thread in a frame', (site) => site.board.turning ? `${site.board.turning.mainMs.toFixed(1)} ms` : '');
+// Where the page tells, every measured frame; else the cards turning once they are over.
+row('... frames with all of them turning', (site) => {
+  const t = site.board.turning;
+  if (!t) return '';
+  return t.told ? `${t.allTurning} of ${t.frames} (fewest ${t.turningLeast})` : `${t.turningLeast} at the end`;
+});
+row('still board, main thread a frame', (site) => `${site.board.still.toFixed(2)} ms`);
+row(`... at ${THROTTLED}x`, (site) => `${site.board.stillThrottled.toFixed(2)} ms`);
+row('first visit, bytes sent', (site) => `${mb(site.bytes.raw)} (${site.bytes.requests} files)`);
+row('... as a host that gzips sends', (site) => mb(site.bytes.gz));
+row('... files sent twice', (site) => site.bytes.twice.length ? site.bytes.twice.join(' ') : 'none');
+for (const site of all.filter((s) => !s.bare)) {
+  const m = site.board.memory;
+  console.log(`${site.name}: memory on level 100: JS heap ${mb(m.jsHeap)}, WebAssembly ${mb(m.wasmMemory)}, ` +
+    `${m.picturePages} picture pages decoded ${mb(m.picturePixelBytes)}; the whole site gzipped ` +
+    `${mb(transferSizes(site.dir).total)} (the voices, the speech module and the large pictures apart)`);
+  const sizes = transferSizes(site.dir);
+  for (const [key, v] of [...sizes.voices].sort())
+    console.log(`  voices ${key}: ${v.files} files, ${mb(v.sent)} (${(v.sent / v.files / 1024).toFixed(1)} KB a name)`);
+  console.log(`  the speech module (speech/, loaded only to make a photo's name): ${mb(sizes.speech)}; ` +
+    `large pictures, each fetched as it is first shown large: ${sizes.large.length} files, ` +
+    `${mb(sizes.large.reduce((sum, r) => sum + r.sent, 0))}; the whole site on the server ${mb(sizes.site)}`);
+  const offline = site.offline;
+  console.log(`  names offline after one visit: ${offline.kept} of the ${offline.of} ${offline.language} names kept ` +
+    `(${offline.format}) ${offline.seconds.toFixed(1)} s after the first frame; offline, ${offline.playable} of them decode to sound`);
+}
+rmSync(floor.dir, {recursive: true, force: true});

@@ -79,6 +79,10 @@ public:
     virtual std::shared_ptr<RewardBasedVideoAd> RewardBasedVideo() = 0;
     // Advances loading and delivers due events; nowSeconds is the engine clock.
     virtual void Update(double nowSeconds) = 0;
+    // When, on the engine clock, the network next changes something by itself (a
+    // load that completes, an event to deliver); none while nothing is under way.
+    // A frontend that rests while nothing moves wakes for it.
+    virtual std::optional<double> nextChangeAt() const { return std::nullopt; }
 
     // The canvas the overlay is drawn on, in its pixels; the engine tells it when it changes.
     virtual void setCanvasSize(Vec2) {}

@@ -165,6 +165,11 @@ public:
     void invoke(Component& component, std::string methodName, double seconds);
     void startSequence(Component& component, Sequence steps);
     std::size_t pendingCalls() const { return queue_.size(); }
+    // The frame in which the next delayed call or sequence step is due; none while none waits.
+    std::optional<long long> nextDueFrame() const {
+        if (queue_.empty()) return std::nullopt;
+        return queue_.begin()->first.first;
+    }
     // Whether the method of component now running was reached by its delayed call
     // (rather than by a click, a script or another method).
     bool inDelayedCall(const Component& component, std::string_view method) const {

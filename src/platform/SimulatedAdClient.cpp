@@ -133,6 +133,13 @@ void SimulatedAdClient::destroyBanner(const std::shared_ptr<Ad>& ad) {
     if (banner_ == ad) banner_.reset();
 }
 
+std::optional<double> SimulatedAdClient::nextChangeAt() const {
+    if (!failedToDeliver_.empty() || !closedToDeliver_.empty()) return now_;
+    std::optional<double> next;
+    for (const auto& ad : loading_) next = std::min(next.value_or(ad->readyAt), ad->readyAt);
+    return next;
+}
+
 void SimulatedAdClient::Update(double nowSeconds) {
     now_ = nowSeconds;
     std::vector<std::shared_ptr<Ad>> done;

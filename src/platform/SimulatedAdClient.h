@@ -35,6 +35,7 @@ public:
     std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) override;
     std::shared_ptr<RewardBasedVideoAd> RewardBasedVideo() override;
     void Update(double nowSeconds) override;
+    std::optional<double> nextChangeAt() const override;
 
     void setCanvasSize(Vec2 canvas) override { canvas_ = canvas; }
     AdOverlayState overlay() const override;

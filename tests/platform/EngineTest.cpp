@@ -113,6 +113,20 @@ TEST_F(EngineTest, DelayedCallsRunByNameAtTheirFrameAfterTicks) {
     EXPECT_EQ(journal, (std::vector<std::string>{"p:update", "p:ping@43"}));
 }
 
+// A frontend that rests while nothing moves wakes in the frame the next call is due.
+TEST_F(EngineTest, TheNextDueFrameIsTheEarliestCallOrSequenceStepWaiting) {
+    auto& p = probe(world.engine.createRoot("o"), "p");
+    world.frames(1);
+    EXPECT_EQ(world.engine.nextDueFrame(), std::nullopt);
+    p.Invoke("Ping", 0.5); // at frame 1: due at 31
+    p.Invoke("Echo", 0.2); // due at 13
+    EXPECT_EQ(world.engine.nextDueFrame(), 13);
+    world.frames(12);
+    EXPECT_EQ(world.engine.nextDueFrame(), 31) << "the call that ran is no longer waiting";
+    world.frames(18);
+    EXPECT_EQ(world.engine.nextDueFrame(), std::nullopt);
+}
+
 TEST_F(EngineTest, DelayedCallsDueInTheSameFrameRunInTheOrderTheyWereScheduled) {
     // Scheduled in an order that is neither the scene's nor its reverse, and at
     // different frames with different delays that all end at frame 30.

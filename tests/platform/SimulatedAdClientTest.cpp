@@ -21,6 +21,26 @@ TEST(SimulatedAdClient, AnInterstitialLoadsAfterTheLoadTime) {
     EXPECT_TRUE(client.latestLoaded());
 }
 
+// A frontend that rests while nothing moves wakes when the network changes something by itself.
+TEST(SimulatedAdClient, ItTellsWhenItNextChangesSomethingByItself) {
+    SimulatedAdClient client(adSettings(1.0, 2.0), 1);
+    client.Update(10.0);
+    EXPECT_EQ(client.nextChangeAt(), std::nullopt) << "nothing under way";
+    auto banner = client.CreateBanner("unit", AdSize::Banner, AdPosition::Bottom);
+    auto ad = client.CreateInterstitial("unit");
+    banner->LoadAd({});
+    client.Update(11.0);
+    ad->LoadAd({});
+    EXPECT_EQ(client.nextChangeAt(), 12.0) << "the banner's load completes first";
+    client.Update(12.0);
+    EXPECT_EQ(client.nextChangeAt(), 13.0);
+    client.Update(13.0);
+    EXPECT_EQ(client.nextChangeAt(), std::nullopt);
+    ad->Show();
+    EXPECT_TRUE(client.closeShowing());
+    EXPECT_EQ(client.nextChangeAt(), 13.0) << "its closed event waits for the next update";
+}
+
 TEST(SimulatedAdClient, EachRequestIsIndependentAndLatestMeansTheLastCreated) {
     SimulatedAdClient client(adSettings(1.0, 1.0), 1);
     auto first = client.CreateInterstitial("unit");

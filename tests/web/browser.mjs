@@ -49,9 +49,10 @@ export async function startBrowser(device = phone) {
   };
 }
 
-// The site on a free port of 127.0.0.1; close() stops it.
-export async function startSite() {
-  const server = await serve(siteDir, 0);
+// The site on a free port of 127.0.0.1; close() stops it. served(path, bytes,
+// request) hears of each file sent.
+export async function startSite(dir = siteDir, served = null) {
+  const server = await serve(dir, 0, served);
   return {server, url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((done) => {
     server.closeAllConnections?.();
     server.close(done);

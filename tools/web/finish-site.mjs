@@ -1,14 +1,17 @@
 // Lays out the browser build's site: copies the page's own files next to the
 // core and the pictures, and writes the service worker with the list of every
-// file it keeps on the first load and a version made from the contents of all
-// of them, so that a new build replaces the cache of the old one. The voices
-// (voices/<language>/) are left out of that list: thirteen languages in two
-// formats would be many times the first load. The worker is given their names
-// instead, by language, and fetches those of the language in use, in the one
-// format the page plays, once the game has started. Every name a language lists
-// (voices.txt) must have its file in every format, else the site is not laid out.
-// So are the large pictures (pictures/large/), kept as they are first shown:
-// they are more than the rest of the site, and most players open few of them.
+// file it keeps on the first load, each with the hash of its contents (the
+// worker takes the copy the page has just fetched only when it is this build's),
+// and a version made from the contents of all of them, so that a new build
+// replaces the cache of the old one. The voices (voices/<language>/) are left
+// out of that list: thirteen languages in two formats would be many times the
+// first load. The worker is given their names instead, by language, and fetches
+// those of the language in use, in the one format the page plays, once the game
+// has started. Every name a language lists (voices.txt) must have its file in
+// every format, else the site is not laid out. So are the speech module
+// (speech/), loaded only to make a photo's name, and the large pictures
+// (pictures/large/), kept as they are first shown: they are more than the rest
+// of the site, and most players open few of them.
 //   node tools/web/finish-site.mjs SITE_SOURCE_DIR SITE_DIR
 import {createHash} from 'node:crypto';
 import {copyFileSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
@@ -68,14 +71,19 @@ function voiceNames() {
   return names;
 }
 
+// The hashes as a request's integrity has them. The page itself is kept as './',
+// the address it is opened at, and the worker keeps that copy as index.html too.
+const kept = files.filter((file) => !notOfTheFirstLoad(file) && file !== 'index.html');
+const integrityOf = (file) => 'sha256-' + createHash('sha256').update(readFileSync(join(site, file))).digest('base64');
+const hashes = Object.fromEntries([['./', integrityOf('index.html')], ...kept.map((file) => [file, integrityOf(file)])]);
 const worker = readFileSync(join(source, 'sw.js'), 'utf8')
   .replace('@VERSION@', version)
-  .replace('@FILES@', JSON.stringify(['./', ...files.filter((file) => !notOfTheFirstLoad(file))]))
+  .replace('@FILES@', JSON.stringify(['./', ...kept]))
+  .replace('@HASHES@', JSON.stringify(hashes))
   .replace('@VOICE_FORMATS@', JSON.stringify(VOICE_FORMATS))
   .replace('@VOICES@', JSON.stringify(voiceNames()));
 writeFileSync(join(site, 'sw.js'), worker);
 const voices = files.filter(saidWhenFirstPlayed).length, larges = files.filter(shownWhenFirstOpened).length;
-const later = files.filter(notOfTheFirstLoad).length;
-console.log(`finish-site: ${files.length + 1 - later} files kept on the first load, ${voices} voice files, ` +
+console.log(`finish-site: ${kept.length + 1} files kept on the first load, ${voices} voice files, ` +
   `${larges} large pictures, ` +
   `version ${version}`);

@@ -3,7 +3,7 @@
 // Only files inside the site are served; nothing is listed.
 import {createReadStream, statSync} from 'node:fs';
 import {createServer} from 'node:http';
-import {extname, join, normalize, resolve, sep} from 'node:path';
+import {extname, join, normalize, relative, resolve, sep} from 'node:path';
 import {pathToFileURL} from 'node:url';
 
 const TYPES = {
@@ -41,7 +41,9 @@ export function fileFor(root, urlPath) {
 }
 
 // Starts serving root; resolves to the server once it listens (port 0: any free one).
-export function serve(root, port = 0) {
+// served(path, bytes, request), when given, hears of each file as it is sent,
+// for the tests and the figures that count what a visit costs.
+export function serve(root, port = 0, served = null) {
   root = resolve(root);
   const server = createServer((request, response) => {
     const file = request.method === 'GET' || request.method === 'HEAD' ? fileFor(root, request.url) : null;
@@ -54,8 +56,12 @@ export function serve(root, port = 0) {
       'Content-Length': statSync(file).size,
       'Cache-Control': 'no-cache',
     });
-    if (request.method === 'HEAD') response.end();
-    else createReadStream(file).pipe(response);
+    if (request.method === 'HEAD') {
+      response.end();
+      return;
+    }
+    createReadStream(file).pipe(response);
+    if (served) response.on('finish', () => served(relative(root, file).split(sep).join('/'), statSync(file).size, request));
   });
   return new Promise((done, fail) => {
     server.once('error', fail);

@@ -62,6 +62,11 @@ EMSCRIPTEN_KEEPALIVE int pap_step(int frames) {
     return game->step(frames) ? 1 : 0;
 }
 
+// How many frames the game may rest without a step (-1: until the page wakes it).
+EMSCRIPTEN_KEEPALIVE int pap_rest_frames() {
+    return game->restFrames();
+}
+
 // The page's shape: portrait (1) when its window is taller than wide, else landscape (0).
 EMSCRIPTEN_KEEPALIVE void pap_set_canvas_shape(int portrait) {
     game->setCanvasShape(portrait ? CanvasShape::Portrait : CanvasShape::Landscape);

@@ -9,6 +9,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <sstream>
@@ -88,6 +89,7 @@ enum Field {
     ClipTop,
     ClipWidth,
     ClipHeight,
+    ObjectField, // the scene object it shows (DrawItem::object), for the page to tell what changed
     FieldCount
 };
 static_assert(FieldCount == WebGame::floatsPerItem);
@@ -135,6 +137,7 @@ void WebGame::startSession() {
         photoIndex_[photos()[i].square.get()] = static_cast<int>(i);
     input_ = FrameInputCollector();
     drawnOnce_ = false;
+    framesUnchanged_ = 0;
     pack();
 }
 
@@ -218,7 +221,23 @@ bool WebGame::step(int frames) {
     const bool changed = !drawnOnce_ || list_.signature != drawnSignature_ || list_.animating;
     drawnOnce_ = true;
     drawnSignature_ = list_.signature;
+    framesUnchanged_ = changed ? 0 : framesUnchanged_ + frames;
     return changed;
+}
+
+int WebGame::restFrames() const {
+    // A few still frames first: what became active starts and may yet change the picture.
+    constexpr int framesBeforeRest = 10;
+    const Engine& engine = session_->engine();
+    if (framesUnchanged_ < framesBeforeRest || list_.animating || input_.busy() || engine.quitRequested())
+        return 0;
+    std::optional<long long> next = engine.nextDueFrame();
+    if (const auto ad = engine.ads().nextChangeAt()) {
+        const auto adFrame = static_cast<long long>(std::ceil(*ad * Engine::framesPerSecond - 1e-6));
+        next = std::min(next.value_or(adFrame), adFrame);
+    }
+    if (!next) return restUntilWoken;
+    return static_cast<int>(std::clamp<long long>(*next - engine.frame(), 0, restMostFrames));
 }
 
 void WebGame::pack() {
@@ -248,6 +267,7 @@ void WebGame::packItem(const DrawItem& item, float* out) {
     out[CoversWindow] = item.coversWindow ? 1.f : 0.f;
     out[Boxed] = item.boxed() ? 1.f : 0.f;
     out[LineWidth] = item.lineWidth;
+    out[ObjectField] = static_cast<float>(item.object);
     if (item.clip) {
         out[ClipLeft] = item.clip->centre.x - item.clip->size.x / 2;
         out[ClipTop] = item.clip->centre.y - item.clip->size.y / 2;
@@ -285,6 +305,7 @@ std::string WebGame::command(const std::string& line) {
     std::ostringstream out;
     CommandRunner runner(*commands_, out);
     runner.execute(line);
+    framesUnchanged_ = 0; // a command may have set off what only later frames show
     pack();
     std::string answer = out.str();
     while (!answer.empty() && answer.back() == '\n') answer.pop_back();
@@ -294,6 +315,7 @@ std::string WebGame::command(const std::string& line) {
 void WebGame::setCanvasShape(CanvasShape shape) {
     shape_ = shape;
     session_->engine().setCanvasShape(shape);
+    framesUnchanged_ = 0; // the components heard of it, and may move
     pack();
 }
 

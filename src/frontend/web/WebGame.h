@@ -48,7 +48,7 @@ struct WebGameOptions {
 class WebGame {
 public:
     // The draw list packed for the page, per item.
-    static constexpr int floatsPerItem = 33;
+    static constexpr int floatsPerItem = 34;
     // A photo's "page" in a packed item: photoPage - its index in photos().
     static constexpr int photoPage = -3;
 
@@ -58,6 +58,14 @@ public:
     // Runs n logic frames with the input gathered since the last ones. Returns
     // whether the picture changed (or moves by itself) and needs drawing.
     bool step(int frames);
+    // restFrames while nothing is due: the game rests until the page is woken.
+    static constexpr int restUntilWoken = -1;
+    static constexpr int restMostFrames = 120;
+    // How many frames the game may go without a step: none while anything moves,
+    // a finger or key is held or the picture changed lately; else as many as
+    // pass before the next delayed call or advertising event is due (at most
+    // restMostFrames, so that the frames run at the wake stay few).
+    int restFrames() const;
     // The draw list of the scene now, packed (see the page's drawing code for the layout).
     const std::vector<float>& packedDrawList() const { return packed_; }
     const std::string& text(std::size_t index) const { return texts_.at(index); }
@@ -126,6 +134,7 @@ private:
     std::vector<std::string> texts_;
     std::uint64_t drawnSignature_ = 0;
     bool drawnOnce_ = false;
+    int framesUnchanged_ = 0;
 };
 
 } // namespace pap

@@ -20,7 +20,7 @@
     kind: 0, x: 1, y: 2, width: 3, height: 4, scaleX: 5, angle: 6, tint: 7, radius: 11,
     page: 12, cellX: 13, cellY: 14, cellWidth: 15, cellHeight: 16, pictureScale: 17,
     background: 18, fontSize: 22, wrapWidth: 23, text: 24, shape: 25, coversWindow: 26, boxed: 27,
-    lineWidth: 28, clip: 29,
+    lineWidth: 28, clip: 29, object: 33,
   };
   const KIND = {picture: 0, rect: 1, text: 2, particle: 3, ring: 4};
 
@@ -35,12 +35,13 @@
 
   let core = null;      // the WebAssembly module, once started
   let atlas = null;     // the picture atlas's index
-  const pages = [];     // the atlas's pages: {image, loading}
+  const pages = [];     // the atlas's pages: {image, ready, failed, settled}
   const larges = new Map(); // the large pictures loaded or loading, by file: {image, ready}
   let largeFiles = null;    // each atlas cell's large picture, by "page:x:y" (from the index)
   const tinted = new Map(); // pictures drawn in a tint colour other than white
   let layout = null;    // where the canvas lies on the page
-  let redraw = true;
+  let fullRedraw = true; // the whole canvas is drawn at the next frame
+  let dirty = false;     // the draw list changed: what differs is drawn at the next frame
   let lastTime = null;
   let pending = 0;      // milliseconds of game time not yet run
 
@@ -96,7 +97,8 @@
     canvas.style.height = (bottom - top) / dpr + 'px';
     canvas.width = right - left;
     canvas.height = bottom - top;
-    redraw = true;
+    fullRedraw = true;
+    wake();
   }
 
   function toPage(x, y) {
@@ -117,6 +119,7 @@
 
   function onPointerDown(event) {
     event.preventDefault();
+    wake();
     startAudio();
     if (event.pointerType === 'mouse' && event.button !== 0) return;
     canvas.setPointerCapture?.(event.pointerId);
@@ -126,6 +129,7 @@
 
   function onPointerMove(event) {
     event.preventDefault();
+    wake();
     const events = event.getCoalescedEvents ? event.getCoalescedEvents() : [];
     const last = events.length ? events[events.length - 1] : event;
     const p = pointerAt(last);
@@ -134,15 +138,20 @@
 
   function onPointerUp(event) {
     event.preventDefault();
+    wake();
     if (event.pointerType === 'mouse' && event.button !== 0) return;
     const p = pointerAt(event);
     core._pap_pointer_up(isFinger(event), event.pointerId, p.x, p.y);
   }
 
-  function onPointerCancel(event) { core._pap_pointer_cancel(event.pointerId); }
+  function onPointerCancel(event) {
+    wake();
+    core._pap_pointer_cancel(event.pointerId);
+  }
 
   function onWheel(event) {
     event.preventDefault();
+    wake();
     // Notches of a wheel: up (away from the player) is positive, as in the window.
     const perNotch = event.deltaMode === WheelEvent.DOM_DELTA_LINE ? 3 : event.deltaMode === 0 ? 100 : 1;
     core._pap_wheel(-event.deltaY / perNotch);
@@ -155,6 +164,7 @@
     const key = KEYS[event.key];
     if (key === undefined) return;
     event.preventDefault();
+    wake();
     core._pap_key(key, event.type === 'keydown' ? 1 : 0, event.repeat ? 1 : 0);
   }
 
@@ -464,16 +474,30 @@
 
   // ---- Pictures: the atlas's pages, each loaded the first time it is drawn ----
 
+  // The first page holds the scene's own pictures, which the menus of the first
+  // screen use: it is asked for while the core loads.
+  const FIRST_SCREEN_PAGE = 0;
+
   function pageImage(index) {
-    let page = pages[index];
-    if (page) return page.ready ? page.image : null;
+    const page = pages[index] || loadPage(index);
+    return page.ready ? page.image : null;
+  }
+
+  // A page of pictures, decoded before it is first drawn; settled resolves once
+  // it is ready to draw or has failed.
+  function loadPage(index) {
     const info = atlas.pages[index];
-    page = pages[index] = {image: new Image(), ready: false};
-    page.image.decoding = 'async';
-    page.image.onload = () => { page.ready = true; redraw = true; };
-    page.image.onerror = () => console.warn('peekapair: the pictures ' + info.name + ' cannot be loaded');
+    const page = pages[index] = {image: new Image(), ready: false};
     page.image.src = 'pictures/' + info.name + '.webp';
-    return null;
+    page.settled = page.image.decode().then(() => {
+      page.ready = true;
+      fullRedraw = true;
+      wake();
+    }, () => {
+      page.failed = true;
+      console.warn('peekapair: the pictures ' + info.name + ' cannot be loaded');
+    });
+    return page;
   }
 
   // ---- Large pictures: a picture shown larger than its cell holds sharply ----
@@ -506,7 +530,7 @@
       large = {image: new Image(), ready: false};
       larges.set(file, large);
       large.image.decoding = 'async';
-      large.image.onload = () => { large.ready = true; redraw = true; };
+      large.image.onload = () => { large.ready = true; fullRedraw = true; wake(); };
       large.image.onerror = () => console.warn('peekapair: the large picture pictures/' + file +
         ' cannot be loaded; its atlas cell is shown enlarged');
       large.image.src = 'pictures/' + file;
@@ -888,7 +912,8 @@
     photoImages.clear();
     tiles.clear();
     tinted.clear();
-    redraw = true;
+    fullRedraw = true;
+    wake();
   }
 
   // The centred square of a decoded picture of width x height, scaled to the core's square.
@@ -1084,7 +1109,7 @@
       ctx.drawImage(tile, -w / 2, -h / 2, w, h);
     } else {
       paintPicture(ctx, image, d, o, w, h, large);
-      redraw = true; // its tile comes in a later frame
+      fullRedraw = true; // its tile comes in a later frame
     }
     ctx.restore();
   }
@@ -1104,26 +1129,43 @@
     return lines;
   }
 
-  function drawText(d, o) {
-    const text = core.UTF8ToString(core._pap_draw_text(d[o + F.text]));
+  // A label's lines and the box they take, in canvas pixels before its fit;
+  // kept, since a label is measured again only when it changes.
+  const textLayouts = new Map();
+  const MAX_TEXT_LAYOUTS = 400;
+
+  function textLayout(d, o, text) {
     const size = Math.max(4, d[o + F.fontSize]);
-    if (!text || d[o + F.tint + 3] <= 0) return;
+    const key = `${size}|${d[o + F.wrapWidth]}|${d[o + F.boxed]}|${d[o + F.width]}|${d[o + F.height]}|${text}`;
+    let laid = textLayouts.get(key);
+    if (laid) return laid;
     ctx.save();
-    placeItem(d, o);
     ctx.font = `${size}px ${FONT}, sans-serif`;
     const lines = wrapLines(text, d[o + F.wrapWidth]);
     const lineHeight = size * 1.2;
     const width = Math.max(...lines.map((l) => ctx.measureText(l).width), 1);
+    ctx.restore();
     const height = lines.length * lineHeight;
     // Text that does not fit its box is made smaller rather than cut.
-    if (d[o + F.boxed]) {
-      const fit = Math.min(1, d[o + F.width] / width, d[o + F.height] * 1.25 / height);
-      ctx.scale(fit, fit);
-    }
+    const fit = d[o + F.boxed] ? Math.min(1, d[o + F.width] / width, d[o + F.height] * 1.25 / height) : 1;
+    laid = {size, lines, lineHeight, width, height, fit};
+    if (textLayouts.size >= MAX_TEXT_LAYOUTS) textLayouts.clear();
+    textLayouts.set(key, laid);
+    return laid;
+  }
+
+  function drawText(d, o, text) {
+    if (!text || d[o + F.tint + 3] <= 0) return;
+    const laid = textLayout(d, o, text);
+    ctx.save();
+    placeItem(d, o);
+    ctx.font = `${laid.size}px ${FONT}, sans-serif`;
+    ctx.scale(laid.fit, laid.fit);
     ctx.fillStyle = colour(d, o + F.tint, 1);
     ctx.textAlign = 'center';
     ctx.textBaseline = 'middle';
-    lines.forEach((line, i) => ctx.fillText(line, 0, (i - (lines.length - 1) / 2) * lineHeight));
+    const lines = laid.lines;
+    lines.forEach((line, i) => ctx.fillText(line, 0, (i - (lines.length - 1) / 2) * laid.lineHeight));
     ctx.restore();
   }
 
@@ -1161,14 +1203,14 @@
   }
 
   // Draws an item, cut off at its clip rectangle if it has one (the world below the bar).
-  function drawItem(d, o) {
+  function drawItem(d, o, text) {
     const clipWidth = d[o + F.clip + 2];
-    if (!(clipWidth > 0)) return drawers[d[o + F.kind]](d, o);
+    if (!(clipWidth > 0)) return drawers[d[o + F.kind]](d, o, text);
     ctx.save();
     ctx.beginPath();
     ctx.rect(d[o + F.clip], d[o + F.clip + 1], clipWidth, d[o + F.clip + 3]);
     ctx.clip();
-    drawers[d[o + F.kind]](d, o);
+    drawers[d[o + F.kind]](d, o, text);
     ctx.restore();
   }
 
@@ -1182,13 +1224,150 @@
   let coverColour = null; // what covers the whole window in this frame, if anything
   let barsColour = null;
 
-  function draw() {
-    const dpr = layout.dpr, origin = layout.device;
+  // The core's draw list as it stands: its floats (a copy, which outlives the
+  // core's memory growing) and each item's text.
+  function currentList() {
     const count = core._pap_draw_count();
     const per = core._pap_floats_per_item();
     const first = core._pap_draw_items() >> 2;
-    const d = core.HEAPF32.subarray(first, first + count * per);
-    tilesMade = 0;
+    const floats = core.HEAPF32.slice(first, first + count * per);
+    const texts = new Array(count);
+    let cover = false;
+    for (let i = 0, o = 0; i < count; ++i, o += per) {
+      texts[i] = floats[o + F.kind] === KIND.text ? core.UTF8ToString(core._pap_draw_text(floats[o + F.text])) : '';
+      if (floats[o + F.coversWindow]) cover = true;
+    }
+    return {floats, texts, count, per, cover, bounds: new Array(count)};
+  }
+
+  // ---- Drawing only what changed ----
+
+  // The frame drawn last: a new one whose items differ from it in a few places
+  // is drawn again only there (the rectangles those items took before and take
+  // now, in device pixels), with everything that lies across them, in order.
+  let drawn = null;
+  const DAMAGE_MARGIN = 2;          // device pixels: the soft edges of what is drawn
+  const MOST_DAMAGE_RECTS = 48;     // more, or more than this share of the canvas: all of it is drawn
+  const MOST_DAMAGE_SHARE = 0.6;
+  const drawing = {steps: 0, whole: 0, partial: 0, itemsDrawn: 0, turning: 0}; // for stats()
+
+  // Where an item lies on the canvas in device pixels [left, top, right, bottom],
+  // a little larger than what it paints; null when that is nothing.
+  function boundsOf(d, o, text) {
+    const kind = d[o + F.kind];
+    if (kind === KIND.rect && d[o + F.coversWindow]) return [0, 0, canvas.width, canvas.height];
+    let w = d[o + F.width], h = d[o + F.height], angle = d[o + F.angle] * Math.PI / 180, extra = 0;
+    if (kind === KIND.picture || kind === KIND.rect) {
+      w *= d[o + F.scaleX];
+    } else if (kind === KIND.ring) {
+      angle = 0;
+    } else if (kind === KIND.particle) {
+      if (d[o + F.shape] === 0) { h = w; angle = 0; }
+    } else if (kind === KIND.text) {
+      if (!text) return null;
+      const laid = textLayout(d, o, text);
+      w = laid.width * laid.fit * d[o + F.scaleX];
+      h = laid.height * laid.fit;
+      extra = laid.size * laid.fit * 0.4; // what a letter reaches past its line
+    }
+    const cos = Math.abs(Math.cos(angle)), sin = Math.abs(Math.sin(angle));
+    const hx = (w * cos + h * sin) / 2 + extra, hy = (w * sin + h * cos) / 2 + extra;
+    let left = d[o + F.x] - hx, top = d[o + F.y] - hy, right = d[o + F.x] + hx, bottom = d[o + F.y] + hy;
+    const clipWidth = d[o + F.clip + 2];
+    if (clipWidth > 0) {
+      left = Math.max(left, d[o + F.clip]);
+      top = Math.max(top, d[o + F.clip + 1]);
+      right = Math.min(right, d[o + F.clip] + clipWidth);
+      bottom = Math.min(bottom, d[o + F.clip + 1] + d[o + F.clip + 3]);
+    }
+    const s = layout.scale * layout.dpr;
+    const ox = layout.left * layout.dpr - layout.device.left, oy = layout.top * layout.dpr - layout.device.top;
+    const b = [Math.max(0, Math.floor(left * s + ox) - DAMAGE_MARGIN), Math.max(0, Math.floor(top * s + oy) - DAMAGE_MARGIN),
+      Math.min(canvas.width, Math.ceil(right * s + ox) + DAMAGE_MARGIN),
+      Math.min(canvas.height, Math.ceil(bottom * s + oy) + DAMAGE_MARGIN)];
+    return b[0] < b[2] && b[1] < b[3] ? b : null;
+  }
+
+  // Whether item o of the list now is drawn as item p of the frame drawn last.
+  function sameItem(now, o, text, before, p, beforeText) {
+    const a = now.floats, b = before.floats;
+    for (let f = 0; f < now.per; ++f) if (f !== F.text && a[o + f] !== b[p + f]) return false;
+    return text === beforeText;
+  }
+
+  function sameKey(now, o, before, p) {
+    return now.floats[o + F.object] === before.floats[p + F.object] && now.floats[o + F.kind] === before.floats[p + F.kind];
+  }
+
+  // The rectangles to draw again for the list now, its items' bounds filled in
+  // on the way; null when all of it is to be drawn (an item drawn in another
+  // order than before, a covering advertisement, or most of the canvas changed).
+  function damageSince(before, now) {
+    if (now.cover || before.cover || now.per !== before.per) return null;
+    const rects = [];
+    // What an item took before and takes now, as one rectangle: a card turning
+    // narrows within itself.
+    const changed = (i, j) => {
+      const was = before.bounds[j];
+      const is = now.bounds[i] = boundsOf(now.floats, i * now.per, now.texts[i]);
+      if (was && is) rects.push(union(was, is));
+      else if (was || is) rects.push(was || is);
+    };
+    const matchAt = (i, j) => {
+      if (sameItem(now, i * now.per, now.texts[i], before, j * before.per, before.texts[j])) now.bounds[i] = before.bounds[j];
+      else changed(i, j);
+    };
+    let inStep = now.count === before.count;
+    for (let i = 0; inStep && i < now.count; ++i) inStep = sameKey(now, i * now.per, before, i * before.per);
+    if (inStep) {
+      for (let i = 0; i < now.count; ++i) matchAt(i, i);
+    } else if (!matchByKey(before, now, rects, matchAt)) {
+      return null;
+    }
+    if (rects.length > MOST_DAMAGE_RECTS) return null;
+    const area = rects.reduce((sum, r) => sum + (r[2] - r[0]) * (r[3] - r[1]), 0);
+    return area > MOST_DAMAGE_SHARE * canvas.width * canvas.height ? null : rects;
+  }
+
+  // Items come and go (a match's stars, a panel shown): each is matched with the
+  // one of the same object, kind and place among them drawn before; false when
+  // those drawn both times are not in the same order.
+  function matchByKey(before, now, rects, matchAt) {
+    const keyOf = (list, i, seen) => {
+      const key = list.floats[i * list.per + F.object] * 8 + list.floats[i * list.per + F.kind];
+      const n = seen.get(key) || 0;
+      seen.set(key, n + 1);
+      return key + ':' + n;
+    };
+    const earlier = new Map(), seenBefore = new Map(), seenNow = new Map();
+    for (let j = 0; j < before.count; ++j) earlier.set(keyOf(before, j, seenBefore), j);
+    const matched = new Uint8Array(before.count);
+    let last = -1;
+    for (let i = 0; i < now.count; ++i) {
+      const j = earlier.get(keyOf(now, i, seenNow));
+      if (j === undefined) {
+        now.bounds[i] = boundsOf(now.floats, i * now.per, now.texts[i]);
+        if (now.bounds[i]) rects.push(now.bounds[i]);
+        continue;
+      }
+      if (j < last) return false;
+      last = j;
+      matched[j] = 1;
+      matchAt(i, j);
+    }
+    for (let j = 0; j < before.count; ++j) if (!matched[j] && before.bounds[j]) rects.push(before.bounds[j]);
+    return true;
+  }
+
+  const union = (a, b) => [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
+  const overlaps = (a, b) => a && a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+
+  // Paints the list's items (those for which wanted says so) on the canvas, in order.
+  function paint(list, wanted) {
+    const dpr = layout.dpr, origin = layout.device;
+    // The first frame paints its pictures straight on: making their tiles (in
+    // the frames after it) would hold it up.
+    tilesMade = firstFrameMarked ? 0 : TILES_PER_FRAME;
     coverColour = null;
     ctx.save();
     const s = layout.scale * dpr;
@@ -1197,40 +1376,155 @@
     ctx.imageSmoothingQuality = 'low'; // tiles come at the size they are shown
     ctx.fillStyle = CANVAS_COLOUR;
     ctx.fillRect(0, 0, CANVAS.width, CANVAS.height);
-    for (let i = 0; i < count; ++i) drawItem(d, i * per);
+    let items = 0;
+    for (let i = 0; i < list.count; ++i) {
+      if (!wanted(i)) continue;
+      drawItem(list.floats, i * list.per, list.texts[i]);
+      ++items;
+    }
     ctx.restore();
+    drawing.itemsDrawn = items;
+  }
+
+  function drawWhole(list) {
+    for (let i = 0; i < list.count; ++i) list.bounds[i] = boundsOf(list.floats, i * list.per, list.texts[i]);
+    paint(list, () => true);
     const bars = coverColour || BAR_COLOUR;
     if (bars !== barsColour) document.body.style.background = barsColour = bars;
+    ++drawing.whole;
+  }
+
+  // Only the rectangles that changed, each in whole device pixels.
+  function drawRegions(list, rects) {
+    const all = rects.reduce(union);
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.beginPath();
+    for (const r of rects) ctx.rect(r[0], r[1], r[2] - r[0], r[3] - r[1]);
+    ctx.clip();
+    paint(list, (i) => overlaps(list.bounds[i], all) && rects.some((r) => overlaps(list.bounds[i], r)));
+    ctx.restore();
+    ++drawing.partial;
+  }
+
+  function drawFrame() {
+    const whole = fullRedraw || !drawn;
+    fullRedraw = dirty = false;
+    const list = currentList();
+    const rects = whole ? null : damageSince(drawn, list);
+    if (!rects) drawWhole(list);
+    else if (rects.length) drawRegions(list, rects);
+    drawn = list;
+    drawing.turning = turningIn(list);
+    if (!firstFrameMarked && firstScreenComplete(list)) {
+      firstFrameMarked = true;
+      performance.mark('peekapair-first-frame');
+    }
+  }
+
+  // The pictures narrowed by a turn, for the figures.
+  function turningIn(list) {
+    let turning = 0;
+    for (let o = 0; o < list.floats.length; o += list.per)
+      if (list.floats[o + F.kind] === KIND.picture && list.floats[o + F.scaleX] < 0.99) ++turning;
+    return turning;
+  }
+
+  // ---- The first frame: drawn once its pictures and its text can be ----
+
+  const FIRST_FRAME_WAIT_MS = 4000; // pictures or a font later than this are drawn when they come
+  let firstFrameMarked = false;
+  let fontSettled = false;
+  let fontLoad = Promise.resolve();
+
+  function pagesUsed(list) {
+    const used = new Set();
+    for (let o = 0; o < list.floats.length; o += list.per)
+      if (list.floats[o + F.kind] === KIND.picture && list.floats[o + F.page] >= 0) used.add(list.floats[o + F.page]);
+    return used;
+  }
+
+  // Whether the frame of this list is drawn with all it shows: its picture pages
+  // (or their failure) and the font.
+  function firstScreenComplete(list) {
+    if (!fontSettled) return false;
+    for (const index of pagesUsed(list)) if (!pages[index] || !pages[index].ready && !pages[index].failed) return false;
+    return true;
+  }
+
+  function firstScreenLoaded() {
+    const waits = [...pagesUsed(currentList())].map((index) => (pages[index] || loadPage(index)).settled);
+    let timer;
+    const late = new Promise((done) => { timer = setTimeout(done, FIRST_FRAME_WAIT_MS); });
+    return Promise.race([Promise.all([...waits, fontLoad]), late]).finally(() => clearTimeout(timer));
   }
 
   // ---- The game's loop ----
 
+  // While nothing moves and nothing is due the page rests: it asks for no
+  // animation frame, and a still board costs nothing. Input, a console command,
+  // a new layout or pictures that came wake it, and so does a timer when the
+  // next delayed call is due.
+  let resting = false;
+  let stillSince = false; // the last step changed nothing, and nothing came in since
+  let restTimer = null;
+  let restFrames = 0; // how long the rest may last, in frames; -1: until woken
+
   function frame(time) {
     try {
-      runFrame(time);
-      requestAnimationFrame(frame);
+      advance(time, MAX_FRAMES_PER_DRAW);
+      if (fullRedraw || dirty) drawFrame();
+      const rest = stillSince && !fullRedraw && !dirty ? core._pap_rest_frames() : 0;
+      if (rest !== 0) startRest(rest);
+      else requestAnimationFrame(frame);
     } catch (e) {
-      // A fault of the page itself: the game stops and says so, rather than freeze.
-      console.error(e);
-      showProblem('The game stopped: ' + e.message);
+      stopped(e);
     }
   }
 
-  function runFrame(time) {
-    if (lastTime === null) lastTime = time;
-    pending = Math.min(pending + time - lastTime, MAX_FRAMES_PER_DRAW * FRAME_MS);
-    lastTime = time;
-    const frames = Math.floor(pending / FRAME_MS);
-    if (frames > 0) {
-      pending -= frames * FRAME_MS;
-      if (core._pap_step(frames)) {
-        redraw = true;
-        noticeLanguage();
+  // A fault of the page itself: the game stops and says so, rather than freeze.
+  function stopped(e) {
+    console.error(e);
+    showProblem('The game stopped: ' + e.message);
+  }
+
+  function startRest(frames) {
+    resting = true;
+    restFrames = frames;
+    if (frames > 0) restTimer = setTimeout(wake, frames * FRAME_MS);
+  }
+
+  // The frames of real time that passed in the rest are run first (at most as
+  // many as it was to last: nothing was due in them), so that what woke the
+  // game lands in the frame it came in.
+  function wake() {
+    if (resting) {
+      resting = false;
+      clearTimeout(restTimer);
+      restTimer = null;
+      try {
+        advance(performance.now(), Math.max(restFrames, MAX_FRAMES_PER_DRAW));
+        requestAnimationFrame(frame);
+      } catch (e) {
+        stopped(e);
       }
     }
-    if (redraw) {
-      redraw = false;
-      draw();
+    stillSince = false; // what woke it may change what only the next steps show
+  }
+
+  // Runs the logic frames that the time since the last ones holds.
+  function advance(time, mostFrames) {
+    if (lastTime === null) lastTime = time;
+    pending = Math.min(pending + Math.max(0, time - lastTime), mostFrames * FRAME_MS);
+    lastTime = Math.max(lastTime, time);
+    const frames = Math.floor(pending / FRAME_MS);
+    if (frames <= 0) return;
+    pending -= frames * FRAME_MS;
+    ++drawing.steps;
+    stillSince = !core._pap_step(frames);
+    if (!stillSince) {
+      dirty = true;
+      noticeLanguage();
     }
   }
 
@@ -1249,7 +1543,17 @@
       const decoded = pages.filter((p) => p && p.ready)
         .reduce((sum, p) => sum + p.image.naturalWidth * p.image.naturalHeight * 4, 0);
       return {wasmMemory: core.HEAPU8.length, picturePages: pages.filter((p) => p && p.ready).length,
-              picturePixelBytes: decoded, drawItems: core._pap_draw_count()};
+              picturePixelBytes: decoded, drawItems: core._pap_draw_count(),
+              // How the page has run so far: its logic steps, the frames drawn whole and
+              // in part, the items the last one drew and the pictures turning in it.
+              drawing: {...drawing, resting}};
+    },
+    // Draws the whole canvas again now, as the game stands (a picture that looks
+    // wrong after drawing only what changed, for a bug report).
+    redraw() {
+      requireStarted();
+      fullRedraw = true;
+      drawFrame();
     },
     // The voices as the page holds them: the language they are said in, the
     // format played, the files decoded (with their length in samples), those
@@ -1268,9 +1572,10 @@
     // Runs one console command; returns its JSON line, as peekapair --headless prints it.
     command(line) {
       requireStarted();
+      wake();
       const answer = core.ccall('pap_command', 'string', ['string'], [String(line)]);
       if (core._pap_canvas_width() !== CANVAS.width || core._pap_canvas_height() !== CANVAS.height) layOutCanvas();
-      redraw = true;
+      dirty = true;
       return answer;
     },
     // Resolves once every change of the progress so far is in the browser's storage.
@@ -1312,23 +1617,29 @@
                   'Please open it in a current browser.');
       return;
     }
-    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-      navigator.serviceWorker.register('sw.js').catch(
-        (e) => console.warn('peekapair: the game will not play offline: ' + e.message));
-    }
     applyLayout();
+    // The font and the first screen's pictures come while the core loads.
+    if (document.fonts) fontLoad = document.fonts.load(`16px ${FONT}`).catch(() => {});
+    fontLoad = fontLoad.then(() => {
+      fontSettled = true;
+      textLayouts.clear(); // measured in the fallback font, if any was
+      fullRedraw = true;
+      wake();
+    });
     try {
-      const [module, index, photos, progress] = await Promise.all([
+      const [module, , photos, progress] = await Promise.all([
         loadCore(),
         fetch('pictures/atlas.json').then((r) => {
           if (!r.ok) throw new Error('pictures/atlas.json: HTTP ' + r.status);
           return r.json();
+        }).then((index) => {
+          atlas = index;
+          if (atlas.pages && atlas.pages.length > FIRST_SCREEN_PAGE) loadPage(FIRST_SCREEN_PAGE);
         }),
         loadStoredPhotos(),
         loadAllProgress(),
       ]);
       core = module;
-      atlas = index;
       core.peekapairProgress = progress;
       core.peekapairSaveProgress = saveProgress;
       core.peekapairProfileProgress = heldProgress;
@@ -1345,10 +1656,12 @@
     core.peekapairPickPhotos = pickPhotos;
     core.peekapairClearPhotos = clearPhotos;
     const seed = (Math.random() * 0xffffffff) >>> 0;
+    const startedAt = performance.now();
     // The browser's languages in its order of preference; the core takes the first it speaks.
     const languages = (navigator.languages && navigator.languages.length ? navigator.languages
                                                                           : [navigator.language || '']).join(',');
     const problem = core.ccall('pap_start', 'string', ['number', 'string'], [seed, languages]);
+    performance.measure('peekapair-core-start', {start: startedAt}); // for the figures
     if (problem) {
       core = null;
       showProblem('The game could not start: ' + problem);
@@ -1358,15 +1671,23 @@
     photoStoreNotes.forEach(gameLog);
     progressNotes.forEach(gameLog);
     makePhotoInput();
+    await firstScreenLoaded();
     listen();
-    draw();
-    performance.mark('peekapair-first-frame');
+    drawFrame();
     resolveReady();
+    registerWorker();
     listenToWorker();
     keepVoicesOffline();
     if (core._pap_photo_count() > 0) whenIdle(makePhotoVoices);
-    if (document.fonts) document.fonts.load(`16px ${FONT}`).then(() => { redraw = true; }, () => {});
     requestAnimationFrame(frame);
+  }
+
+  // Once the first frame is drawn: what the page fetched for it is then in the
+  // browser's cache, where the worker takes it from.
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    navigator.serviceWorker.register('sw.js').catch(
+      (e) => console.warn('peekapair: the game will not play offline: ' + e.message));
   }
 
   function loadCore() {

@@ -12,6 +12,7 @@
 'use strict';
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
+const HASHES = @HASHES@; // file -> the hash of this build's copy, as a request's integrity
 const CACHE = 'peekapair-' + VERSION;
 const VOICE_FORMATS = @VOICE_FORMATS@;
 const VOICES = @VOICES@; // language -> the names it has a voice of
@@ -20,9 +21,27 @@ const VOICE_FETCHES = 4; // at once: the page's own requests keep their share of
 self.addEventListener('install', (event) => {
   event.waitUntil(
     caches.open(CACHE)
-      .then((cache) => cache.addAll(FILES.map((file) => new Request(file, {cache: 'reload'}))))
+      .then((cache) => Promise.all(FILES.map((file) => keepFile(cache, file))))
       .then(() => self.skipWaiting()));
 });
+
+// The page registers the worker once its first frame is drawn: what it fetched
+// for that is in the browser's HTTP cache and is taken from there, not sent
+// again. Only this build's copy is kept: one an older build left there fails its
+// hash and is fetched anew.
+function keepFile(cache, file) {
+  const integrity = HASHES[file];
+  return fetch(new Request(file, {cache: 'force-cache', integrity}))
+    .catch(() => fetch(new Request(file, {cache: 'reload', integrity})))
+    .then((response) => {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      const page = file === './' ? cache.put('index.html', response.clone()) : null;
+      return Promise.all([cache.put(file, response), page]);
+    })
+    .catch((e) => {
+      throw new Error('peekapair: ' + file + ' cannot be kept for offline play: ' + (e.message || e));
+    });
+}
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(
