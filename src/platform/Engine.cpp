@@ -248,6 +248,22 @@ void Engine::handlePointer() {
     if (auto* button = hit->getComponent<UiButton>()) click(*button);
 }
 
+bool Engine::panningOn() const {
+    return findInTree<Component>(roots_, [](SceneObject& o) -> Component* {
+               for (const auto& c : o.components())
+                   if (c->enabled() && c->pansOnDrag()) return c.get();
+               return nullptr;
+           }) != nullptr;
+}
+
+// Only the board pans: a press on a control above it (the bar's hint, a panel)
+// stays a tap however it slides.
+bool Engine::dragPansAt(Vec2 canvasPoint) const {
+    if (!panningOn() || !projection().reaches(Space::World, canvasPoint)) return false;
+    const SceneObject* hit = hitTest(canvasPoint);
+    return !hit || hit->space() == Space::World;
+}
+
 void Engine::invoke(Component& component, std::string methodName, double seconds) {
     const ClassInfo* info = registry_.find(component);
     if (!info || !info->findMethod(methodName))
@@ -411,7 +427,7 @@ void Engine::step(const FrameInput& input) {
     ++eventDepth_; // the whole frame is one event for saving, removals and loads
     event("input", [&] {
         input_ = adFilter_.filter(withBackPress(input));
-        press_.update(input_);
+        press_.update(input_, [this](Vec2 origin) { return dragPansAt(origin); });
         handlePointer();
         focus_.update(*this, input_);
     });

@@ -80,7 +80,8 @@ public:
     // This frame's input as the game sees it: what the advertising overlay took is gone.
     const FrameInput& input() const { return input_; }
     // Whether this frame's press of mouse button 0 has moved far enough to be a
-    // drag: it pans the camera, and its release clicks nothing.
+    // drag, on a board whose camera pans: it pans the camera, and its release
+    // clicks nothing. Elsewhere a press that slides is still a tap.
     bool pointerDragging() const { return press_.dragging(); }
     // How far a press may move and still be a tap, in canvas pixels; the
     // frontend sets it from its screen's density.
@@ -201,6 +202,8 @@ private:
     void runUpdates();
     void runDue();
     void handlePointer();
+    bool panningOn() const;
+    bool dragPansAt(Vec2 canvasPoint) const;
     void endOfEvent();
     void layOut();
     void performSceneLoad(int sceneIndex);

@@ -111,6 +111,7 @@ void WebGame::startSession() {
     session_->setAudioOutput(&audio_);
     session_->setLinkOutput(links_.get());
     session_->engine().setCanvasShape(shape_);
+    session_->engine().setDragDistance(dragDistance_);
     commands_ = std::make_unique<ConsoleHost>(*session_);
     keepOnlyPhotosShown();
     photoIndex_.clear();
@@ -274,6 +275,11 @@ void WebGame::setCanvasShape(CanvasShape shape) {
     shape_ = shape;
     session_->engine().setCanvasShape(shape);
     pack();
+}
+
+void WebGame::setScreenDensity(float dotsPerInch, float devicePixelsPerCanvasPixel, float slopPixels) {
+    dragDistance_ = PointerPress::distanceFor(dotsPerInch, devicePixelsPerCanvasPixel, slopPixels);
+    session_->engine().setDragDistance(dragDistance_);
 }
 
 std::optional<ScreenRect> WebGame::rectOf(const std::string& path) const {
