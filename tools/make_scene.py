@@ -100,6 +100,28 @@ def portrait(obj, position=None, size=None):
     return out
 
 
+# How an object follows a canvas grown to a screen longer or squarer than its
+# shape's own (from 4:3 to 21:9; Stretch in platform/CanvasShape.h): a move and a
+# growth in parts of the pixels grown. What keeps to an edge moves with it, a
+# whole-canvas backdrop grows, and the board's part of the canvas grows between.
+CENTRED = {"move": [0.5, 0.5], "grow": [1, 1]}  # a root at the canvas's centre, as large as it
+FILL = {"grow": [1, 1]}                           # as large as the centred screen it lies on
+TOP_LEFT = {"move": [-0.5, -0.5]}
+TOP_RIGHT = {"move": [0.5, -0.5]}
+LEFT = {"move": [-0.5, 0]}
+RIGHT = {"move": [0.5, 0]}
+BOTTOM = {"move": [0, 0.5]}
+
+
+def stretch(obj, wide, tall=None):
+    """The object's stretch, and another on a portrait canvas when it has one."""
+    out = dict(obj)
+    out["stretch"] = wide
+    if tall is not None:
+        out["portrait"] = {**out.get("portrait", {}), "stretch": tall}
+    return out
+
+
 def fitted(area):
     return {"area": [area["width"], area["height"]], "largestCard": area["largest"], "gap": SPACING}
 
@@ -244,13 +266,13 @@ def text(name, position, size, words, font_size, colour="#3A3A3A"):
 
 def home_button(screen):
     """The top-left house of every menu screen: back to the main menu."""
-    return portrait(button("Home", [-570, -330], 100, icon("HomeIcon"), [hide(screen), show(f"{MENU}/MainMenu")]),
-                    [-290, -570])
+    return stretch(portrait(button("Home", [-570, -330], 100, icon("HomeIcon"),
+                                   [hide(screen), show(f"{MENU}/MainMenu")]), [-290, -570]), TOP_LEFT)
 
 
 def screen(name, active, components, children):
-    return tall_screen({"name": name, "active": active, "size": [1280, 800],
-                        "components": {"ShowHide": {}, **components}, "children": children})
+    return stretch(tall_screen({"name": name, "active": active, "size": [1280, 800],
+                                "components": {"ShowHide": {}, **components}, "children": children}), FILL)
 
 
 # ---- categories ----------------------------------------------------------------------
@@ -371,11 +393,14 @@ def gallery(cid):
             "page": {"name": "Page{p}"},
             "template": {"name": "Picture{n}", "components": {"UiButton": {}}},
         }},
-        portrait(button("PreviousPage", [-585, 40], 90, icon("PreviousPageIcon"),
-                        [call(path, "CollectionMenuController", "PreviousPage")]), [-200, 495], 100),
-        portrait(button("NextPage", [585, 40], 90, icon("NextPageIcon"),
-                        [call(path, "CollectionMenuController", "NextPage")]), [200, 495], 100),
+        stretch(portrait(button("PreviousPage", [-585, 40], 90, icon("PreviousPageIcon"),
+                                [call(path, "CollectionMenuController", "PreviousPage")]), [-200, 495], 100),
+                LEFT, BOTTOM),
+        stretch(portrait(button("NextPage", [585, 40], 90, icon("NextPageIcon"),
+                                [call(path, "CollectionMenuController", "NextPage")]), [200, 495], 100),
+                RIGHT, BOTTOM),
         {"name": "Popup", "active": False, "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
+         "stretch": FILL,
          "components": {"UiButton": {"picture": icon("DimBackdrop"),
                                      "onClick": [call(path, "ImageEnable", "closePopup")]}},
          "children": [
@@ -400,12 +425,14 @@ def main_menu(ids):
         portrait(button("Gallery", [400, -50], 150, icon("GalleryIcon"), [hide(path), show(f"{MENU}/Galleries")]),
                  [0, 80], 160),
         category_buttons(ids),
-        portrait(button("GrownUps", [570, -330], 100, icon("GrownUpsIcon"),
-                        [call(f"{MENU}/ParentalGate", "ParentalGate", "Open")]), [290, -570]),
+        stretch(portrait(button("GrownUps", [570, -330], 100, icon("GrownUpsIcon"),
+                                [call(f"{MENU}/ParentalGate", "ParentalGate", "Open")]), [290, -570]), TOP_RIGHT),
         # The speaker: every sound off and on, kept across runs.
-        portrait(button("Sound", [-570, -330], 100, icon("SoundOnIcon"), [call(f"{path}/Sound", "SoundSwitch", "Toggle")],
-                        extra={"SoundSwitch": {"soundOnPicture": icon("SoundOnIcon"),
-                                               "soundOffPicture": icon("SoundOffIcon")}}), [-290, -570]),
+        stretch(portrait(button("Sound", [-570, -330], 100, icon("SoundOnIcon"),
+                                [call(f"{path}/Sound", "SoundSwitch", "Toggle")],
+                                extra={"SoundSwitch": {"soundOnPicture": icon("SoundOnIcon"),
+                                                       "soundOffPicture": icon("SoundOffIcon")}}), [-290, -570]),
+                TOP_LEFT),
     ])
 
 
@@ -437,16 +464,19 @@ def level_select():
                 "onClick": [call(MAIN, "MainScript", "StartGame", "Level{n}")]}},
                 "children": [text("Number", [0, 0], [150, 100], "{n}", 60), *level_badges()]},
         }},
-        portrait(button("PreviousPage", [-585, 40], 100, icon("PreviousPageIcon"),
-                        [call(path, "CollectionMenuController", "PreviousPage")]), [-200, 470]),
-        portrait(button("NextPage", [585, 40], 100, icon("NextPageIcon"),
-                        [call(path, "CollectionMenuController", "NextPage")]), [200, 470]),
+        stretch(portrait(button("PreviousPage", [-585, 40], 100, icon("PreviousPageIcon"),
+                                [call(path, "CollectionMenuController", "PreviousPage")]), [-200, 470]),
+                LEFT, BOTTOM),
+        stretch(portrait(button("NextPage", [585, 40], 100, icon("NextPageIcon"),
+                                [call(path, "CollectionMenuController", "NextPage")]), [200, 470]),
+                RIGHT, BOTTOM),
     ])
 
 
 def parental_gate():
     path = f"{MENU}/ParentalGate"
     return {"name": "ParentalGate", "active": False, "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "stretch": FILL,
             "components": {
         "UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True},
         "ParentalGate": {"gateWindow": ".", "promoPanel": CORNER, "questionText": "./Question",
@@ -513,7 +543,7 @@ def grown_ups_corner():
                  ("de", "LanguageIcon"), ("es", "LanguageIcon")]
     waits = [("0.7", "Wait07Icon"), ("1.5", "Wait15Icon"), ("3", "Wait3Icon")]
     return {"name": "GrownUpsCorner", "active": False, "size": [1280, 800],
-            "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "portrait": {"size": list(PORTRAIT_CANVAS)}, "stretch": FILL,
             "components": {
         "UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True},
         "ShowHide": {},
@@ -550,7 +580,7 @@ def forget_progress():
     """Asked once more past the gate: forget every win and every picture seen."""
     path = FORGET
     return {"name": "ForgetProgress", "active": False, "size": [1280, 800],
-            "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "portrait": {"size": list(PORTRAIT_CANVAS)}, "stretch": FILL,
             "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}, "ShowHide": {}},
             "children": [
                 portrait(image("Panel", [0, 0], [700, 420], icon("PanelBackdrop"), blocks=True), size=[640, 520]),
@@ -572,6 +602,7 @@ def promotion():
     # Upright, the four games stand two by two below the envelope.
     tall_games = [[-110, 80], [110, 80], [-110, 290], [110, 290]]
     return {"name": "Promotion", "active": False, "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "stretch": FILL,
             "components": {
         "UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True},
         "ShowHide": {},
@@ -588,7 +619,7 @@ def promotion():
 
 def menu(ids):
     return {"name": MENU, "space": "screen", "position": [640, 400], "size": [1280, 800],
-            "portrait": {"position": [360, 640], "size": list(PORTRAIT_CANVAS)},
+            "portrait": {"position": [360, 640], "size": list(PORTRAIT_CANVAS)}, "stretch": CENTRED,
             "comment": "menuUImaster: every screen before a level; the deal hides it all",
             "components": {"UiImage": {"picture": icon("MenuBackdrop"), "blocksInput": True}},
             "children": [main_menu(ids), level_select(), galleries_screen(ids),
@@ -601,14 +632,18 @@ def hud():
     # (the main camera's clip), and a press on it never reaches a card.
     return {"name": "HUD", "space": "screen", "comment": "during play: home, the level label and the hint",
             "children": [
-                portrait(image("Bar", [640, BAR_HEIGHT // 2], [1280, BAR_HEIGHT], icon("BarBackdrop"), blocks=True),
-                         [360, BAR_HEIGHT // 2], [720, BAR_HEIGHT]),
+                # The bar keeps to the top edge, as wide as the canvas; the label
+                # to its middle, the hint to its right end.
+                stretch(portrait(image("Bar", [640, BAR_HEIGHT // 2], [1280, BAR_HEIGHT], icon("BarBackdrop"),
+                                       blocks=True), [360, BAR_HEIGHT // 2], [720, BAR_HEIGHT]),
+                        {"move": [0.5, 0], "grow": [1, 0]}),
                 button("Home", [70, 62], 100, icon("HomeIcon"), [call(MAIN, "MainScript", "RestartGame")]),
-                portrait(text("LevelLabel", [640, 62], [440, 90], "", 52), [360, 62], [400, 90]),
-                portrait(button("Hint", [1210, 62], 100, icon("HintIcon"), [call(MAIN, "MainScript", "Hint")]),
-                         [650, 62]),
+                stretch(portrait(text("LevelLabel", [640, 62], [440, 90], "", 52), [360, 62], [400, 90]),
+                        {"move": [0.5, 0]}),
+                stretch(portrait(button("Hint", [1210, 62], 100, icon("HintIcon"), [call(MAIN, "MainScript", "Hint")]),
+                                 [650, 62]), {"move": [1, 0]}),
                 {"name": "PinchHint", "active": False, "position": [640, 430], "size": [300, 300],
-                 "portrait": {"position": [360, 700]},
+                 "portrait": {"position": [360, 700]}, "stretch": {"move": [0.5, 0.5]},
                  "components": {"UiImage": {"picture": icon("PinchIcon"), "blocksInput": False}}},
             ]}
 
@@ -619,12 +654,12 @@ TALL_CENTRE = {"position": [PORTRAIT_CANVAS[0] // 2, PORTRAIT_CANVAS[1] // 2], "
 
 def win_splash():
     return {"name": "WinSplash", "space": "screen", "active": False, "position": [640, 400], "size": [1280, 800],
-            "portrait": TALL_CENTRE,
+            "portrait": TALL_CENTRE, "stretch": CENTRED,
             "comment": "winSplash1: a tap anywhere goes on (passCongrats)",
             "components": {"UiButton": {"picture": icon("DimBackdrop"),
                                         "onClick": [call(MAIN, "MainScript", "passCongrats")]}},
             "children": [
-                {"name": "Confetti", "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
+                {"name": "Confetti", "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)}, "stretch": FILL,
                  "components": {"ParticleEffect": {"kind": "confetti", "duration": 3.0, "loop": True}}},
                 image("Trophy", [0, -40], [360, 360], icon("TrophyIcon")),
                 portrait(image("Party", [-300, -160], [160, 160], icon("PartyIcon")), [-200, -340]),
@@ -635,7 +670,7 @@ def win_splash():
 
 def win_panel():
     return {"name": "WinPanel", "space": "screen", "active": False, "position": [640, 400], "size": [1280, 800],
-            "portrait": TALL_CENTRE,
+            "portrait": TALL_CENTRE, "stretch": CENTRED,
             "comment": "winGameEffect: comes up when the advertisement closes",
             "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}},
             "children": [
@@ -653,7 +688,7 @@ def win_panel():
 
 def game_over():
     return {"name": "GameOver", "space": "screen", "active": False, "position": [640, 400], "size": [1280, 800],
-            "portrait": TALL_CENTRE,
+            "portrait": TALL_CENTRE, "stretch": CENTRED,
             "comment": "gameOver: every level won; play the last again or go home",
             "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}},
             "children": [
@@ -669,7 +704,7 @@ def game_over():
 def reward_panel(name, picture):
     path = name
     return {"name": name, "space": "screen", "active": False, "position": [640, 400], "size": [1280, 800],
-            "portrait": TALL_CENTRE,
+            "portrait": TALL_CENTRE, "stretch": CENTRED,
             "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}, "ShowHide": {}},
             "children": [
                 image("Panel", [0, 0], [600, 420], icon("PanelBackdrop"), blocks=True),

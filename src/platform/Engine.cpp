@@ -3,6 +3,7 @@
 #include "platform/Camera.h"
 #include "platform/UiButton.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
@@ -165,13 +166,17 @@ void Engine::performSceneLoad(int sceneIndex) {
     sceneStarting_ = true;
     factory_(*this, sceneIndex);
     ++scenesLoaded_;
-    // The scene is written in landscape; on a portrait canvas it is laid out anew.
-    if (shape_ != CanvasShape::Landscape) layOut();
+    // The scene is written for the landscape canvas; on any other it is laid out anew.
+    if (shape_ != CanvasShape::Landscape || canvas_ != landscapeCanvas) layOut();
 }
 
-void Engine::setCanvasShape(CanvasShape shape) {
-    if (shape == shape_) return;
+void Engine::setCanvasSize(Vec2 size) {
+    const CanvasShape shape = shapeOfScreen(size.x, size.y);
+    const Vec2 own = canvasSizeOf(shape);
+    const Vec2 canvas{std::max(size.x, own.x), std::max(size.y, own.y)};
+    if (shape == shape_ && canvas == canvas_) return;
     shape_ = shape;
+    canvas_ = canvas;
     ads().setCanvasSize(canvasSize());
     press_.reset();
     pressedObject_ = 0;
@@ -181,8 +186,9 @@ void Engine::setCanvasShape(CanvasShape shape) {
 // Every object moves first, so that a component told of the new shape finds
 // the whole scene in it.
 void Engine::layOut() {
-    const auto place = [this](SceneObject& o, auto&& self) -> void {
-        o.takeShape(shape_);
+    const Vec2 grown = canvasGrowth();
+    const auto place = [this, grown](SceneObject& o, auto&& self) -> void {
+        o.takeShape(shape_, grown);
         for (const auto& child : o.children()) self(*child, self);
     };
     const auto tell = [](SceneObject& o, auto&& self) -> void {

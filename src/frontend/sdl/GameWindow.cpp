@@ -132,8 +132,8 @@ void GameWindow::startSound() {
 
 void GameWindow::viewportChanged() {
     input_.setViewport(window_.viewport());
-    // A window made taller than wide gets the portrait layout.
-    session_.engine().setCanvasShape(window_.viewport().shape());
+    // A window made taller than wide gets the portrait layout, and the canvas takes its proportions.
+    session_.engine().setCanvasSize(window_.viewport().canvasSize());
     // A drag is told from a tap by the same distance on the glass, whatever the screen's density.
     session_.engine().setDragDistance(
         PointerPress::distanceFor(window_.dotsPerInch(), window_.viewport().scale(), desktopDragSlop));

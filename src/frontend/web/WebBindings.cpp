@@ -61,9 +61,10 @@ EMSCRIPTEN_KEEPALIVE int pap_step(int frames) {
     return game->step(frames) ? 1 : 0;
 }
 
-// The page's shape: portrait (1) when its window is taller than wide, else landscape (0).
-EMSCRIPTEN_KEEPALIVE void pap_set_canvas_shape(int portrait) {
-    game->setCanvasShape(portrait ? CanvasShape::Portrait : CanvasShape::Landscape);
+// The page's window, in CSS pixels: the canvas takes its shape (portrait when
+// taller than wide) and its proportions (canvasForScreen).
+EMSCRIPTEN_KEEPALIVE void pap_fit_canvas(float width, float height) {
+    game->setCanvasSize(canvasForScreen(width, height));
 }
 
 // The page's screen density, from which a drag is told from a tap: its dots

@@ -110,7 +110,7 @@ void WebGame::startSession() {
     // Whether a sound is heard is the session's to say: the grown-ups may switch it on later.
     session_->setAudioOutput(&audio_);
     session_->setLinkOutput(links_.get());
-    session_->engine().setCanvasShape(shape_);
+    session_->engine().setCanvasSize(canvas_);
     session_->engine().setDragDistance(dragDistance_);
     commands_ = std::make_unique<ConsoleHost>(*session_);
     keepOnlyPhotosShown();
@@ -271,9 +271,9 @@ std::string WebGame::command(const std::string& line) {
     return answer;
 }
 
-void WebGame::setCanvasShape(CanvasShape shape) {
-    shape_ = shape;
-    session_->engine().setCanvasShape(shape);
+void WebGame::setCanvasSize(Vec2 size) {
+    canvas_ = size;
+    session_->engine().setCanvasSize(size);
     pack();
 }
 

@@ -65,9 +65,9 @@ public:
 
     // Runs one console command as peekapair --headless does; returns its JSON line.
     std::string command(const std::string& line);
-    // The canvas takes the page's shape (portrait when the window is taller than
+    // The canvas takes the page's size (portrait when the window is taller than
     // wide); the draw list is made again at once.
-    void setCanvasShape(CanvasShape shape);
+    void setCanvasSize(Vec2 size);
     Vec2 canvasSize() const { return session_->engine().canvasSize(); }
     // The page's screen: its dots per inch, the device pixels of a canvas pixel
     // and its usual touch slop in device pixels, from which the drag distance is
@@ -116,7 +116,7 @@ private:
     PageAudio audio_;
     std::unique_ptr<LinkOpener> links_;
     std::unique_ptr<GameSession> session_;
-    CanvasShape shape_ = CanvasShape::Landscape;      // the page's, kept for a session begun again
+    Vec2 canvas_ = landscapeCanvas;                   // the page's, kept for a session begun again
     float dragDistance_ = PointerPress::dragDistance; // the page's screen's, kept likewise
     PictureCells cells_;
     std::unique_ptr<ConsoleHost> commands_;

@@ -71,7 +71,7 @@
   // The window was resized or turned: the core takes the window's shape, and the
   // canvas is laid out again.
   function applyLayout() {
-    if (core) core._pap_set_canvas_shape(windowIsPortrait() ? 1 : 0);
+    if (core) core._pap_fit_canvas(window.innerWidth, window.innerHeight);
     layOutCanvas();
   }
 
