@@ -354,8 +354,11 @@ TEST(SceneLoader, ObjectsKeepToTheEdgesOfACanvasGrownToTheScreensProportions) {
     EXPECT_EQ(place("Screen"), (Placement{{640, 400, 0}, {1280, 800}}));
     EXPECT_EQ(place("Screen/Turner"), (Placement{{585, 40, 0}, {100, 100}}));
     EXPECT_EQ(camera.clip, (ScreenRect{{640, 460}, {1280, 680}}));
-    world.engine.setCanvasSize(canvasForScreen(844, 390));
-    EXPECT_EQ(world.engine.screenRect(world.at("Board/Card0"))->size, card);
+    for (const Vec2 screen : {Vec2{844, 390}, Vec2{1024, 768}}) {
+        world.engine.setCanvasSize(canvasForScreen(screen.x, screen.y));
+        EXPECT_EQ(world.engine.screenRect(world.at("Board/Card0"))->size, card)
+            << screen.x << " x " << screen.y;
+    }
 }
 
 TEST(CanvasForScreen, TheShapesCanvasGrownToTheScreenWithin4To3And21To9) {
