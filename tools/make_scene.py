@@ -393,10 +393,11 @@ def gallery(cid):
             "page": {"name": "Page{p}"},
             "template": {"name": "Picture{n}", "components": {"UiButton": {}}},
         }},
-        stretch(portrait(button("PreviousPage", [-585, 40], 90, icon("PreviousPageIcon"),
+        # 100 pixels in landscape too: 48 CSS pixels on a phone held sideways (844 x 390).
+        stretch(portrait(button("PreviousPage", [-585, 40], 100, icon("PreviousPageIcon"),
                                 [call(path, "CollectionMenuController", "PreviousPage")]), [-200, 495], 100),
                 LEFT, BOTTOM),
-        stretch(portrait(button("NextPage", [585, 40], 90, icon("NextPageIcon"),
+        stretch(portrait(button("NextPage", [585, 40], 100, icon("NextPageIcon"),
                                 [call(path, "CollectionMenuController", "NextPage")]), [200, 495], 100),
                 RIGHT, BOTTOM),
         {"name": "Popup", "active": False, "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},

@@ -1,14 +1,14 @@
 // The whole screen, in Debian's headless Chromium with touch: at the sizes of
-// common phones and tablets, upright and sideways, the canvas takes the
-// window's proportions and covers at least 97% of the page; on every screen a
-// child reaches (the menus, the level screen, the galleries, the boards) each
+// common phones and tablets, upright and sideways (and a phone of 844 x 390 held
+// sideways), the canvas takes the window's proportions and covers at least 97%
+// of the page; on every screen a child reaches (the menus, the level screen, the galleries, the boards) each
 // control is at least 48 CSS pixels and no control or text overlaps another.
 // Prints the coverage table.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {animationFrames, command, openGame, startBrowser, startSite} from './browser.mjs';
 
-const SIZES = [[360, 640], [390, 844], [412, 915], [768, 1024], [1024, 768]];
+const SIZES = [[360, 640], [390, 844], [412, 915], [768, 1024], [1024, 768], [844, 390]];
 const LEAST_COVER = 0.97, LEAST_CONTROL = 48;
 
 let browser, site, page;
