@@ -198,6 +198,8 @@
         if (Math.abs(value) > Math.abs(lean[axis])) lean[axis] = value;
       }
     }
+    // A pad's press is the player's too: the browser lets the page's sound start on it.
+    if ([...held].some((key) => !padHeld.has(key))) startAudio();
     for (const key of held) if (!padHeld.has(key)) core._pap_controller_key(key, 1);
     for (const key of padHeld) if (!held.has(key)) core._pap_controller_key(key, 0);
     padHeld = held;
