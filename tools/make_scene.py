@@ -102,6 +102,28 @@ def portrait(obj, position=None, size=None):
     return out
 
 
+# How an object follows a canvas grown to a screen longer or squarer than its
+# shape's own (from 4:3 to 21:9; Stretch in platform/CanvasShape.h): a move and a
+# growth in parts of the pixels grown. What keeps to an edge moves with it, a
+# whole-canvas backdrop grows, and the board's part of the canvas grows between.
+CENTRED = {"move": [0.5, 0.5], "grow": [1, 1]}  # a root at the canvas's centre, as large as it
+FILL = {"grow": [1, 1]}                           # as large as the centred screen it lies on
+TOP_LEFT = {"move": [-0.5, -0.5]}
+TOP_RIGHT = {"move": [0.5, -0.5]}
+LEFT = {"move": [-0.5, 0]}
+RIGHT = {"move": [0.5, 0]}
+BOTTOM = {"move": [0, 0.5]}
+
+
+def stretch(obj, wide, tall=None):
+    """The object's stretch, and another on a portrait canvas when it has one."""
+    out = dict(obj)
+    out["stretch"] = wide
+    if tall is not None:
+        out["portrait"] = {**out.get("portrait", {}), "stretch": tall}
+    return out
+
+
 def fitted(area):
     return {"area": [area["width"], area["height"]], "largestCard": area["largest"], "gap": SPACING}
 
@@ -269,13 +291,13 @@ def text(name, position, size, words, font_size, colour="#3A3A3A"):
 
 def home_button(screen):
     """The top-left house of every menu screen: back to the main menu."""
-    return portrait(button("Home", [-570, -330], 100, icon("HomeIcon"), [hide(screen), show(f"{MENU}/MainMenu")]),
-                    [-290, -570])
+    return stretch(portrait(button("Home", [-570, -330], 100, icon("HomeIcon"),
+                                   [hide(screen), show(f"{MENU}/MainMenu")]), [-290, -570]), TOP_LEFT)
 
 
 def screen(name, active, components, children):
-    return tall_screen({"name": name, "active": active, "size": [1280, 800],
-                        "components": {"ShowHide": {}, **components}, "children": children})
+    return stretch(tall_screen({"name": name, "active": active, "size": [1280, 800],
+                                "components": {"ShowHide": {}, **components}, "children": children}), FILL)
 
 
 # ---- categories ----------------------------------------------------------------------
@@ -396,11 +418,15 @@ def gallery(cid):
             "page": {"name": "Page{p}"},
             "template": {"name": "Picture{n}", "components": {"UiButton": {}}},
         }},
-        portrait(button("PreviousPage", [-585, 40], 90, icon("PreviousPageIcon"),
-                        [call(path, "CollectionMenuController", "PreviousPage")]), [-200, 495], 100),
-        portrait(button("NextPage", [585, 40], 90, icon("NextPageIcon"),
-                        [call(path, "CollectionMenuController", "NextPage")]), [200, 495], 100),
+        # 100 pixels in landscape too: 48 CSS pixels on a phone held sideways (844 x 390).
+        stretch(portrait(button("PreviousPage", [-585, 40], 100, icon("PreviousPageIcon"),
+                                [call(path, "CollectionMenuController", "PreviousPage")]), [-200, 495], 100),
+                LEFT, BOTTOM),
+        stretch(portrait(button("NextPage", [585, 40], 100, icon("NextPageIcon"),
+                                [call(path, "CollectionMenuController", "NextPage")]), [200, 495], 100),
+                RIGHT, BOTTOM),
         {"name": "Popup", "active": False, "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
+         "stretch": FILL,
          "components": {"UiButton": {"picture": icon("DimBackdrop"),
                                      "onClick": [call(path, "ImageEnable", "closePopup")]}},
          "children": [
@@ -424,7 +450,7 @@ def faces_screen():
     """Where the game starts once two or more children play: each taps their own face."""
     path = FACES_SCREEN
     return {"name": "Faces", "active": True, "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
-            "components": {
+            "stretch": FILL, "components": {
         "UiImage": {"picture": icon("MenuBackdrop"), "blocksInput": True},
         "ProfileFaces": {"faceButtons": {"descendantsOf": "./Children", "component": "UiButton"},
                          "facePictures": face_pictures(), "perRow": 3, "stepX": 260, "stepY": 240,
@@ -451,16 +477,19 @@ def main_menu(ids):
                  [0, 80], 160),
         category_buttons(ids),
         players_control(),
-        portrait(button("GrownUps", [570, -330], 100, icon("GrownUpsIcon"),
-                        [call(f"{MENU}/ParentalGate", "ParentalGate", "Open")]), [290, -570]),
+        stretch(portrait(button("GrownUps", [570, -330], 100, icon("GrownUpsIcon"),
+                                [call(f"{MENU}/ParentalGate", "ParentalGate", "Open")]), [290, -570]), TOP_RIGHT),
         # Who is playing, once two or more children do: back to their faces.
-        portrait(button("Profile", [-450, -330], 90, icon(f"Face{FACES[0][0]}"),
-                        [call(FACES_SCREEN, "ProfileFaces", "Open")],
-                        extra={"ProfileBadge": {"facePictures": face_pictures()}}), [-170, -570], 90),
+        stretch(portrait(button("Profile", [-450, -330], 90, icon(f"Face{FACES[0][0]}"),
+                                [call(FACES_SCREEN, "ProfileFaces", "Open")],
+                                extra={"ProfileBadge": {"facePictures": face_pictures()}}), [-170, -570], 90),
+                TOP_LEFT),
         # The speaker: every sound off and on, kept across runs.
-        portrait(button("Sound", [-570, -330], 100, icon("SoundOnIcon"), [call(f"{path}/Sound", "SoundSwitch", "Toggle")],
-                        extra={"SoundSwitch": {"soundOnPicture": icon("SoundOnIcon"),
-                                               "soundOffPicture": icon("SoundOffIcon")}}), [-290, -570]),
+        stretch(portrait(button("Sound", [-570, -330], 100, icon("SoundOnIcon"),
+                                [call(f"{path}/Sound", "SoundSwitch", "Toggle")],
+                                extra={"SoundSwitch": {"soundOnPicture": icon("SoundOnIcon"),
+                                                       "soundOffPicture": icon("SoundOffIcon")}}), [-290, -570]),
+                TOP_LEFT),
     ])
 
 
@@ -508,6 +537,7 @@ def players_choice():
                                            [call(MAIN, "TogetherGame", "ChoosePlayers", arg), hide(path)],
                                            [chosen]), tall_spot, [300, 170]))
     return {"name": "PlayersChoice", "active": False, "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "stretch": FILL,
             "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}, "ShowHide": {}},
             "children": [
                 portrait(image("Panel", [0, 0], [1220, 560], icon("PanelBackdrop"), blocks=True), size=[680, 860]),
@@ -527,7 +557,8 @@ def players_strip():
         image("CountBackdrop", [32, 16], [44, 44], icon(f"Seat{n}"), blocks=False),
         text("Count", [32, 16], [44, 44], "0", 32),
     ]} for n in range(1, 5)]
-    return [{"name": "Players", "active": False, "children": seats},
+    # Laid out across the top bar's middle, which keeps to the top edge.
+    return [{"name": "Players", "active": False, "stretch": {"move": [0.5, 0]}, "children": seats},
             image("FlyingPair", [640, 400], [90, 90], face(SEAT_FACES[0])) | {"active": False}]
 
 
@@ -559,16 +590,19 @@ def level_select():
                 "onClick": [call(MAIN, "MainScript", "StartGame", "Level{n}")]}},
                 "children": [text("Number", [0, 0], [150, 100], "{n}", 60), *level_badges()]},
         }},
-        portrait(button("PreviousPage", [-585, 40], 100, icon("PreviousPageIcon"),
-                        [call(path, "CollectionMenuController", "PreviousPage")]), [-200, 470]),
-        portrait(button("NextPage", [585, 40], 100, icon("NextPageIcon"),
-                        [call(path, "CollectionMenuController", "NextPage")]), [200, 470]),
+        stretch(portrait(button("PreviousPage", [-585, 40], 100, icon("PreviousPageIcon"),
+                                [call(path, "CollectionMenuController", "PreviousPage")]), [-200, 470]),
+                LEFT, BOTTOM),
+        stretch(portrait(button("NextPage", [585, 40], 100, icon("NextPageIcon"),
+                                [call(path, "CollectionMenuController", "NextPage")]), [200, 470]),
+                RIGHT, BOTTOM),
     ])
 
 
 def parental_gate():
     path = f"{MENU}/ParentalGate"
     return {"name": "ParentalGate", "active": False, "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "stretch": FILL,
             "components": {
         "UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True},
         "ParentalGate": {"gateWindow": ".", "promoPanel": CORNER, "questionText": "./Question",
@@ -663,7 +697,7 @@ def grown_ups_corner():
     act = lambda method, arg=None: [call(path, "GrownUpsCorner", method, arg)]
     waits = [("0.7", "Wait07Icon"), ("1.5", "Wait15Icon"), ("3", "Wait3Icon")]
     return {"name": "GrownUpsCorner", "active": False, "size": [1280, 800],
-            "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "portrait": {"size": list(PORTRAIT_CANVAS)}, "stretch": FILL,
             "components": {
         "UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True},
         "ShowHide": {},
@@ -700,7 +734,7 @@ def forget_progress():
     """Asked once more past the gate: forget every win and every picture seen."""
     path = FORGET
     return {"name": "ForgetProgress", "active": False, "size": [1280, 800],
-            "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "portrait": {"size": list(PORTRAIT_CANVAS)}, "stretch": FILL,
             "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}, "ShowHide": {}},
             "children": [
                 portrait(image("Panel", [0, 0], [700, 420], icon("PanelBackdrop"), blocks=True), size=[640, 520]),
@@ -733,7 +767,7 @@ def children():
     path = CHILDREN
     act = lambda method, arg=None: call(path, "ProfileControls", method, arg)
     return {"name": "Children", "active": False, "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
-            "components": {
+            "stretch": FILL, "components": {
         "UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True},
         "ShowHide": {},
         "ProfileControls": {"childButtons": {"descendantsOf": "./Playing", "component": "UiButton"},
@@ -760,7 +794,7 @@ def remove_child():
     """Asked once more past the gate: remove this child and their progress."""
     path = REMOVE_CHILD
     return {"name": "RemoveChild", "active": False, "size": [1280, 800],
-            "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "portrait": {"size": list(PORTRAIT_CANVAS)}, "stretch": FILL,
             "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}, "ShowHide": {}},
             "children": [
                 portrait(image("Panel", [0, 0], [700, 420], icon("PanelBackdrop"), blocks=True), size=[640, 520]),
@@ -782,6 +816,7 @@ def promotion():
     # Upright, the four games stand two by two below the envelope.
     tall_games = [[-110, 80], [110, 80], [-110, 290], [110, 290]]
     return {"name": "Promotion", "active": False, "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
+            "stretch": FILL,
             "components": {
         "UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True},
         "ShowHide": {},
@@ -798,7 +833,7 @@ def promotion():
 
 def menu(ids):
     return {"name": MENU, "space": "screen", "position": [640, 400], "size": [1280, 800],
-            "portrait": {"position": [360, 640], "size": list(PORTRAIT_CANVAS)},
+            "portrait": {"position": [360, 640], "size": list(PORTRAIT_CANVAS)}, "stretch": CENTRED,
             "comment": "menuUImaster: every screen before a level; the deal hides it all",
             "components": {"UiImage": {"picture": icon("MenuBackdrop"), "blocksInput": True}},
             "children": [main_menu(ids), level_select(), galleries_screen(ids),
@@ -811,14 +846,18 @@ def hud():
     # (the main camera's clip), and a press on it never reaches a card.
     return {"name": "HUD", "space": "screen", "comment": "during play: home, the level label and the hint",
             "children": [
-                portrait(image("Bar", [640, BAR_HEIGHT // 2], [1280, BAR_HEIGHT], icon("BarBackdrop"), blocks=True),
-                         [360, BAR_HEIGHT // 2], [720, BAR_HEIGHT]),
+                # The bar keeps to the top edge, as wide as the canvas; the label
+                # to its middle, the hint to its right end.
+                stretch(portrait(image("Bar", [640, BAR_HEIGHT // 2], [1280, BAR_HEIGHT], icon("BarBackdrop"),
+                                       blocks=True), [360, BAR_HEIGHT // 2], [720, BAR_HEIGHT]),
+                        {"move": [0.5, 0], "grow": [1, 0]}),
                 button("Home", [70, 62], 100, icon("HomeIcon"), [call(MAIN, "MainScript", "RestartGame")]),
-                portrait(text("LevelLabel", [640, 62], [440, 90], "", 52), [360, 62], [400, 90]),
-                portrait(button("Hint", [1210, 62], 100, icon("HintIcon"), [call(MAIN, "MainScript", "Hint")]),
-                         [650, 62]),
+                stretch(portrait(text("LevelLabel", [640, 62], [440, 90], "", 52), [360, 62], [400, 90]),
+                        {"move": [0.5, 0]}),
+                stretch(portrait(button("Hint", [1210, 62], 100, icon("HintIcon"), [call(MAIN, "MainScript", "Hint")]),
+                                 [650, 62]), {"move": [1, 0]}),
                 {"name": "PinchHint", "active": False, "position": [640, 430], "size": [300, 300],
-                 "portrait": {"position": [360, 700]},
+                 "portrait": {"position": [360, 700]}, "stretch": {"move": [0.5, 0.5]},
                  "components": {"UiImage": {"picture": icon("PinchIcon"), "blocksInput": False}}},
                 *players_strip(),
             ]}
@@ -830,12 +869,12 @@ TALL_CENTRE = {"position": [PORTRAIT_CANVAS[0] // 2, PORTRAIT_CANVAS[1] // 2], "
 
 def win_splash():
     return {"name": "WinSplash", "space": "screen", "active": False, "position": [640, 400], "size": [1280, 800],
-            "portrait": TALL_CENTRE,
+            "portrait": TALL_CENTRE, "stretch": CENTRED,
             "comment": "winSplash1: a tap anywhere goes on (passCongrats)",
             "components": {"UiButton": {"picture": icon("DimBackdrop"),
                                         "onClick": [call(MAIN, "MainScript", "passCongrats")]}},
             "children": [
-                {"name": "Confetti", "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)},
+                {"name": "Confetti", "size": [1280, 800], "portrait": {"size": list(PORTRAIT_CANVAS)}, "stretch": FILL,
                  "components": {"ParticleEffect": {"kind": "confetti", "duration": 3.0, "loop": True}}},
                 image("Trophy", [0, -40], [360, 360], icon("TrophyIcon")),
                 portrait(image("Party", [-300, -160], [160, 160], icon("PartyIcon")), [-200, -340]),
@@ -846,7 +885,7 @@ def win_splash():
 
 def win_panel():
     return {"name": "WinPanel", "space": "screen", "active": False, "position": [640, 400], "size": [1280, 800],
-            "portrait": TALL_CENTRE,
+            "portrait": TALL_CENTRE, "stretch": CENTRED,
             "comment": "winGameEffect: comes up when the advertisement closes",
             "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}},
             "children": [
@@ -864,7 +903,7 @@ def win_panel():
 
 def game_over():
     return {"name": "GameOver", "space": "screen", "active": False, "position": [640, 400], "size": [1280, 800],
-            "portrait": TALL_CENTRE,
+            "portrait": TALL_CENTRE, "stretch": CENTRED,
             "comment": "gameOver: every level won; play the last again or go home",
             "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}},
             "children": [
@@ -892,7 +931,7 @@ def together_end():
                                        for c in range(1, MOST_PAIRS + 1)]},
     ]} for n in range(1, 5)]
     return {"name": "TogetherEnd", "space": "screen", "active": False, "position": [640, 400], "size": [1280, 800],
-            "portrait": TALL_CENTRE,
+            "portrait": TALL_CENTRE, "stretch": CENTRED,
             "comment": "endPanel: a together game's end, with the choices that follow a win",
             "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}},
             "children": [
@@ -912,7 +951,7 @@ def together_end():
 def reward_panel(name, picture):
     path = name
     return {"name": name, "space": "screen", "active": False, "position": [640, 400], "size": [1280, 800],
-            "portrait": TALL_CENTRE,
+            "portrait": TALL_CENTRE, "stretch": CENTRED,
             "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}, "ShowHide": {}},
             "children": [
                 image("Panel", [0, 0], [600, 420], icon("PanelBackdrop"), blocks=True),

@@ -22,6 +22,7 @@ public:
     PanBounds portraitPan;
 
     void Update() override;
+    bool pansOnDrag() const override { return true; }
 
     Vec3 touchStartPoint() const { return touchStart; }
 

@@ -4,8 +4,10 @@
 
 namespace pap {
 
+// The size is half the height of the shape's own canvas: a canvas grown taller
+// shows more of the world at the same scale, so a card looks as large on any screen.
 float Camera::unitsPerPixel() const {
-    return 2 * orthographicSize / engine().canvasSize().y;
+    return 2 * orthographicSize / canvasSizeOf(engine().canvasShape()).y;
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
@@ -30,6 +32,11 @@ void Camera::CanvasShapeChanged() {
     const View& view = viewIn(engine().canvasShape());
     orthographicSize = view.orthographicSize;
     clip = view.clip;
+    // A grown canvas grows the board's part of it: the clip keeps to the canvas's edges.
+    if (!clip) return;
+    const Vec2 grown = engine().canvasGrowth();
+    clip->centre = clip->centre + grown * 0.5f;
+    clip->size = clip->size + grown;
 }
 
 } // namespace pap

@@ -2,6 +2,7 @@
 
 #include "platform/Math.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -26,6 +27,27 @@ constexpr CanvasShape shapeOfScreen(float width, float height) {
     return height > width ? CanvasShape::Portrait : CanvasShape::Landscape;
 }
 
+// The proportions a canvas may take, its long side to its short: from an
+// upright tablet's 4:3 to a tall phone's 21:9. A screen beyond them shows bars.
+constexpr float squarestCanvas = 4.f / 3, longestCanvas = 21.f / 9;
+
+// The canvas for a screen of this width and height: its shape's own, with one
+// side grown to the screen's proportions (within squarestCanvas to
+// longestCanvas), so that it covers the screen. A screen longer than the
+// shape's canvas grows the long side, a squarer one the short side; the other
+// side keeps its reference pixels.
+inline Vec2 canvasForScreen(float width, float height) {
+    const CanvasShape shape = shapeOfScreen(width, height);
+    const Vec2 reference = canvasSizeOf(shape);
+    if (!(width > 0) || !(height > 0)) return reference;
+    const bool tall = shape == CanvasShape::Portrait;
+    const float longSide = tall ? reference.y : reference.x, shortSide = tall ? reference.x : reference.y;
+    const float wanted = std::clamp(tall ? height / width : width / height, squarestCanvas, longestCanvas);
+    const Vec2 sides = wanted >= longSide / shortSide ? Vec2{shortSide * wanted, shortSide}
+                                                      : Vec2{longSide, longSide / wanted};
+    return tall ? Vec2{sides.y, sides.x} : sides;
+}
+
 constexpr std::string_view shapeName(CanvasShape shape) {
     return shape == CanvasShape::Portrait ? "portrait" : "landscape";
 }
@@ -36,10 +58,22 @@ inline std::optional<CanvasShape> shapeNamed(std::string_view name) {
     return std::nullopt;
 }
 
-// Where an object lies in one shape: its position from its parent, and its size.
+// How an object follows a canvas grown past its shape's own size (see
+// canvasForScreen), in parts of the pixels grown: it moves by move times them
+// and grows by grow times them. A control at the top left of a centred screen
+// moves by (-0.5, -0.5), keeping to its corner; a whole-canvas backdrop grows by (1, 1).
+struct Stretch {
+    Vec2 move{};
+    Vec2 grow{};
+    bool operator==(const Stretch&) const = default;
+};
+
+// Where an object lies in one shape: its position from its parent, its size,
+// and how it follows a grown canvas.
 struct Placement {
     Vec3 position{};
     Vec2 size{1, 1};
+    Stretch stretch{};
     bool operator==(const Placement&) const = default;
 };
 

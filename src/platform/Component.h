@@ -40,6 +40,9 @@ public:
     // object has moved to its place in it; also after a scene loads onto a
     // portrait canvas.
     virtual void CanvasShapeChanged() {}
+    // Whether a press that moves pans something while this component is on (the
+    // camera of a big board): only there is a moving press a drag rather than a tap.
+    virtual bool pansOnDrag() const { return false; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);

@@ -3,6 +3,7 @@
 #include "platform/Camera.h"
 #include "platform/UiButton.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
@@ -165,13 +166,17 @@ void Engine::performSceneLoad(int sceneIndex) {
     sceneStarting_ = true;
     factory_(*this, sceneIndex);
     ++scenesLoaded_;
-    // The scene is written in landscape; on a portrait canvas it is laid out anew.
-    if (shape_ != CanvasShape::Landscape) layOut();
+    // The scene is written for the landscape canvas; on any other it is laid out anew.
+    if (shape_ != CanvasShape::Landscape || canvas_ != landscapeCanvas) layOut();
 }
 
-void Engine::setCanvasShape(CanvasShape shape) {
-    if (shape == shape_) return;
+void Engine::setCanvasSize(Vec2 size) {
+    const CanvasShape shape = shapeOfScreen(size.x, size.y);
+    const Vec2 own = canvasSizeOf(shape);
+    const Vec2 canvas{std::max(size.x, own.x), std::max(size.y, own.y)};
+    if (shape == shape_ && canvas == canvas_) return;
     shape_ = shape;
+    canvas_ = canvas;
     ads().setCanvasSize(canvasSize());
     press_.reset();
     pressedObject_ = 0;
@@ -181,8 +186,9 @@ void Engine::setCanvasShape(CanvasShape shape) {
 // Every object moves first, so that a component told of the new shape finds
 // the whole scene in it.
 void Engine::layOut() {
-    const auto place = [this](SceneObject& o, auto&& self) -> void {
-        o.takeShape(shape_);
+    const Vec2 grown = canvasGrowth();
+    const auto place = [this, grown](SceneObject& o, auto&& self) -> void {
+        o.takeShape(shape_, grown);
         for (const auto& child : o.children()) self(*child, self);
     };
     const auto tell = [](SceneObject& o, auto&& self) -> void {
@@ -246,6 +252,22 @@ void Engine::handlePointer() {
     pressedObject_ = 0;
     if (!samePress || wasDrag) return; // a drag pans, it never clicks
     if (auto* button = hit->getComponent<UiButton>()) click(*button);
+}
+
+bool Engine::panningOn() const {
+    return findInTree<Component>(roots_, [](SceneObject& o) -> Component* {
+               for (const auto& c : o.components())
+                   if (c->enabled() && c->pansOnDrag()) return c.get();
+               return nullptr;
+           }) != nullptr;
+}
+
+// Only the board pans: a press on a control above it (the bar's hint, a panel)
+// stays a tap however it slides.
+bool Engine::dragPansAt(Vec2 canvasPoint) const {
+    if (!panningOn() || !projection().reaches(Space::World, canvasPoint)) return false;
+    const SceneObject* hit = hitTest(canvasPoint);
+    return !hit || hit->space() == Space::World;
 }
 
 void Engine::invoke(Component& component, std::string methodName, double seconds) {
@@ -411,7 +433,7 @@ void Engine::step(const FrameInput& input) {
     ++eventDepth_; // the whole frame is one event for saving, removals and loads
     event("input", [&] {
         input_ = adFilter_.filter(withBackPress(input));
-        press_.update(input_);
+        press_.update(input_, [this](Vec2 origin) { return dragPansAt(origin); });
         handlePointer();
         focus_.update(*this, input_);
     });

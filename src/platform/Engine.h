@@ -84,19 +84,26 @@ public:
     // This frame's input as the game sees it: what the advertising overlay took is gone.
     const FrameInput& input() const { return input_; }
     // Whether this frame's press of mouse button 0 has moved far enough to be a
-    // drag: it pans the camera, and its release clicks nothing.
+    // drag, on a board whose camera pans: it pans the camera, and its release
+    // clicks nothing. Elsewhere a press that slides is still a tap.
     bool pointerDragging() const { return press_.dragging(); }
     // How far a press may move and still be a tap, in canvas pixels; the
     // frontend sets it from its screen's density.
     void setDragDistance(float canvasPixels) { press_.setDistance(canvasPixels); }
     float dragDistance() const { return press_.distance(); }
     // The canvas: its shape, which the frontend sets from its screen's, and its
-    // size, the reference resolution of screen space. A new shape re-lays every
+    // size, the resolution of screen space: the shape's own, or grown to the
+    // screen's proportions (canvasForScreen). A new shape or size re-lays every
     // object the scene places anew in it and tells every component; the game
     // goes on where it was.
     CanvasShape canvasShape() const { return shape_; }
-    Vec2 canvasSize() const { return canvasSizeOf(shape_); }
-    void setCanvasShape(CanvasShape shape);
+    Vec2 canvasSize() const { return canvas_; }
+    // How much larger the canvas is than its shape's own, in pixels.
+    Vec2 canvasGrowth() const { return canvas_ - canvasSizeOf(shape_); }
+    // The shape's own canvas.
+    void setCanvasShape(CanvasShape shape) { setCanvasSize(canvasSizeOf(shape)); }
+    // A canvas of this size: portrait when taller than wide, never smaller than its shape's own.
+    void setCanvasSize(Vec2 size);
 
     // The button the keys' focus is on, while it is on screen; null when none.
     SceneObject* focusedObject() const { return focus_.focused(*this); }
@@ -210,6 +217,8 @@ private:
     void runUpdates();
     void runDue();
     void handlePointer();
+    bool panningOn() const;
+    bool dragPansAt(Vec2 canvasPoint) const;
     void endOfEvent();
     void layOut();
     void performSceneLoad(int sceneIndex);
@@ -223,6 +232,7 @@ private:
     PointerPress press_;
     KeyFocus focus_;
     CanvasShape shape_ = CanvasShape::Landscape;
+    Vec2 canvas_ = landscapeCanvas;
     long long frame_ = 0;
     TickClock tickClock_;
     std::vector<std::unique_ptr<SceneObject>> roots_;

@@ -1,6 +1,7 @@
 #include "platform/FrameInputCollector.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pap {
 
@@ -150,6 +151,19 @@ FrameInput FrameInputCollector::takeFrame() {
 bool FrameInputCollector::busy() const {
     return mouseHeld_ || !fingers_.empty() || !sealed_.empty() || building_.mouseDown || building_.mouseUp ||
            building_.wheel != 0 || !building_.keysPressed.empty() || !keysHeld().empty();
+}
+
+void FrameInputCollector::stick(StickAxis axis, float lean) {
+    const bool across = axis == StickAxis::Across;
+    const Key less = across ? Key::Left : Key::Up, more = across ? Key::Right : Key::Down;
+    const Keys held = keysHeld(KeySource::Controller);
+    for (const auto& [key, sign] : {std::pair{less, -1.f}, std::pair{more, 1.f}}) {
+        const float towards = lean * sign;
+        if (towards >= stickPressed && !held.has(key))
+            keyDown(key, KeySource::Controller);
+        else if (towards < stickReleased && held.has(key))
+            keyUp(key, KeySource::Controller);
+    }
 }
 
 } // namespace pap

@@ -15,6 +15,9 @@ enum class PointerKind { Mouse, Finger };
 // What holds a key. A key held on two of them at once is let go when both let go.
 enum class KeySource : std::uint8_t { Keyboard, System, Controller };
 
+// A controller's stick: across (left and right) or along (up and down).
+enum class StickAxis { Across, Along };
+
 // Gathers a frontend's device-neutral events into the game's input, one
 // FrameInput per logic frame: the mouse's main button as mouse button 0, a
 // single finger as mouse button 0 (tap and drag), two or more fingers as
@@ -41,6 +44,13 @@ public:
     void keyDown(Key key, KeySource source, bool repeat = false);
     void keyUp(Key key, KeySource source);
     Keys keysHeld(KeySource source) const { return held_[index(source)]; }
+    // A controller's stick leaning from -1 to 1 (down positive along): leaning far
+    // is a press of the arrow that way; coming back near the middle lets it go.
+    void stick(StickAxis axis, float lean);
+    // How far the stick must lean to count as an arrow, and how far back it must
+    // come before it counts again, in parts of its whole travel.
+    static constexpr float stickPressed = 0.5f;
+    static constexpr float stickReleased = 0.3f;
 
     // The input of the next logic frame.
     FrameInput takeFrame();

@@ -4,25 +4,27 @@
 
 namespace pap {
 
-float PointerPress::distanceFor(float dotsPerInch, float screenPixelsPerCanvasPixel) {
-    constexpr float usualDotsPerInch = 96, screenPixels = 8;
-    // A screen that says nothing sensible of itself gets the usual distance.
-    if (!(dotsPerInch > 0) || !(screenPixelsPerCanvasPixel > 0)) return dragDistance;
-    const float canvasPixels = screenPixels * (dotsPerInch / usualDotsPerInch) / screenPixelsPerCanvasPixel;
-    return std::clamp(canvasPixels, 4.f, 80.f);
+float PointerPress::distanceFor(float dotsPerInch, float screenPixelsPerCanvasPixel, float slopPixels) {
+    constexpr float millimetresPerInch = 25.4f;
+    if (!(screenPixelsPerCanvasPixel > 0)) return dragDistance; // a window drawn at no size
+    // A screen that says nothing sensible of its density gets the usual slop.
+    const float physical = dotsPerInch > 0 ? dotsPerInch * dragMillimetres / millimetresPerInch : 0;
+    const float screenPixels = std::max(physical, slopPixels);
+    if (!(screenPixels > 0)) return dragDistance;
+    return std::clamp(screenPixels / screenPixelsPerCanvasPixel, 4.f, 80.f);
 }
 
-void PointerPress::update(const FrameInput& input) {
+void PointerPress::update(const FrameInput& input, const PansAt& pansAt) {
     if (released_) reset();
     if (input.mouseDown) {
         active_ = true;
-        dragged_ = false;
+        moved_ = false;
         origin_ = input.pressedAt.value_or(input.pointer);
     } else if (input.mouseHeld && !active_) {
         // A press whose beginning was not seen can be no tap (nothing was
         // pressed on to click); it drags from where it is first seen.
         active_ = true;
-        dragged_ = true;
+        moved_ = true;
         origin_ = input.pointer;
     }
     if (!active_) return;
@@ -30,7 +32,9 @@ void PointerPress::update(const FrameInput& input) {
         reset(); // withdrawn without a release (a second finger made it a pinch)
         return;
     }
-    if ((input.pointer - origin_).length() > distance_) dragged_ = true;
+    if ((input.pointer - origin_).length() > distance_) moved_ = true;
+    // Asked anew each frame: the camera's zoom may be switched on under a held press.
+    pans_ = pansAt && pansAt(origin_);
     released_ = input.mouseUp;
 }
 

@@ -86,11 +86,12 @@ std::optional<Placement> SceneObject::placementIn(CanvasShape shape) const {
     return shape == CanvasShape::Portrait ? placements_->portrait : placements_->landscape;
 }
 
-void SceneObject::takeShape(CanvasShape shape) {
+void SceneObject::takeShape(CanvasShape shape, Vec2 grown) {
     const auto placement = placementIn(shape);
     if (!placement) return;
-    localPosition = placement->position;
-    size = placement->size;
+    const Stretch& stretch = placement->stretch;
+    localPosition = placement->position + Vec3{stretch.move.x * grown.x, stretch.move.y * grown.y, 0};
+    size = placement->size + Vec2{stretch.grow.x * grown.x, stretch.grow.y * grown.y};
 }
 
 void SceneObject::setPosition(Vec3 scenePosition) {

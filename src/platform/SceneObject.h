@@ -73,8 +73,9 @@ public:
     void setPlacements(Placement landscape, Placement portrait) { placements_ = {landscape, portrait}; }
     bool hasPortraitPlacement() const { return placements_.has_value(); }
     std::optional<Placement> placementIn(CanvasShape shape) const;
-    // Moves and sizes the object to its place in that shape; its own moves since are dropped.
-    void takeShape(CanvasShape shape);
+    // Moves and sizes the object to its place in that shape, on a canvas grown by
+    // grown pixels past the shape's own (its stretch); its own moves since are dropped.
+    void takeShape(CanvasShape shape, Vec2 grown = {});
 
     template <class T> T* getComponent() const {
         for (const auto& c : components_)

@@ -52,7 +52,8 @@ private:
             if (!desc.active) o.SetActive(false);
             o.localPosition = desc.position;
             o.size = desc.size;
-            if (desc.portrait) o.setPlacements({desc.position, desc.size}, *desc.portrait);
+            const Placement own{desc.position, desc.size, desc.stretch};
+            if (desc.portrait || desc.stretch != Stretch{}) o.setPlacements(own, desc.portrait.value_or(own));
             objects_.push_back(&o);
         }
     }

@@ -61,6 +61,8 @@ struct SceneDescription {
         Space space = Space::World;
         Vec3 position{};
         Vec2 size{1, 1};
+        // How it follows a canvas grown past the landscape one's own size.
+        Stretch stretch;
         // Where it goes on a portrait canvas, when the scene lays it out anew there.
         std::optional<Placement> portrait;
         std::vector<ComponentDesc> components;

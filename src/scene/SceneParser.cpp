@@ -401,8 +401,8 @@ int SceneParser::addObject(std::string name, const std::string& place, int paren
 
 int SceneParser::readObject(const Json& json, const std::string& place, int parent, const std::string& note) {
     if (!json.is_object()) fail(place, "an object is a JSON object with a \"name\"", note);
-    static const Keys keys{"comment",    "name",     "active", "space", "position", "size",    "portrait",
-                           "components", "children", "row",    "grid",  "board",    "onlyWith"};
+    static const Keys keys{"comment", "name",       "active",   "space", "position", "size",  "portrait",
+                           "stretch", "components", "children", "row",   "grid",     "board", "onlyWith"};
     checkKeys(json, place, keys, note);
     const auto name = json.find("name");
     if (name == json.end()) fail(place, "an object needs a \"name\"", note);
@@ -434,15 +434,46 @@ void SceneParser::readPlacement(const Json& json, const std::string& place, int 
         desc.position = readPosition(*it, jsonPlace(place, "position"), note);
     if (const auto it = json.find("size"); it != json.end())
         desc.size = readPair(*it, "size", false, jsonPlace(place, "size"), note);
+    if (const auto it = json.find("stretch"); it != json.end())
+        desc.stretch = readStretch(*it, jsonPlace(place, "stretch"), note);
     if (const auto it = json.find("portrait"); it != json.end())
-        desc.portrait = readPortrait(*it, {desc.position, desc.size}, jsonPlace(place, "portrait"), note);
+        desc.portrait =
+            readPortrait(*it, {desc.position, desc.size, desc.stretch}, jsonPlace(place, "portrait"), note);
+}
+
+// {"move": [x, y], "grow": [x, y]}: parts of the pixels a canvas grew by, a move
+// from -1 to 1 (towards the top or left edge is negative), a growth from 0 to 1.
+Stretch SceneParser::readStretch(const Json& json, const std::string& place, const std::string& note) const {
+    if (!json.is_object()) fail(place, "a stretch is {\"move\": [x, y], \"grow\": [x, y]}", note);
+    checkKeys(json, place, {"move", "grow"}, note);
+    const auto part = [&](const char* key, float least) {
+        const auto it = json.find(key);
+        if (it == json.end()) return Vec2{};
+        const std::string where = jsonPlace(place, key);
+        if (!it->is_array() || it->size() != 2)
+            fail(where, std::string("a stretch's ") + key + " is [x, y]", note);
+        float v[2];
+        for (std::size_t i = 0; i < 2; ++i) {
+            const Json& n = (*it)[i];
+            if (!n.is_number() || !(n.get<double>() >= least && n.get<double>() <= 1))
+                fail(where,
+                     std::string("a stretch's ") + key + " holds numbers from " + (least < 0 ? "-1" : "0") +
+                         " to 1, not " + n.dump(),
+                     note);
+            v[i] = n.get<float>();
+        }
+        return Vec2{v[0], v[1]};
+    };
+    return {part("move", -1), part("grow", 0)};
 }
 
 Placement SceneParser::readPortrait(const Json& json, Placement landscape, const std::string& place,
                                     const std::string& note) const {
     if (!json.is_object()) fail(place, "a portrait place is {\"position\": [x, y], \"size\": [w, h]}", note);
-    checkKeys(json, place, {"position", "size"}, note);
+    checkKeys(json, place, {"position", "size", "stretch"}, note);
     Placement out = landscape;
+    if (const auto it = json.find("stretch"); it != json.end())
+        out.stretch = readStretch(*it, jsonPlace(place, "stretch"), note);
     if (const auto it = json.find("position"); it != json.end())
         out.position = readPosition(*it, jsonPlace(place, "position"), note);
     if (const auto it = json.find("size"); it != json.end())
@@ -456,7 +487,7 @@ Placement SceneParser::readPortrait(const Json& json, Placement landscape, const
 void SceneParser::offsetChild(int child, Vec3 offset, const std::optional<Vec3>& portraitOffset) {
     auto& desc = scene_.objects[static_cast<std::size_t>(child)];
     if (portraitOffset || desc.portrait) {
-        Placement tall = desc.portrait.value_or(Placement{desc.position, desc.size});
+        Placement tall = desc.portrait.value_or(Placement{desc.position, desc.size, desc.stretch});
         tall.position = tall.position + portraitOffset.value_or(offset);
         desc.portrait = tall;
     }

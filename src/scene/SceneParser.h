@@ -138,6 +138,7 @@ private:
     int readObject(const Json& json, const std::string& place, int parent, const std::string& note);
     int addObject(std::string name, const std::string& place, int parent, const std::string& note);
     void readPlacement(const Json& json, const std::string& place, int index, const std::string& note);
+    Stretch readStretch(const Json& json, const std::string& place, const std::string& note) const;
     Placement readPortrait(const Json& json, Placement landscape, const std::string& place,
                            const std::string& note) const;
     void offsetChild(int child, Vec3 offset, const std::optional<Vec3>& portraitOffset);

@@ -371,13 +371,21 @@ void runReload(const Call& c) {
     c.host.advanceFrames(1); // the new scene's start frame, as at the program's start
 }
 
-// The canvas's shape, as a turned phone or a resized window sets it.
+// The canvas's shape, as a turned phone or a resized window sets it; or the
+// canvas a screen of W x H takes (its proportions, within 4:3 to 21:9).
 void runOrientation(const Call& c) {
     const std::string_view name = trim(c.rest);
-    if (!name.empty()) {
+    if (const auto args = words(c.rest); args.size() == 2) {
+        const float width = coordinate("orientation", args[0]), height = coordinate("orientation", args[1]);
+        if (!(width > 0) || !(height > 0))
+            throw Refusal("orientation: a screen's width and height are more than 0, not " +
+                          inQuotes(c.rest));
+        c.engine().setCanvasSize(canvasForScreen(width, height));
+    } else if (!name.empty()) {
         const auto shape = shapeNamed(name);
         if (!shape)
-            throw Refusal("orientation: write orientation portrait or orientation landscape, not " +
+            throw Refusal("orientation: write orientation portrait or orientation landscape (or orientation "
+                          "W H, a screen of that size), not " +
                           inQuotes(c.rest));
         c.engine().setCanvasShape(*shape);
     }

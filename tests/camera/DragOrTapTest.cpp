@@ -80,13 +80,35 @@ TEST_F(DragOrTapTest, ATapWithinOneFrameClicksAndADragCatchesUpWithThePointer) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(DragOrTapTest, OnASmallBoardADragStillClicksNothing) {
-    zoom.setEnabled(false);
-    press({{0, 40}});
-    EXPECT_EQ(clicks, 0);
-    EXPECT_FALSE(panned());
-    press({{3, 0}});
-    EXPECT_EQ(clicks, 1);
+TEST_F(DragOrTapTest, WhereNothingPansAPressThatSlidesStillClicks) {
+    // A small board (the zoom off), and a control on the screen above a big one.
+    SceneObject& control = world.engine.createRoot("control", Space::Screen);
+    control.localPosition = {100, 100, 0};
+    control.size = {96, 96};
+    int controlClicks = 0;
+    control.addComponent<UiButton>().addListener({}, [&] { ++controlClicks; });
+    const auto pressAt = [&](Vec2 at, Vec2 slide) {
+        frame(true, true, false, at);
+        frame(false, true, false, at + slide);
+        frame(false, false, true, at + slide);
+    };
+    for (float slide : {0.f, 10.f, 30.f, 45.f}) {
+        SCOPED_TRACE(slide);
+        clicks = controlClicks = 0;
+        zoom.setEnabled(false);
+        press({{0, slide}});
+        EXPECT_EQ(clicks, 1);
+        EXPECT_FALSE(panned());
+
+        zoom.setEnabled(true);
+        pressAt({100, 100}, {slide * 0.6f, -slide * 0.8f});
+        EXPECT_EQ(controlClicks, 1);
+        EXPECT_FALSE(panned());
+    }
+    // Let go off the control it began on: no click.
+    controlClicks = 0;
+    pressAt({100, 100}, {60, 0});
+    EXPECT_EQ(controlClicks, 0);
 }
 
 TEST_F(DragOrTapTest, APressWithdrawnForAPinchLeavesTheNextTapAlone) {
@@ -100,23 +122,26 @@ TEST_F(DragOrTapTest, APressWithdrawnForAPinchLeavesTheNextTapAlone) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST(DragDistance, EightPixelsOfAnOrdinaryScreenAndMoreOnADenserOne) {
+TEST(DragDistance, ThreeMillimetresOfTheScreenAndNeverLessThanItsSlop) {
     struct Case {
         const char* what;
-        float dotsPerInch, screenPixelsPerCanvasPixel, canvasPixels;
+        float dotsPerInch, screenPixelsPerCanvasPixel, slop, canvasPixels;
     };
+    constexpr float inch = 25.4f / 3; // so many times 3 mm in an inch
     const Case cases[] = {
-        {"an 800 x 600 screen", 96, 0.625f, 12.8f},
-        {"a window the canvas's own size", 96, 1, 8},
-        {"a phone of 384 dots per inch, full screen at 1.35", 384, 1.35f, 32 / 1.35f},
-        {"a screen that gives no density", 0, 1, PointerPress::dragDistance},
-        {"a window drawn at no size", 96, 0, PointerPress::dragDistance},
-        {"a density past belief", 100000, 1, 80},
+        {"an 800 x 600 screen of 96 dots per inch", 96, 0.625f, 8, 96 / inch / 0.625f},
+        {"a window the canvas's own size", 96, 1, 8, 96 / inch},
+        {"a phone of 458 dots per inch (3 a CSS pixel) at 1.35", 458, 1.35f, 24, 458 / inch / 1.35f},
+        {"a coarse screen of 60 dots per inch: the slop", 60, 1, 8, 8},
+        {"a screen that gives no density: the slop", 0, 2, 8, 4},
+        {"a window drawn at no size", 96, 0, 8, PointerPress::dragDistance},
+        {"no density and no slop", 0, 1, 0, PointerPress::dragDistance},
+        {"a density past belief", 100000, 1, 8, 80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_NEAR(PointerPress::distanceFor(c.dotsPerInch, c.screenPixelsPerCanvasPixel), c.canvasPixels,
-                    1e-4);
+        EXPECT_NEAR(PointerPress::distanceFor(c.dotsPerInch, c.screenPixelsPerCanvasPixel, c.slop),
+                    c.canvasPixels, 1e-3);
     }
 }
 

@@ -72,6 +72,8 @@ std::vector<Broken> brokenScenes() {
          "the number does not fit a 32-bit whole number"},
         {"bad-colour", "bad-colour.json", "/objects/1/children/0/components/UiText/color",
          "a colour is written #RRGGBB or #RRGGBBAA, not \"#12\""},
+        {"bad-stretch", "bad-stretch.json", "/objects/1/stretch/move",
+         "a stretch's move holds numbers from -1 to 1, not 1.5"},
         {"bad-clip", "bad-clip.json", "/objects/0/components/Camera/clip",
          "a rectangle is written \"LEFT TOP WIDTH HEIGHT\" in canvas pixels, with a width and height above 0, "
          "not \"0 120 1280 0\""},

@@ -280,6 +280,115 @@ TEST_F(SmallScene, TheSceneHasOneIndexAndReloadsAfreshFromWhatWasRead) {
     EXPECT_THROW(world.engine.loadSceneNow(1), std::out_of_range);
 }
 
+TEST(SceneLoader, ObjectsKeepToTheEdgesOfACanvasGrownToTheScreensProportions) {
+    GameWorld world;
+    loadScene(world.engine, testScenes() / "stretched-places.json");
+    const auto place = [&](const std::string& path) {
+        const SceneObject& o = world.at(path);
+        return Placement{o.localPosition, o.size};
+    };
+    const Camera& camera = world.component<Camera>("Camera");
+    const Vec2 card = world.engine.screenRect(world.at("Board/Card0"))->size;
+    struct Case {
+        const char* what;
+        Vec2 screen;
+        Vec2 canvas;
+        Placement screenRoot, corner, turner, backdrop, strip;
+        ScreenRect clip;
+    };
+    const Case cases[] = {
+        {"a phone held sideways, 844 x 390: wider",
+         {844, 390},
+         {800 * 844 / 390.f, 800},
+         {{800 * 844 / 390.f / 2, 400, 0}, {800 * 844 / 390.f, 800}},
+         {{-570 - (800 * 844 / 390.f - 1280) / 2, -330, 0}, {100, 100}},
+         {{585 + (800 * 844 / 390.f - 1280) / 2, 40, 0}, {100, 100}},
+         {{}, {800 * 844 / 390.f, 800}},
+         {{800 * 844 / 390.f / 2, 60, 0}, {800 * 844 / 390.f, 120}},
+         {{800 * 844 / 390.f / 2, 460}, {800 * 844 / 390.f, 680}}},
+        {"a tablet sideways, 1024 x 768: taller",
+         {1024, 768},
+         {1280, 960},
+         {{640, 480, 0}, {1280, 960}},
+         {{-570, -410, 0}, {100, 100}},
+         {{585, 40, 0}, {100, 100}},
+         {{}, {1280, 960}},
+         {{640, 60, 0}, {1280, 120}},
+         {{640, 540}, {1280, 840}}},
+        {"a tall phone upright, 412 x 915: the page turner keeps to the bottom",
+         {412, 915},
+         {720, 720 * 915 / 412.f},
+         {{360, 720 * 915 / 412.f / 2, 0}, {720, 720 * 915 / 412.f}},
+         {{-290, -570 - (720 * 915 / 412.f - 1280) / 2, 0}, {100, 100}},
+         {{200, 470 + (720 * 915 / 412.f - 1280) / 2, 0}, {100, 100}},
+         {{}, {720, 720 * 915 / 412.f}},
+         {{640, 60, 0}, {1280, 120}},
+         {{360, 60 + 720 * 915 / 412.f / 2}, {720, 720 * 915 / 412.f - 120}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.engine.setCanvasSize(canvasForScreen(c.screen.x, c.screen.y));
+        EXPECT_NEAR(world.engine.canvasSize().x, c.canvas.x, 1e-2);
+        EXPECT_NEAR(world.engine.canvasSize().y, c.canvas.y, 1e-2);
+        const auto expectNear = [](const Placement& got, const Placement& want, const char* path) {
+            EXPECT_NEAR(got.position.x, want.position.x, 1e-2) << path;
+            EXPECT_NEAR(got.position.y, want.position.y, 1e-2) << path;
+            EXPECT_NEAR(got.size.x, want.size.x, 1e-2) << path;
+            EXPECT_NEAR(got.size.y, want.size.y, 1e-2) << path;
+        };
+        expectNear(place("Screen"), c.screenRoot, "Screen");
+        expectNear(place("Screen/Corner"), c.corner, "Screen/Corner");
+        expectNear(place("Screen/Turner"), c.turner, "Screen/Turner");
+        expectNear(place("Screen/Backdrop"), c.backdrop, "Screen/Backdrop");
+        expectNear(place("Bar/Strip"), c.strip, "Bar/Strip");
+        EXPECT_EQ(place("Screen/Stays"), (Placement{{10, 20, 0}, {30, 30}})) << "no stretch: it stays";
+        ASSERT_TRUE(camera.clip);
+        EXPECT_NEAR(camera.clip->centre.x, c.clip.centre.x, 1e-2);
+        EXPECT_NEAR(camera.clip->centre.y, c.clip.centre.y, 1e-2);
+        EXPECT_NEAR(camera.clip->size.x, c.clip.size.x, 1e-2);
+        EXPECT_NEAR(camera.clip->size.y, c.clip.size.y, 1e-2);
+    }
+    // Back on the landscape canvas's own size everything is where the scene put it,
+    // and a card is as large on every canvas of a shape.
+    world.engine.setCanvasSize(canvasForScreen(1280, 800));
+    EXPECT_EQ(place("Screen"), (Placement{{640, 400, 0}, {1280, 800}}));
+    EXPECT_EQ(place("Screen/Turner"), (Placement{{585, 40, 0}, {100, 100}}));
+    EXPECT_EQ(camera.clip, (ScreenRect{{640, 460}, {1280, 680}}));
+    for (const Vec2 screen : {Vec2{844, 390}, Vec2{1024, 768}}) {
+        world.engine.setCanvasSize(canvasForScreen(screen.x, screen.y));
+        EXPECT_EQ(world.engine.screenRect(world.at("Board/Card0"))->size, card)
+            << screen.x << " x " << screen.y;
+    }
+}
+
+TEST(CanvasForScreen, TheShapesCanvasGrownToTheScreenWithin4To3And21To9) {
+    struct Case {
+        Vec2 screen, canvas;
+    };
+    const Case cases[] = {
+        // Landscape: its own, longer (the long side grows), past 21:9 (it stops), squarer (the short side
+        // grows).
+        {{1280, 800}, {1280, 800}},
+        {{1920, 1080}, {800 * 16 / 9.f, 800}},
+        {{3440, 1440}, {800 * 21 / 9.f, 800}},
+        {{1024, 768}, {1280, 960}},
+        {{1000, 1000}, {1280, 960}},
+        // Portrait likewise.
+        {{360, 640}, {720, 1280}},
+        {{390, 844}, {720, 720 * 844 / 390.f}},
+        {{300, 1000}, {720, 1680}},
+        {{768, 1024}, {960, 1280}},
+        // A screen of no size: the landscape canvas.
+        {{0, 0}, {1280, 800}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.x) + " x " + std::to_string(c.screen.y));
+        const Vec2 canvas = canvasForScreen(c.screen.x, c.screen.y);
+        EXPECT_NEAR(canvas.x, c.canvas.x, 1e-2);
+        EXPECT_NEAR(canvas.y, c.canvas.y, 1e-2);
+    }
+}
+
 TEST(SceneLoader, ObjectsPlacedAnewInPortraitMoveThereAndBack) {
     GameWorld world;
     loadScene(world.engine, testScenes() / "portrait-places.json");

@@ -100,11 +100,11 @@ TEST(InputTranslator, OtherButtonsAndTouchMadeMouseEventsAreNotMouseButtonZero) 
 
 TEST(InputTranslator, PositionsAreCanvasPixelsInALetterboxedWindow) {
     InputTranslator input;
-    input.setViewport(Viewport(800, 600, 800, 600)); // scale 0.625, bars of 50 above and below
-    SDL_Event e = mouseButton(SDL_MOUSEBUTTONDOWN, 400, 300);
+    input.setViewport(Viewport(800, 800, 800, 800)); // 1280 x 960 at 0.625, bars of 100 above and below
+    SDL_Event e = mouseButton(SDL_MOUSEBUTTONDOWN, 400, 400);
     input.handle(e);
-    EXPECT_EQ(input.takeFrame().pointer, (Vec2{640, 400}));
-    input.handle(finger(SDL_FINGERDOWN, 1, 0.5f, 50.f / 600));
+    EXPECT_EQ(input.takeFrame().pointer, (Vec2{640, 480}));
+    input.handle(finger(SDL_FINGERDOWN, 1, 0.5f, 100.f / 800));
     EXPECT_EQ(input.takeFrame().pointer, (Vec2{640, 0}));
 }
 

@@ -3,7 +3,6 @@
 // Drawing tests without a display: SDL's offscreen video driver and dummy audio
 // driver, the real renderer over a scene built in code on the test world's engine.
 
-#include "platform/linux/EmojiRasterizer.h"
 #include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/Renderer.h"
 #include "frontend/sdl/SdlSystem.h"
@@ -13,6 +12,7 @@
 #include "platform/DrawListBuilder.h"
 #include "platform/Picture.h"
 #include "platform/UiButton.h"
+#include "platform/linux/EmojiRasterizer.h"
 #include "support/TestWorld.h"
 
 #include <cstdlib>
@@ -70,6 +70,8 @@ struct OffscreenView {
         pictures = std::make_unique<PictureImages>(*emoji, world.log);
         text = std::make_unique<TextRenderer>(window->renderer(), TextRenderer::defaultFontFile());
         renderer = std::make_unique<Renderer>(window->renderer(), *pictures, *text);
+        // The game's canvas takes the window's proportions, as the game window sets it.
+        world.engine.setCanvasSize(window->viewport().canvasSize());
     }
     ~OffscreenView() {
         renderer.reset();

@@ -213,17 +213,17 @@ TEST(Renderer, ScreenObjectsAreDrawnAboveTheWorldAndInTreeOrder) {
 }
 
 TEST(Renderer, CanvasKeepsItsProportionsInAWindowOfAnotherShape) {
-    OffscreenView view(800, 600); // canvas scaled by 0.625, bars of 50 pixels above and below
+    OffscreenView view(800, 800); // squarer than 4:3: 1280 x 960 scaled by 0.625, bars of 100 above and below
     view.addCamera();
     SceneObject& board = view.world.engine.createRoot("board");
     view.addCard(board, "card", {0, 0, 0}, makePicture("back", "", backBlue));
     const RgbaImage image = view.draw();
     ASSERT_EQ(image.width, 800);
-    ASSERT_EQ(image.height, 600);
+    ASSERT_EQ(image.height, 800);
     EXPECT_TRUE(near(pixel(image, 400, 20), bars));
-    EXPECT_TRUE(near(pixel(image, 400, 580), bars));
-    EXPECT_TRUE(near(pixel(image, 20, 60), canvas));
-    const PixelRun run = runAround(image, 400, 300, 80);
+    EXPECT_TRUE(near(pixel(image, 400, 780), bars));
+    EXPECT_TRUE(near(pixel(image, 20, 110), canvas));
+    const PixelRun run = runAround(image, 400, 400, 80);
     EXPECT_NEAR(run.width(), cardPixels * 0.625f, 2);
     EXPECT_NEAR(run.centre(), 399.5f, 1.5f);
 }
@@ -235,9 +235,11 @@ TEST(Renderer, EveryPixelOfAnEmptyFrameIsTheCanvasOrABar) {
         int width, height;
         int barPixels; // of the bars, counted
     };
-    // The canvas is 1280 x 800; its edges fall between pixels in the odd sizes.
-    for (const Shape shape : {Shape{800, 600, 800 * 100}, Shape{1200, 600, 240 * 600}, Shape{1280, 800, 0},
-                              Shape{801, 599, -1}, Shape{333, 777, -1}}) {
+    // The canvas takes the window's proportions from 4:3 to 21:9, with bars
+    // only beyond; its edges fall between pixels in the odd sizes.
+    for (const Shape shape :
+         {Shape{800, 800, 800 * 200}, Shape{2000, 600, 600 * 600}, Shape{1280, 800, 0}, Shape{1024, 768, 0},
+          Shape{1200, 600, 0}, Shape{801, 799, -1}, Shape{333, 900, -1}}) {
         SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
         OffscreenView view(shape.width, shape.height);
         view.addCamera();
@@ -271,12 +273,13 @@ TEST(Renderer, CameraZoomAndPanShowOnTheBoard) {
 }
 
 TEST(Renderer, AZoomedBoardIsCutOffAtTheCameraClipAndTheControlsAboveItAreNot) {
-    OffscreenView view(1000, 800); // bars above and below the canvas: the clip is in canvas pixels
+    // Squarer than 4:3: a canvas of 1280 x 960 with bars above and below; the clip is in canvas pixels.
+    OffscreenView view(1000, 900);
     Camera& camera = view.addCamera(2.5f);
-    camera.clip = ScreenRect{{640, 460}, {1280, 680}}; // the top 120 canvas pixels are the bar's
-    // A card of 4 units at 160 pixels a unit, 640 across, from canvas y 80 to 720.
+    camera.clip = ScreenRect{{640, 540}, {1280, 840}}; // the top 120 canvas pixels are the bar's
+    // A card of 5 units at 160 pixels a unit, 800 across, from canvas y 80 to 880.
     SceneObject& board = view.world.engine.createRoot("board");
-    view.addCard(board, "card", {0, 0, 0}, makePicture("back", "", backBlue), 4);
+    view.addCard(board, "card", {0, 0, 0}, makePicture("back", "", backBlue), 5);
     SceneObject& hud = view.world.engine.createRoot("hud", Space::Screen);
     view.addCard(hud, "home", {70, 60, 0}, makePicture("home", "", Color{0.9f, 0.3f, 0.2f, 1}), 100);
 
@@ -288,7 +291,7 @@ TEST(Renderer, AZoomedBoardIsCutOffAtTheCameraClipAndTheControlsAboveItAreNot) {
     const Rgb blue = rgbOf(backBlue);
     EXPECT_TRUE(near(at({640, 100}), canvas)) << "the card shows under the bar";
     EXPECT_TRUE(near(at({640, 125}), blue));
-    EXPECT_TRUE(near(at({640, 700}), blue));
+    EXPECT_TRUE(near(at({640, 860}), blue));
     EXPECT_TRUE(near(at({70, 60}), rgbOf(Color{0.9f, 0.3f, 0.2f, 1})));
     EXPECT_TRUE(near(pixel(image, 500, 5), bars));
 }
@@ -365,10 +368,11 @@ TEST(Renderer, StarsShowWhileTheirEffectPlaysAndNotAfter) {
 }
 
 TEST(Renderer, BannerStripAndInterstitialWithItsCloseControl) {
-    OffscreenView view(1200, 600); // the canvas at 0.75, bars of 120 pixels on each side
+    OffscreenView view(1600, 600); // past 21:9: the canvas at 0.75, bars of 100 pixels on each side
     Settings settings;
     settings.adLoadSeconds = 1;
     SimulatedAdClient ads(settings, 1);
+    ads.setCanvasSize(view.world.engine.canvasSize());
     auto banner = ads.CreateBanner("unit", AdSize::Banner, AdPosition::Bottom);
     auto interstitial = ads.CreateInterstitial("unit");
     banner->LoadAd({});
@@ -386,8 +390,9 @@ TEST(Renderer, BannerStripAndInterstitialWithItsCloseControl) {
     interstitial->Show();
     image = view.draw(&ads);
     EXPECT_TRUE(near(pixel(image, 10, 10), {38, 44, 66}, 10)); // covers the bars too
-    EXPECT_TRUE(near(pixel(image, 1190, 590), {38, 44, 66}, 10));
-    const Vec2 close = view.window->viewport().canvasToDrawable(SimulatedAdClient::closeCentre());
+    EXPECT_TRUE(near(pixel(image, 1590, 590), {38, 44, 66}, 10));
+    const Vec2 close = view.window->viewport().canvasToDrawable(
+        SimulatedAdClient::closeCentre(view.world.engine.canvasSize()));
     const Vec2 ring =
         close + Vec2{SimulatedAdClient::closeRadius() * 0.6f, 0} * view.window->viewport().scale();
     EXPECT_TRUE(near(pixel(image, static_cast<int>(ring.x), static_cast<int>(ring.y)), {255, 255, 255}));

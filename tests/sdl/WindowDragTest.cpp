@@ -1,6 +1,7 @@
 // A pan is not a tap, with the mouse and with a finger, through the window's
-// own input path: a press that moves past the drag distance turns no card and
-// pans a big board; one that stays put turns the card it is on.
+// own input path: on a big board a press that moves past the drag distance
+// turns no card and pans; one that stays put turns the card it is on. On a
+// small board, where nothing pans, a press that slides turns its card all the same.
 #include "WindowSession.h"
 
 #include "platform/PointerPress.h"
@@ -36,7 +37,7 @@ struct Case {
     const char* what;
     Device device;
     float distance;
-    bool tap;
+    bool tap; // on a board that pans
 };
 const Case cases[] = {
     {"a mouse click", Device::Mouse, 0, true},
@@ -47,7 +48,7 @@ const Case cases[] = {
     {"a finger drag", Device::Finger, 2 * PointerPress::dragDistance, false},
 };
 
-TEST(WindowDrag, OnACardOnlyAPressThatStaysPutTurnsIt) {
+TEST(WindowDrag, OnASmallBoardEveryPressTurnsTheCardItBeganOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WindowSession w;
@@ -56,7 +57,7 @@ TEST(WindowDrag, OnACardOnlyAPressThatStaysPutTurnsIt) {
         const Vec2 card = w.rect("Boards/Easy/Level1Mode/Card0").centre;
         pressAndMove(w, c.device, card - Vec2{c.distance / 2, 0}, c.distance);
         w.run("frames 20");
-        EXPECT_EQ(!w.state()["board"]["cards"][0]["sideC"].get<bool>(), c.tap);
+        EXPECT_FALSE(w.state()["board"]["cards"][0]["sideC"].get<bool>());
     }
 }
 

@@ -418,18 +418,25 @@ TEST(WindowGame, F11SwitchesBetweenTheWindowAndTheFullScreen) {
     EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-TEST(WindowGame, AResizedWindowFitsTheCanvasWithBars) {
+TEST(WindowGame, AResizedWindowTakesItsProportionsUpTo21To9AndBarsBeyond) {
     WindowSession w;
     SDL_Window* window = SDL_GetWindowFromID(w.window->windowId());
+    const Rgb bars{Renderer::barColour.r, Renderer::barColour.g, Renderer::barColour.b};
+    // 2:1: the canvas grows as wide, the game and the window one.
     SDL_SetWindowSize(window, 1000, 500);
     w.run("frames 2");
-    EXPECT_EQ(w.window->viewport().drawableSize(), (Vec2{1000, 500}));
+    EXPECT_EQ(w.session->engine().canvasSize(), (Vec2{1600, 800}));
+    EXPECT_FLOAT_EQ(w.window->viewport().scale(), 0.625f);
+    EXPECT_FALSE(near(pixel(w.window->readFrame(), 10, 250), bars));
+    // Longer than 21:9: the canvas stops there.
+    SDL_SetWindowSize(window, 1000, 300);
+    w.run("frames 2");
+    EXPECT_EQ(w.window->viewport().drawableSize(), (Vec2{1000, 300}));
     const RgbaImage frame = w.window->readFrame();
     ASSERT_EQ(frame.width, 1000);
-    EXPECT_FLOAT_EQ(w.window->viewport().scale(), 0.625f);
-    const Rgb bars{Renderer::barColour.r, Renderer::barColour.g, Renderer::barColour.b};
-    EXPECT_TRUE(near(pixel(frame, 10, 250), bars)); // 100 pixels of bar on each side
-    EXPECT_TRUE(near(pixel(frame, 990, 250), bars));
+    EXPECT_FLOAT_EQ(w.window->viewport().scale(), 0.375f);
+    EXPECT_TRUE(near(pixel(frame, 10, 150), bars)); // 150 pixels of bar on each side
+    EXPECT_TRUE(near(pixel(frame, 990, 150), bars));
     const Engine::Rect play = w.rect("Menu/MainMenu/Play");
     EXPECT_TRUE(
         showsColourAround(w, frame, play, rgbOf(pictureOn(w, "Menu/MainMenu/Play").look().background)));

@@ -122,14 +122,16 @@ TEST(WindowKeys, F11ShowsTheWholePictureScaledToTheScreenAndBack) {
         const Viewport& full = w.window->viewport();
         EXPECT_EQ(full.windowSize().x, screen.w);
         EXPECT_EQ(full.windowSize().y, screen.h);
-        // The whole canvas, as large as the screen allows, in its middle.
-        const float scale = std::min(screen.w / landscapeCanvas.x, screen.h / landscapeCanvas.y);
+        // The whole canvas, in the screen's proportions, as large as the screen allows, in its middle.
+        const Vec2 canvas = full.canvasSize();
+        EXPECT_EQ(canvas, canvasForScreen(static_cast<float>(screen.w), static_cast<float>(screen.h)));
+        const float scale = std::min(screen.w / canvas.x, screen.h / canvas.y);
         EXPECT_FLOAT_EQ(full.scale(), scale * full.drawableSize().x / screen.w);
         const RgbaImage frame = w.window->readFrame();
         EXPECT_EQ(frame.width, static_cast<int>(full.drawableSize().x));
         const CanvasOnScreen c = canvasIn(frame);
         const Vec2 topLeft = full.canvasToDrawable({0, 0});
-        const Vec2 bottomRight = full.canvasToDrawable(landscapeCanvas);
+        const Vec2 bottomRight = full.canvasToDrawable(canvas);
         EXPECT_NEAR(c.left, topLeft.x, 2);
         EXPECT_NEAR(c.right, bottomRight.x - 1, 2);
         EXPECT_NEAR(c.top, topLeft.y, 2);

@@ -140,15 +140,17 @@ test('the page starts on the main menu, upright in a portrait phone\'s window', 
   const state = await command(page, 'state');
   assert.equal(state.menuActive, true);
   assert.deepEqual(await page.evaluate(() => [innerWidth, innerHeight, devicePixelRatio]), [390, 844, 3]);
-  // The core lays the game out on its portrait canvas, 720 x 1280, which the page
-  // shows upright and as large as fits: 390 CSS pixels across, 1280 * 390 / 720
-  // = 693.3 down, a pixel for every device pixel.
-  assert.deepEqual(await command(page, 'orientation'), {orientation: 'portrait', canvas: [720, 1280]});
+  // The core lays the game out on its portrait canvas, 720 pixels across and as
+  // tall as the phone's proportions make it (720 * 844 / 390 = 1558), which the
+  // page shows upright over the whole window, a pixel for every device pixel.
+  const {orientation, canvas: size} = await command(page, 'orientation');
+  assert.equal(orientation, 'portrait');
+  assert.deepEqual(size.map(Math.round), [720, 1558]);
   const canvas = await canvasBox();
   assert.equal(canvas.transform, 'none', 'the canvas is not turned');
-  assert.deepEqual([canvas.width, canvas.height], [1170, 2080]);
+  assert.deepEqual([canvas.width, canvas.height], [1170, 2532]);
   assert.equal(canvas.page.width, 390);
-  assert.ok(Math.abs(canvas.page.height - 693.33) < 0.5, `${canvas.page.height}`);
+  assert.ok(Math.abs(canvas.page.height - 844) < 0.5, `${canvas.page.height}`);
   // Upright on the page: the title above the play button, the play button above the categories.
   const [title, play, category] = await Promise.all(['Menu/MainMenu/Title', 'Menu/MainMenu/Play',
     'Menu/MainMenu/Categories/Animals'].map(pageRect));
@@ -174,7 +176,7 @@ test('level 1 is won by touch taps on the cards\' page rectangles', async () => 
   assert.equal(pairs.length, 2);
   const board = await boardRect(boardPath, 4);
   assert.ok(within(board, {x: 0, y: 0, width: 390, height: 844}), `the board ${JSON.stringify(board)} lies in the window`);
-  assert.ok(board.height >= board.width, 'the board stands upright as the phone does');
+  assert.ok(board.height >= board.width - 0.5, 'the board stands upright as the phone does');
   for (const [first, second] of pairs) {
     await tapObject(first);
     await command(page, 'seconds 0.5');
@@ -204,7 +206,7 @@ test('the win is still stored after a reload', async () => {
   assert.equal(stored, 1);
 });
 
-test('the board\'s screenshot has its colours: card backs, the canvas, the bars beside it', async () => {
+test('the board\'s screenshot has its colours: card backs, the canvas, the game\'s bar at the window\'s top', async () => {
   const {boardPath} = await startLevel(1);
   await animationFrames(3);
   const cards = [0, 1, 2, 3].map((i) => `${boardPath}/Card${i}`);
@@ -214,13 +216,13 @@ test('the board\'s screenshot has its colours: card backs, the canvas, the bars 
   const board = await pageRect(boardPath.split('/').slice(0, 1).join('/'));
   const box = (await canvasBox()).page;
   const canvasCorner = {x: box.x + 3, y: box.y + box.height / 2}; // the canvas's left margin, beside the board
-  const bar = {x: 195, y: 4};
+  const bar = {x: 195, y: 4}; // the canvas covers the phone's window: its top is the game's bar, no letterbox
   const colours = await screenshotColours(page, [...backs, canvasCorner, bar]);
   assert.ok(board === null || board.width >= 0);
   const back = hex('#7FC8F8');
   colours.slice(0, 4).forEach((c, i) => assertColour(c, back, `the back of card ${i}`));
   assertColour(colours[4], [255, 248, 231], 'the canvas');
-  assertColour(colours[5], [46, 52, 74], 'the bar beside the canvas');
+  assertColour(colours[5], hex('#FFE3B8'), 'the game\'s bar at the top of the window');
 });
 
 test('on level 51 two fingers pinch the camera\'s size and one finger drags it', async () => {
@@ -285,13 +287,16 @@ test('turned sideways mid-level the page lays the game out in landscape, with th
   await tapObject(first);
   await command(page, 'seconds 0.5');
   const upright = await boardRect(boardPath, 4);
-  // The phone turns: the window becomes wide, and the page takes the landscape canvas.
+  // The phone turns: the window becomes wide, and the page takes the landscape
+  // canvas, 800 pixels high and as wide as the window's proportions (1731).
   await page.setViewportSize({width: 844, height: 390});
   await animationFrames(2);
-  assert.deepEqual(await command(page, 'orientation'), {orientation: 'landscape', canvas: [1280, 800]});
+  const {orientation, canvas: size} = await command(page, 'orientation');
+  assert.equal(orientation, 'landscape');
+  assert.deepEqual(size.map(Math.round), [1731, 800]);
   const canvas = await canvasBox();
   assert.equal(canvas.transform, 'none');
-  assert.ok(Math.abs(canvas.page.width / canvas.page.height - 1.6) < 0.01, JSON.stringify(canvas.page));
+  assert.ok(Math.abs(canvas.page.width / canvas.page.height - 844 / 390) < 0.01, JSON.stringify(canvas.page));
   assert.ok(Math.abs(canvas.page.height - 390) < 0.5, 'as large as the window allows');
   const sideways = await boardRect(boardPath, 4);
   assert.ok(within(sideways, {x: 0, y: 0, width: 844, height: 390}), JSON.stringify(sideways));

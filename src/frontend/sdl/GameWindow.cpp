@@ -25,6 +25,9 @@ constexpr int mostFramesAtOnce = 12;
 constexpr int framesPerNap = 10;
 // How long nothing must have changed on screen before the game counts as quiet.
 constexpr int framesBeforeQuiet = 30;
+// The desktop's usual drag threshold (GTK's), in screen pixels: a slide shorter
+// than this is a tap on any screen, whatever density it says it has.
+constexpr float desktopDragSlop = 8;
 // The window's icon: the monkey that peeks.
 constexpr const char* iconEmoji = "🙈";
 
@@ -129,11 +132,11 @@ void GameWindow::startSound() {
 
 void GameWindow::viewportChanged() {
     input_.setViewport(window_.viewport());
-    // A window made taller than wide gets the portrait layout.
-    session_.engine().setCanvasShape(window_.viewport().shape());
+    // A window made taller than wide gets the portrait layout, and the canvas takes its proportions.
+    session_.engine().setCanvasSize(window_.viewport().canvasSize());
     // A drag is told from a tap by the same distance on the glass, whatever the screen's density.
     session_.engine().setDragDistance(
-        PointerPress::distanceFor(window_.dotsPerInch(), window_.viewport().scale()));
+        PointerPress::distanceFor(window_.dotsPerInch(), window_.viewport().scale(), desktopDragSlop));
 }
 
 void GameWindow::startControllers() {

@@ -134,7 +134,8 @@ bool InputTranslator::handleController(const SDL_Event& e) {
     if (e.type == SDL_CONTROLLERAXISMOTION) {
         const auto axis = static_cast<SDL_GameControllerAxis>(e.caxis.axis);
         if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return false;
-        stick(axis, static_cast<float>(e.caxis.value) / SDL_JOYSTICK_AXIS_MAX);
+        collector_.stick(axis == SDL_CONTROLLER_AXIS_LEFTX ? StickAxis::Across : StickAxis::Along,
+                         static_cast<float>(e.caxis.value) / SDL_JOYSTICK_AXIS_MAX);
         return true;
     }
     const auto key = keyOf(static_cast<SDL_GameControllerButton>(e.cbutton.button));
@@ -144,20 +145,6 @@ bool InputTranslator::handleController(const SDL_Event& e) {
     else
         collector_.keyUp(*key, KeySource::Controller);
     return true;
-}
-
-void InputTranslator::stick(SDL_GameControllerAxis axis, float lean) {
-    // Leaning far is a press of the arrow that way; coming back near the middle lets it go.
-    const bool across = axis == SDL_CONTROLLER_AXIS_LEFTX;
-    const Key less = across ? Key::Left : Key::Up, more = across ? Key::Right : Key::Down;
-    const Keys held = collector_.keysHeld(KeySource::Controller);
-    for (const auto& [key, sign] : {std::pair{less, -1.f}, std::pair{more, 1.f}}) {
-        const float towards = lean * sign;
-        if (towards >= stickPressed && !held.has(key))
-            collector_.keyDown(key, KeySource::Controller);
-        else if (towards < stickReleased && held.has(key))
-            collector_.keyUp(key, KeySource::Controller);
-    }
 }
 
 } // namespace pap

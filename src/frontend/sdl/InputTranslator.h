@@ -26,16 +26,10 @@ public:
     bool busy() const { return collector_.busy(); }
 
 private:
-    // How far the stick must lean to count as an arrow, and how far back it must
-    // come before it counts again, in parts of its whole travel.
-    static constexpr float stickPressed = 0.5f;
-    static constexpr float stickReleased = 0.3f;
-
     bool handleMouse(const SDL_Event& e);
     bool handleFinger(const SDL_TouchFingerEvent& e);
     bool handleKey(const SDL_KeyboardEvent& e);
     bool handleController(const SDL_Event& e);
-    void stick(SDL_GameControllerAxis axis, float lean);
     Vec2 windowPoint(Sint32 x, Sint32 y) const;
     Vec2 fingerPoint(float x, float y) const;
 

@@ -17,6 +17,7 @@ Viewport::Viewport(int windowWidth, int windowHeight, int drawableWidth, int dra
     : window_{atLeastOne(windowWidth), atLeastOne(windowHeight)}, drawable_{atLeastOne(drawableWidth),
                                                                             atLeastOne(drawableHeight)} {
     shape_ = shapeOfScreen(window_.x, window_.y);
+    canvas_ = canvasForScreen(window_.x, window_.y);
     const Vec2 canvas = canvasSize();
     scale_ = std::min(drawable_.x / canvas.x, drawable_.y / canvas.y);
     origin_ = {(drawable_.x - canvas.x * scale_) / 2, (drawable_.y - canvas.y * scale_) / 2};

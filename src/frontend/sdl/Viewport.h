@@ -6,8 +6,9 @@
 namespace pap {
 
 // Where the canvas lies in the window: the portrait canvas in a window taller
-// than wide, else the landscape one, scaled to fit and centred, with bars on the
-// two sides that are left over (letterbox). Knows the window's
+// than wide, else the landscape one, grown to the window's proportions (within
+// 4:3 to 21:9; see canvasForScreen), scaled to fit and centred, with bars on the
+// two sides that are left over only beyond them. Knows the window's
 // size in points (what mouse events report) and in drawable pixels (what the
 // renderer draws into; larger on high-density screens).
 class Viewport {
@@ -16,7 +17,7 @@ public:
     Viewport(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
 
     CanvasShape shape() const { return shape_; }
-    Vec2 canvasSize() const { return canvasSizeOf(shape_); }
+    Vec2 canvasSize() const { return canvas_; }
     // Drawable pixels per canvas pixel.
     float scale() const { return scale_; }
     // The canvas's top left corner, in drawable pixels.
@@ -37,6 +38,7 @@ private:
     Vec2 window_{1280, 800};
     Vec2 drawable_{1280, 800};
     CanvasShape shape_ = CanvasShape::Landscape;
+    Vec2 canvas_ = landscapeCanvas;
     float scale_ = 1;
     Vec2 origin_{};
 };

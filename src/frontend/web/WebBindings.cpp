@@ -67,9 +67,17 @@ EMSCRIPTEN_KEEPALIVE int pap_rest_frames() {
     return game->restFrames();
 }
 
-// The page's shape: portrait (1) when its window is taller than wide, else landscape (0).
-EMSCRIPTEN_KEEPALIVE void pap_set_canvas_shape(int portrait) {
-    game->setCanvasShape(portrait ? CanvasShape::Portrait : CanvasShape::Landscape);
+// The page's window, in CSS pixels: the canvas takes its shape (portrait when
+// taller than wide) and its proportions (canvasForScreen).
+EMSCRIPTEN_KEEPALIVE void pap_fit_canvas(float width, float height) {
+    game->setCanvasSize(canvasForScreen(width, height));
+}
+
+// The page's screen density, from which a drag is told from a tap: its dots
+// per inch, the device pixels of one canvas pixel, its touch slop in device pixels.
+EMSCRIPTEN_KEEPALIVE void pap_set_screen_density(float dotsPerInch, float devicePixelsPerCanvasPixel,
+                                                 float slopPixels) {
+    game->setScreenDensity(dotsPerInch, devicePixelsPerCanvasPixel, slopPixels);
 }
 
 // The core's canvas, in its pixels: the page lays it out from these.
@@ -118,6 +126,19 @@ EMSCRIPTEN_KEEPALIVE void pap_key(int key, int down, int repeat) {
         game->input().keyDown(static_cast<Key>(key), KeySource::Keyboard, repeat != 0);
     else
         game->input().keyUp(static_cast<Key>(key), KeySource::Keyboard);
+}
+// A game controller's button that is one of the game's keys went down or up
+// (the page maps the standard gamepad's buttons as the window maps SDL's).
+EMSCRIPTEN_KEEPALIVE void pap_controller_key(int key, int down) {
+    if (key < 0 || key > static_cast<int>(Key::Back)) return;
+    if (down)
+        game->input().keyDown(static_cast<Key>(key), KeySource::Controller);
+    else
+        game->input().keyUp(static_cast<Key>(key), KeySource::Controller);
+}
+// A game controller's left stick leaning, from -1 to 1: across (0) or along (1, down positive).
+EMSCRIPTEN_KEEPALIVE void pap_controller_stick(int along, float lean) {
+    game->input().stick(along ? StickAxis::Along : StickAxis::Across, lean);
 }
 // The system's back key (a phone's).
 EMSCRIPTEN_KEEPALIVE void pap_back(int held) {

@@ -119,7 +119,8 @@ void WebGame::startSession() {
     // Whether a sound is heard is the session's to say: the grown-ups may switch it on later.
     session_->setAudioOutput(&audio_);
     session_->setLinkOutput(links_.get());
-    session_->engine().setCanvasShape(shape_);
+    session_->engine().setCanvasSize(canvas_);
+    session_->engine().setDragDistance(dragDistance_);
     commands_ = std::make_unique<ConsoleHost>(*session_);
     keepOnlyPhotosShown();
     std::map<std::string, std::string> wordsByName;
@@ -312,11 +313,16 @@ std::string WebGame::command(const std::string& line) {
     return answer;
 }
 
-void WebGame::setCanvasShape(CanvasShape shape) {
-    shape_ = shape;
-    session_->engine().setCanvasShape(shape);
+void WebGame::setCanvasSize(Vec2 size) {
+    canvas_ = size;
+    session_->engine().setCanvasSize(size);
     framesUnchanged_ = 0; // the components heard of it, and may move
     pack();
+}
+
+void WebGame::setScreenDensity(float dotsPerInch, float devicePixelsPerCanvasPixel, float slopPixels) {
+    dragDistance_ = PointerPress::distanceFor(dotsPerInch, devicePixelsPerCanvasPixel, slopPixels);
+    session_->engine().setDragDistance(dragDistance_);
 }
 
 std::optional<ScreenRect> WebGame::rectOf(const std::string& path) const {

@@ -7,6 +7,7 @@
 #include "platform/FrameInputCollector.h"
 #include "platform/Log.h"
 #include "platform/PhotoHeader.h"
+#include "platform/PointerPress.h"
 #include "platform/RgbaImage.h"
 #include "platform/Sound.h"
 #include "platform/web/WebPlatform.h"
@@ -72,10 +73,14 @@ public:
 
     // Runs one console command as peekapair --headless does; returns its JSON line.
     std::string command(const std::string& line);
-    // The canvas takes the page's shape (portrait when the window is taller than
+    // The canvas takes the page's size (portrait when the window is taller than
     // wide); the draw list is made again at once.
-    void setCanvasShape(CanvasShape shape);
+    void setCanvasSize(Vec2 size);
     Vec2 canvasSize() const { return session_->engine().canvasSize(); }
+    // The page's screen: its dots per inch, the device pixels of a canvas pixel
+    // and its usual touch slop in device pixels, from which the drag distance is
+    // set (PointerPress::distanceFor); kept for every session the page makes.
+    void setScreenDensity(float dotsPerInch, float devicePixelsPerCanvasPixel, float slopPixels);
     // The canvas rectangle of the active object at path (centre and size).
     std::optional<ScreenRect> rectOf(const std::string& path) const;
 
@@ -121,7 +126,8 @@ private:
     PageAudio audio_;
     std::unique_ptr<LinkOpener> links_;
     std::unique_ptr<GameSession> session_;
-    CanvasShape shape_ = CanvasShape::Landscape; // the page's, kept for a session begun again
+    Vec2 canvas_ = landscapeCanvas;                   // the page's, kept for a session begun again
+    float dragDistance_ = PointerPress::dragDistance; // the page's screen's, kept likewise
     PictureCells cells_;
     std::unique_ptr<ConsoleHost> commands_;
     FrameInputCollector input_;

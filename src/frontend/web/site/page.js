@@ -74,7 +74,7 @@
   // The window was resized or turned: the core takes the window's shape, and the
   // canvas is laid out again.
   function applyLayout() {
-    if (core) core._pap_set_canvas_shape(windowIsPortrait() ? 1 : 0);
+    if (core) core._pap_fit_canvas(window.innerWidth, window.innerHeight);
     layOutCanvas();
   }
 
@@ -97,8 +97,20 @@
     canvas.style.height = (bottom - top) / dpr + 'px';
     canvas.width = right - left;
     canvas.height = bottom - top;
+    if (core) tellDensity();
     fullRedraw = true;
     wake();
+  }
+
+  // A CSS pixel is a length on the glass: 1/160 inch on a touch screen (a
+  // phone's or tablet's dp or point), 1/96 inch (CSS's own inch) on a desktop's.
+  // The core makes the drag distance from it: 3 mm, and never less than the
+  // browser's touch slop of 8 CSS pixels.
+  const TOUCH_SLOP_CSS = 8;
+  function tellDensity() {
+    const cssPerInch = window.matchMedia?.('(pointer: coarse)').matches ? 160 : 96;
+    const dpr = layout.dpr;
+    core._pap_set_screen_density(cssPerInch * dpr, layout.scale * dpr, TOUCH_SLOP_CSS * dpr);
   }
 
   function toPage(x, y) {
@@ -168,6 +180,49 @@
     core._pap_key(key, event.type === 'keydown' ? 1 : 0, event.repeat ? 1 : 0);
   }
 
+  // ---- Game controllers: a pad's buttons and stick, as the window maps a controller's ----
+
+  // The game's keys (KEYS) by the standard gamepad's button index: the pad's
+  // arrows, A (the bottom button) presses, B (the right one) goes back.
+  const PAD_KEYS = new Map([[12, KEYS.ArrowUp], [13, KEYS.ArrowDown], [14, KEYS.ArrowLeft],
+    [15, KEYS.ArrowRight], [0, KEYS.Enter], [1, KEYS.Escape]]);
+  let padHeld = new Set();  // the game's keys the pads hold, as last told
+  const padLean = [0, 0];   // the left stick's lean last told: across, along (down positive)
+  const padsUnmapped = new Set(); // the pads whose buttons the browser cannot name, said once
+
+  // The page has no event for a pad's buttons: each frame looks at every pad.
+  function pollGamepads() {
+    const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()).filter(Boolean) : [];
+    const held = new Set();
+    const lean = [0, 0];
+    for (const pad of pads) {
+      if (pad.mapping !== 'standard') {
+        if (!padsUnmapped.has(pad.id)) {
+          padsUnmapped.add(pad.id);
+          gameLog(`the game controller "${pad.id}" has no standard button layout in this browser; it is not used`);
+        }
+        continue;
+      }
+      for (const [index, key] of PAD_KEYS) if (pad.buttons[index]?.pressed) held.add(key);
+      // The pad leaning farthest has the say, should two be plugged in.
+      for (const axis of [0, 1]) {
+        const value = Number(pad.axes[axis]) || 0;
+        if (Math.abs(value) > Math.abs(lean[axis])) lean[axis] = value;
+      }
+    }
+    // A pad's press is the player's too: the browser lets the page's sound start on it.
+    if ([...held].some((key) => !padHeld.has(key))) startAudio();
+    for (const key of held) if (!padHeld.has(key)) core._pap_controller_key(key, 1);
+    for (const key of padHeld) if (!held.has(key)) core._pap_controller_key(key, 0);
+    padHeld = held;
+    for (const axis of [0, 1]) {
+      if (lean[axis] === padLean[axis]) continue;
+      padLean[axis] = lean[axis];
+      core._pap_controller_stick(axis, lean[axis]);
+    }
+    return pads.length;
+  }
+
   function listen() {
     canvas.addEventListener('pointerdown', onPointerDown, {passive: false});
     canvas.addEventListener('pointermove', onPointerMove, {passive: false});
@@ -183,6 +238,7 @@
     window.addEventListener('keyup', onKey);
     window.addEventListener('resize', applyLayout);
     window.addEventListener('orientationchange', applyLayout);
+    window.addEventListener('gamepadconnected', wake); // read from the next frame on
   }
 
   // ---- Sound: the core's synthesized sounds through WebAudio ----
@@ -1472,9 +1528,12 @@
 
   function frame(time) {
     try {
+      // A game controller's buttons are only read, never heard: the page does
+      // not rest while one is plugged in.
+      const pads = pollGamepads();
       advance(time, MAX_FRAMES_PER_DRAW);
       if (fullRedraw || dirty) drawFrame();
-      const rest = stillSince && !fullRedraw && !dirty ? core._pap_rest_frames() : 0;
+      const rest = stillSince && !fullRedraw && !dirty && pads === 0 ? core._pap_rest_frames() : 0;
       if (rest !== 0) startRest(rest);
       else requestAnimationFrame(frame);
     } catch (e) {
