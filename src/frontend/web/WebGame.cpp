@@ -118,6 +118,8 @@ void WebGame::startSession() {
                                              platform_, log_);
     // Whether a sound is heard is the session's to say: the grown-ups may switch it on later.
     session_->setAudioOutput(&audio_);
+    // The names are said in the grown-ups' kept choice from the first frame on, not from the first step.
+    audio_.setLanguage(session_->settings().language);
     session_->setLinkOutput(links_.get());
     session_->engine().setCanvasSize(canvas_);
     session_->engine().setDragDistance(dragDistance_);

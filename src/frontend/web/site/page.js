@@ -373,6 +373,14 @@
     if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
     navigator.serviceWorker.addEventListener('message', onWorkerMessage);
     navigator.serviceWorker.addEventListener('controllerchange', keepVoicesOffline);
+    navigator.serviceWorker.addEventListener('controllerchange', keepWhatWasFetched);
+  }
+
+  // The large pictures the page had before the worker took over are kept too
+  // (from the browser's HTTP cache), so that they show offline.
+  function keepWhatWasFetched() {
+    const files = [...larges].filter(([, large]) => large.ready).map(([file]) => 'pictures/' + file);
+    if (files.length) navigator.serviceWorker.controller?.postMessage({type: 'keep-fetched', files});
   }
 
   // The grown-ups may choose another language: its voices are kept too.

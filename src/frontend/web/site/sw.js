@@ -64,11 +64,12 @@ self.addEventListener('fetch', (event) => {
 
 // A voice, a file of the speech module or a large picture is kept as it reaches
 // the page; a failure to keep it costs only its being missed offline.
+const KEPT_AS_THEY_PASS = ['/voices/', '/speech/', '/pictures/large/'];
+const keptAsItPasses = (url) => KEPT_AS_THEY_PASS.some((folder) => new URL(url).pathname.includes(folder));
+
 function fetchAndKeepVoice(request) {
   return fetch(request).then((response) => {
-    const path = new URL(request.url).pathname;
-    const keptAsItPasses = ['/voices/', '/speech/', '/pictures/large/'].some((folder) => path.includes(folder));
-    if (!response.ok || !keptAsItPasses) return response;
+    if (!response.ok || !keptAsItPasses(request.url)) return response;
     const kept = response.clone();
     caches.open(CACHE).then((cache) => cache.put(request, kept))
       .catch((e) => console.warn('peekapair: ' + request.url + ' is not kept for offline play: ' + e.message));
@@ -117,8 +118,30 @@ async function keepEachVoice(language, format) {
   return {language, format, kept: files.length - failed, of: files.length, ...(problem ? {problem} : {})};
 }
 
+// What the page fetched before this worker was in charge of it (the first
+// visit's large pictures, say) never passed here: the page names it once the
+// worker takes over, and it is kept from the browser's HTTP cache, where it
+// lies already, so nothing is sent again.
+async function keepFetched(files) {
+  const cache = await caches.open(CACHE);
+  for (const file of files) {
+    const url = new URL(String(file), self.location.href);
+    if (url.origin !== self.location.origin || !keptAsItPasses(url.href) || await cache.match(url.href)) continue;
+    try {
+      const response = await fetch(new Request(url.href, {cache: 'force-cache'}));
+      if (response.ok) await cache.put(url.href, response);
+    } catch (e) {
+      console.warn('peekapair: ' + url.href + ' is not kept for offline play: ' + (e.message || e));
+    }
+  }
+}
+
 self.addEventListener('message', (event) => {
   const message = event.data || {};
+  if (message.type === 'keep-fetched' && Array.isArray(message.files)) {
+    event.waitUntil(keepFetched(message.files));
+    return;
+  }
   if (message.type !== 'keep-voices') return;
   event.waitUntil(keepVoices(String(message.language), String(message.format))
     .then((report) => event.source?.postMessage({type: 'voices-kept', ...report})));
