@@ -30,9 +30,11 @@ async function workerFilled(page, files) {
       return {active: !!registration.active, names};
     });
     if (kept.active && kept.names.length === 1) {
-      const count = await page.evaluate((name) => caches.open(name).then((c) => c.keys()).then((k) => k.length),
-        kept.names[0]);
-      if (count === files.length + 1) return kept.names[0]; // the page also as index.html
+      // Every file of the first load (the page also as index.html); the large
+      // pictures the first screen showed are kept beside them.
+      const paths = await page.evaluate((name) => caches.open(name).then((c) => c.keys())
+        .then((keys) => keys.map((r) => new URL(r.url).pathname.slice(1) || 'index.html')), kept.names[0]);
+      if (files.every((file) => paths.includes(file))) return kept.names[0];
     }
     assert.ok(Date.now() < deadline, 'the worker kept the site within 20 s: ' + JSON.stringify(kept));
     await page.waitForTimeout(100);
