@@ -40,6 +40,10 @@ public:
     // folder holds no photos.
     virtual std::vector<Photo> load(const std::filesystem::path& folder, std::size_t limit,
                                     Log& log) const = 0;
+    // Whether load() decodes files and so takes long enough that the game
+    // reads the photos on a thread while its menu is shown, rather than before.
+    // load() must then be safe to call on another thread.
+    virtual bool readsOnAThread() const { return false; }
 };
 
 // Where the grown-ups choose the family's photos inside the game, with the

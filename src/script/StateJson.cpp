@@ -138,6 +138,20 @@ json settingsJson(const Settings& s) {
 
 } // namespace
 
+std::string photosStateName(const GameSession& session) {
+    switch (session.photosState()) {
+    case GameSession::PhotosState::Reading:
+        return "reading";
+    case GameSession::PhotosState::Waiting:
+        return "read";
+    case GameSession::PhotosState::Shown:
+        return "shown";
+    case GameSession::PhotosState::None:
+        break;
+    }
+    return "none";
+}
+
 json stateJson(const GameSession& session) {
     const Engine& engine = session.engine();
     json state = json::object();
@@ -166,6 +180,7 @@ json stateJson(const GameSession& session) {
     state["sound"] = session.soundHeard();
     state["objectCount"] = engine.objectCount();
     state["scenesLoaded"] = engine.scenesLoaded();
+    state["photos"] = photosStateName(session);
     state["quit"] = engine.quitRequested();
     const SceneObject* focused = engine.focusedObject();
     state["focus"] = focused ? json(focused->path()) : json(nullptr);

@@ -15,6 +15,10 @@ class SceneObject;
 // advertisements and the links asked for.
 nlohmann::ordered_json stateJson(const GameSession& session);
 
+// Where the family's photos are, as the state tells it: "reading", "read" (their
+// category waits for the main menu), "shown" or "none".
+std::string photosStateName(const GameSession& session);
+
 // What the objects command prints: every object of the scene, or those at and
 // below one object, in tree order, with their components, labels, images and
 // click bindings.
