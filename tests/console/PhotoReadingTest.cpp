@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace pap::testing;
 
-const char* const photosButton = "Menu/MainMenu/Categories/Photos";
+const char* const photosCategoryButton = "Menu/MainMenu/Categories/Photos";
 
 // The desktop's photo folder, whose reading waits until the test opens it: a
 // folder of photos that takes as long as the test likes.
@@ -112,7 +112,7 @@ TEST(PhotoReading, TheMenuComesFirstAndThePhotosCategoryOnceItsSquaresAreReadyAn
     // The menu plays while the photos are read: no photo category, nothing waits.
     for (int i = 0; i < 30; ++i) game.engine().step();
     EXPECT_EQ(game.photos(), "reading");
-    EXPECT_EQ(game.engine().findPath(photosButton), nullptr);
+    EXPECT_EQ(game.engine().findPath(photosCategoryButton), nullptr);
     EXPECT_TRUE(game.photoNames().empty());
     EXPECT_TRUE(game.engine().findPath("Menu/MainMenu")->activeInHierarchy());
 
@@ -124,7 +124,7 @@ TEST(PhotoReading, TheMenuComesFirstAndThePhotosCategoryOnceItsSquaresAreReadyAn
     EXPECT_EQ(game.photos(), "shown");
     EXPECT_EQ(game.engine().scenesLoaded(), loads + 1);
     EXPECT_EQ(game.photoNames(), (std::vector<std::string>{"Dog", "Grandma"}));
-    SceneObject* button = game.engine().findPath(photosButton);
+    SceneObject* button = game.engine().findPath(photosCategoryButton);
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->activeInHierarchy());
     const fs::path photos = game.dir.path() / "data" / "photos";
@@ -133,7 +133,7 @@ TEST(PhotoReading, TheMenuComesFirstAndThePhotosCategoryOnceItsSquaresAreReadyAn
     EXPECT_TRUE(game.logHas("photo " + (photos / "Torn.jpg").string() + " skipped: "));
     // The category plays as any other.
     game.engine().step();
-    ASSERT_TRUE(game.click(photosButton));
+    ASSERT_TRUE(game.click(photosCategoryButton));
     game.session->startLevel(1);
     game.engine().step();
     ASSERT_NE(game.session->mainScript()->board(), nullptr);
@@ -166,13 +166,13 @@ TEST(PhotoReading, ReadDuringALevelOrAnotherScreenTheCategoryWaitsForTheMainMenu
         EXPECT_EQ(game.photos(), "read");
         EXPECT_EQ(game.engine().scenesLoaded(), loads) << "nothing is taken from the child";
         EXPECT_EQ(game.session->mainScript()->board(), board);
-        EXPECT_EQ(game.engine().findPath(photosButton), nullptr);
+        EXPECT_EQ(game.engine().findPath(photosCategoryButton), nullptr);
 
         c.back(game);
         game.engine().step();
         game.engine().step();
         EXPECT_EQ(game.photos(), "shown");
-        EXPECT_NE(game.engine().findPath(photosButton), nullptr);
+        EXPECT_NE(game.engine().findPath(photosCategoryButton), nullptr);
     }
 }
 
@@ -190,7 +190,7 @@ TEST(PhotoReading, AFolderWithoutPhotosEndsInNoneWithoutLoadingTheSceneAgain) {
     session.engine().step();
     EXPECT_EQ(photosStateName(session), "none");
     EXPECT_EQ(session.engine().scenesLoaded(), loads);
-    EXPECT_EQ(session.engine().findPath(photosButton), nullptr);
+    EXPECT_EQ(session.engine().findPath(photosCategoryButton), nullptr);
 }
 
 } // namespace
