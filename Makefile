@@ -4,6 +4,7 @@
 #   make test-clang                     the suite with clang under the sanitizers, and libc++ deals as libstdc++ does
 #   make test-long                      the random play's long walk over all levels, in both builds
 #   make bench                          builds and runs the benchmarks
+#   make bench-window-memory HOURS=2    the window's memory over hours of scripted play
 #   make deps                           installs the Debian and npm packages that are missing
 #   make deps-play                      installs only what building and playing need
 #   make install PREFIX=/usr DESTDIR=d  installs the game, its menu entry and icons
@@ -130,6 +131,14 @@ bench: configure
 		echo "== $$b"; \
 		$(BUILD)/bench/$$b; \
 	done
+
+# The window's memory over HOURS of scripted play (game time, drawn as fast as
+# the machine draws, under SDL's offscreen driver): start, peak and end.
+HOURS ?= 2
+.PHONY: bench-window-memory
+bench-window-memory: configure
+	cmake --build $(BUILD) -j$(JOBS) --target window_memory
+	$(BUILD)/bench/window_memory $(HOURS)
 
 install: configure-play
 	cmake --build $(BUILD) -j$(JOBS)
