@@ -80,8 +80,8 @@ public:
     ParallelRead(const std::vector<fs::path>& files, std::size_t limit, const PhotoSquareCache& cache)
         : files_(files), limit_(limit), cache_(cache), reads_(files.size()), done_(files.size(), false) {
         const std::size_t workers = std::min(usableCores(), files.size());
-        std::vector<std::jthread> threads;
-        for (std::size_t i = 0; i < workers; ++i) threads.emplace_back([this] { work(); });
+        Threads threads;
+        for (std::size_t i = 0; i < workers; ++i) threads.running.emplace_back([this] { work(); });
     }
 
     // The files by name that give the photos used: the rest were not read, or not needed.
@@ -89,6 +89,15 @@ public:
     FileRead& operator[](std::size_t i) { return reads_[i]; }
 
 private:
+    // The threads started, each joined at the end (should one fail to start,
+    // those started finish first).
+    struct Threads {
+        std::vector<std::thread> running;
+        ~Threads() {
+            for (std::thread& thread : running) thread.join();
+        }
+    };
+
     void work() {
         for (;;) {
             const std::size_t i = next_.fetch_add(1);
