@@ -20,7 +20,7 @@ public:
     // level 100, a gallery page with its large picture: some 4 MB); a frame
     // keeps every tile it draws whatever the budget. An evening's play stays
     // inside (bench/window/window_memory.cpp).
-    static constexpr std::size_t budgetBytes = 5u << 20;
+    static constexpr std::size_t budgetBytes = 9u << 19;
 
     explicit TileCache(SDL_Renderer& renderer, std::size_t budget = budgetBytes)
         : renderer_(renderer), budget_(budget) {}
