@@ -44,6 +44,12 @@ public:
     // reads the photos on a thread while its menu is shown, rather than before.
     // load() must then be safe to call on another thread.
     virtual bool readsOnAThread() const { return false; }
+    // Whether folder plainly holds no photo (it is missing, or holds no file
+    // load() would look at), told at once without reading any.
+    virtual bool holdsNone(const std::filesystem::path& folder) const {
+        (void)folder;
+        return false;
+    }
 };
 
 // Where the grown-ups choose the family's photos inside the game, with the

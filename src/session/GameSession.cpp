@@ -153,9 +153,13 @@ void GameSession::startReadingPhotos(const SessionOptions& options) {
     photosState_ = PhotosState::None;
     if (!photoPictures().empty()) photosState_ = PhotosState::Shown; // read with the scene
     if (scene().photoCategoryId.empty() || !platform_.photos().readsOnAThread()) return;
-    photoReading_ = std::make_unique<PhotoReading>(
-        platform_.photos(), photosFolderOf(options.settings, options.dataDir, platform_.folders()),
-        static_cast<std::size_t>(scene().photosMostDealt));
+    // A folder that plainly holds none starts no reading: a start without
+    // photos says "none" from its first frame, the same on every run.
+    const std::filesystem::path folder =
+        photosFolderOf(options.settings, options.dataDir, platform_.folders());
+    if (platform_.photos().holdsNone(folder)) return;
+    photoReading_ = std::make_unique<PhotoReading>(platform_.photos(), folder,
+                                                   static_cast<std::size_t>(scene().photosMostDealt));
     photosState_ = PhotosState::Reading;
 }
 

@@ -37,6 +37,7 @@ public:
         return PhotoFolder().load(folder, limit, log);
     }
     bool readsOnAThread() const override { return true; }
+    bool holdsNone(const fs::path& folder) const override { return PhotoFolder().holdsNone(folder); }
     void open() {
         if (!isOpen_.exchange(true)) gate_.set_value();
     }
@@ -176,21 +177,50 @@ TEST(PhotoReading, ReadDuringALevelOrAnotherScreenTheCategoryWaitsForTheMainMenu
     }
 }
 
-// A folder without photos changes nothing once read: no second load of the scene.
-TEST(PhotoReading, AFolderWithoutPhotosEndsInNoneWithoutLoadingTheSceneAgain) {
-    TempDir dir;
-    Log log;
-    log.setEchoToStderr(false);
-    LinuxPlatform platform;
-    SessionOptions options;
-    options.dataDir = dir.path() / "data";
-    GameSession session(options, platform, log);
-    const int loads = session.engine().scenesLoaded();
-    session.waitForPhotos();
-    session.engine().step();
-    EXPECT_EQ(photosStateName(session), "none");
-    EXPECT_EQ(session.engine().scenesLoaded(), loads);
-    EXPECT_EQ(session.engine().findPath(photosCategoryButton), nullptr);
+// A folder that plainly holds no photo starts no reading: the state says "none"
+// from the first frame, the same on every run (a seeded run repeats exactly),
+// and the scene is never loaded again. One that holds only files that are no
+// photos is read (its notes are for the grown-ups' screen), and says "none" once read.
+TEST(PhotoReading, AFolderWithoutPhotosSaysNoneWithoutLoadingTheSceneAgain) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* first;
+    } cases[] = {
+        {"no folder", [](const fs::path&) {}, "none"},
+        {"only hidden files and subfolders",
+         [](const fs::path& photos) {
+             fs::create_directories(photos / "holidays");
+             writeBytes(photos / ".hidden.png", pngBytes(quarters(8, 8)));
+         },
+         "none"},
+        {"a file that is no photo", [](const fs::path& photos) { writeBytes(photos / "notes.txt", {'x'}); },
+         "reading"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        fs::create_directories(dir.path() / "data");
+        if (std::string(c.what) != "no folder") fs::create_directories(dir.path() / "data" / "photos");
+        c.make(dir.path() / "data" / "photos");
+        Log log;
+        log.setEchoToStderr(false);
+        GatedPlatform platform; // a reading, once started, waits for the test
+        SessionOptions options;
+        options.dataDir = dir.path() / "data";
+        GameSession session(options, platform, log);
+        for (int i = 0; i < 3; ++i) session.engine().step();
+        EXPECT_EQ(photosStateName(session), c.first);
+        const int loads = session.engine().scenesLoaded();
+        platform.gated.open();
+        session.waitForPhotos();
+        session.engine().step();
+        EXPECT_EQ(photosStateName(session), "none");
+        EXPECT_EQ(session.engine().findPath(photosCategoryButton), nullptr);
+        if (std::string(c.first) == "none") {
+            EXPECT_EQ(session.engine().scenesLoaded(), loads);
+        }
+    }
 }
 
 } // namespace

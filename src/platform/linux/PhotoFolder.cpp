@@ -18,6 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Whether the folder entry may be a photo: hidden files and subfolders are passed over.
+bool mayBeAPhoto(const fs::directory_entry& entry) {
+    std::error_code kind;
+    return !entry.path().filename().string().starts_with('.') && !entry.is_directory(kind);
+}
+
 // The files that may be photos, by name, so that the category's order is the
 // same on every run whatever order the file system lists them in.
 std::vector<fs::path> candidateFiles(const fs::path& folder, Log& log) {
@@ -33,13 +39,8 @@ std::vector<fs::path> candidateFiles(const fs::path& folder, Log& log) {
                   "; no photos");
         return files;
     }
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        const fs::path& path = it->path();
-        if (path.filename().string().starts_with('.')) continue;
-        std::error_code kind;
-        if (it->is_directory(kind)) continue;
-        files.push_back(path);
-    }
+    for (; it != fs::directory_iterator(); it.increment(ec))
+        if (mayBeAPhoto(*it)) files.push_back(it->path());
     if (ec)
         log.write("photos: the folder " + folder.string() + " could not be read to its end: " + ec.message());
     std::sort(files.begin(), files.end());
@@ -137,6 +138,17 @@ private:
 };
 
 } // namespace
+
+bool PhotoFolder::holdsNone(const fs::path& folder) const {
+    std::error_code ec;
+    if (!fs::exists(folder, ec)) return !ec;
+    if (!fs::is_directory(folder, ec)) return false; // load() says what it is
+    fs::directory_iterator it(folder, ec);
+    if (ec) return false; // load() says why it cannot be read
+    for (; it != fs::directory_iterator(); it.increment(ec))
+        if (mayBeAPhoto(*it)) return false;
+    return !ec;
+}
 
 std::vector<Photo> PhotoFolder::load(const fs::path& folder, std::size_t limit, Log& log) const {
     std::vector<Photo> photos;

@@ -11,6 +11,7 @@ public:
     // The files are decoded on as many threads as there are cores.
     std::vector<Photo> load(const std::filesystem::path& folder, std::size_t limit, Log& log) const override;
     bool readsOnAThread() const override { return true; }
+    bool holdsNone(const std::filesystem::path& folder) const override;
 };
 
 } // namespace pap
