@@ -2,7 +2,9 @@
 #   make play ARGS="--level 3 --mute"   builds and starts the game with options
 #   make test                           builds everything and runs every test
 #   make test-clang                     the suite with clang under the sanitizers, and libc++ deals as libstdc++ does
+#   make test-long                      the random play's long walk over all levels, in both builds
 #   make bench                          builds and runs the benchmarks
+#   make bench-window-memory HOURS=2    the window's memory over hours of scripted play
 #   make deps                           installs the Debian and npm packages that are missing
 #   make deps-play                      installs only what building and playing need
 #   make install PREFIX=/usr DESTDIR=d  installs the game, its menu entry and icons
@@ -11,6 +13,11 @@
 #   make web-dist                       the site in one archive to host, with its guide
 #   make serve-web                      serves build/web/ on 127.0.0.1 for a local browser
 #   make fuzz FUZZ_SECONDS=60           runs each fuzz target for a set time
+# `make test` on 2 cores: the test programs are compiled a few files at a time as
+# one (unity builds, tests/CMakeLists.txt; CMAKE_FLAGS=-DPEEKAPAIR_UNITY_TESTS=OFF
+# compiles them one by one), the checked build keeps line tables only, the libc++
+# build no debug information, and the random play walks a shorter way than
+# `make test-long`. bench/test-run/time-parts.sh times each part.
 
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -67,8 +74,10 @@ test: build web
 # in a folder of its own, with the fuzz targets run briefly among the tests. It is
 # also the build in which clang must compile everything without a warning.
 SANITIZE_BUILD ?= build-sanitize
+# Its debug information is line tables only: the sanitizers' reports still name
+# every function, file and line, and the build takes a good part less time.
 SANITIZE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DPEEKAPAIR_SANITIZE=ON \
-	-DCMAKE_CXX_FLAGS=-Werror
+	-DCMAKE_CXX_FLAGS=-Werror "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG"
 FUZZ_SECONDS ?= 60
 FUZZERS := fuzz_scene_parser fuzz_category_loader fuzz_settings_file fuzz_command_reader fuzz_pending_progress
 
@@ -93,16 +102,28 @@ fuzz: deps $(SANITIZE_BUILD)/CMakeCache.txt
 # checked build above); its program, and the one built on libc++ (the browser
 # build's library), must deal the same boards as gcc's on libstdc++. The tests
 # themselves cannot link against libc++: Debian's GoogleTest is built for
-# libstdc++, so that build makes the program alone.
+# libstdc++, so that build makes the program alone, without debug information:
+# it only deals boards.
 LIBCXX_BUILD ?= build-libcxx
-.PHONY: test-clang
-test-clang: build test-sanitize
-	@test -f $(LIBCXX_BUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(LIBCXX_BUILD) $(CMAKE_FLAGS) \
-		"-DCMAKE_CXX_FLAGS=-stdlib=libc++ -Werror" -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ \
-		-DCMAKE_MODULE_LINKER_FLAGS=-stdlib=libc++ -DPEEKAPAIR_TESTS=OFF
-	cmake --build $(LIBCXX_BUILD) -j$(JOBS) --target peekapair
+.PHONY: test-clang libcxx
+test-clang: build test-sanitize libcxx
 	tools/same-boards.sh $(BUILD)/src/app/peekapair $(SANITIZE_BUILD)/src/app/peekapair
 	tools/same-boards.sh $(BUILD)/src/app/peekapair $(LIBCXX_BUILD)/src/app/peekapair
+
+libcxx:
+	@test -f $(LIBCXX_BUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(LIBCXX_BUILD) $(CMAKE_FLAGS) \
+		"-DCMAKE_CXX_FLAGS=-stdlib=libc++ -Werror" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
+		-DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ \
+		-DCMAKE_MODULE_LINKER_FLAGS=-stdlib=libc++ -DPEEKAPAIR_TESTS=OFF
+	cmake --build $(LIBCXX_BUILD) -j$(JOBS) --target peekapair
+
+# The long walk of the random play over all 100 levels, in both builds: the test
+# run walks 100,000 events (40,000 under the sanitizers), this 1,000,000 and 200,000.
+.PHONY: test-long
+test-long: build $(SANITIZE_BUILD)/CMakeCache.txt
+	cmake --build $(SANITIZE_BUILD) -j$(JOBS) --target console_tests
+	PEEKAPAIR_RANDOM_EVENTS=1000000 $(BUILD)/tests/console_tests --gtest_filter='RandomPlay.*'
+	PEEKAPAIR_RANDOM_EVENTS=200000 $(SANITIZE_BUILD)/tests/console_tests --gtest_filter='RandomPlay.*'
 
 bench: configure
 	cmake --build $(BUILD) -j$(JOBS) --target $(BENCHES)
@@ -110,6 +131,14 @@ bench: configure
 		echo "== $$b"; \
 		$(BUILD)/bench/$$b; \
 	done
+
+# The window's memory over HOURS of scripted play (game time, drawn as fast as
+# the machine draws, under SDL's offscreen driver): start, peak and end.
+HOURS ?= 2
+.PHONY: bench-window-memory
+bench-window-memory: configure
+	cmake --build $(BUILD) -j$(JOBS) --target window_memory
+	$(BUILD)/bench/window_memory $(HOURS)
 
 install: configure-play
 	cmake --build $(BUILD) -j$(JOBS)

@@ -51,6 +51,8 @@ foreach(entry IN LISTS test_folders)
     message(FATAL_ERROR "tests/${folder} holds no tests")
   endif()
   add_executable(${name}_tests ${files})
+  # A few files at a time as one, as on the desktop (tests/CMakeLists.txt).
+  set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ${PEEKAPAIR_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name}_tests PRIVATE ${layer} pap_platform_linux GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name}_tests PRIVATE

@@ -15,7 +15,9 @@
 #     and the bare window's;
 #   - CPU time per drawn frame while cards turn on level 100 (the frame timer);
 #   - CPU used by a still board of level 100 over 20 seconds (perf stat, or
-#     /proc/PID/stat where perf is missing).
+#     /proc/PID/stat where perf is missing);
+#   - the first frame of the first start after 50 camera photos were added, and
+#     the time until their category is there.
 # Usage: bench/window/window_figures.sh [path/to/peekapair] [runs]
 # Reports figures only; it never fails on a time.
 set -u
@@ -63,6 +65,26 @@ for run in $(seq "$runs"); do
     watch --save "$work/menu.raw" -- "$program" "${game_options[@]}" >>"$work/menu.log" 2>/dev/null
     watch --against "$work/menu.raw" -- "$program" "${game_options[@]}" --level 1 >>"$work/board.log" 2>/dev/null
 done
+# The first start after the family added 50 camera photos (12 megapixels each,
+# bench/window/make_photos.cpp): the squares kept from an earlier start are
+# removed before each run. The first frame, as a ratio to the game's own start
+# without photos; and, through the console, the time until their category is
+# there (the photos command waits for it), on as many cores as the machine has.
+c++ -O2 -std=c++20 -o "$work/make_photos" "$here/make_photos.cpp" -ljpeg || exit 2
+mkdir -p "$work/photo-data/photos"
+"$work/make_photos" "$work/photo-data/photos" 50 || exit 2
+photo_options=(--data-dir "$work/photo-data" --settings "$work/settings.json" --seed 1)
+for run in $(seq "$runs"); do
+    rm -rf "$work/photo-data/photos/.peekapair"
+    watch -- "$program" "${photo_options[@]}" >>"$work/photos.log" 2>/dev/null
+    rm -rf "$work/photo-data/photos/.peekapair"
+    start=$(date +%s%N)
+    printf 'photos\nquit\n' | "$program" --headless "${photo_options[@]}" >/dev/null 2>&1
+    echo $(( ($(date +%s%N) - start) / 1000000 )) >>"$work/photos_read.log"
+done
+with_photos=$(field first_ms <"$work/photos.log" | median)
+photos_read=$(median <"$work/photos_read.log")
+
 floor=$(field first_ms <"$work/bare.log" | median)
 floor_rss=$(field rss_mb <"$work/bare.log" | median)
 floor_nocompose=$(field first_ms <"$work/bare_nocompose.log" | median)
@@ -118,6 +140,8 @@ echo "The same bare window without the compose table, as the game opens its own:
 printf '  %-54s %8s ms  %5sx the floor, %5sx without compose  (goal < 30 ms, < 1.4x)\n' "process start to the first frame on screen (menu)" "$menu" "$(ratio "$menu" "$floor")" "$(ratio "$menu" "$floor_nocompose")"
 printf '  %-54s %8s ms  %5sx the floor, %5sx without compose\n' "process start to the first frame with --level 1" "$board_first" "$(ratio "$board_first" "$floor")" "$(ratio "$board_first" "$floor_nocompose")"
 printf '  %-54s %8s ms  %5sx the floor, %5sx without compose  (goal < 40 ms, < 1.8x)\n' "process start to the dealt board on screen (--level 1)" "$board" "$(ratio "$board" "$floor")" "$(ratio "$board" "$floor_nocompose")"
+printf '  %-54s %8s ms  %5sx the start without photos  (goal < 1.2x)\n' "first start after adding 50 photos: the first frame" "$with_photos" "$(ratio "$with_photos" "$menu")"
+printf '  %-54s %8s ms\n' "the same: until their category is there (console)" "$photos_read"
 printf '  %-54s %8s MB  %5sx the floor  (goal < 28 MB)\n' "resident memory, board of level 100 shown" "$rss_mb" "$(ratio "$rss_mb" "$floor_rss")"
 printf '  %-54s %8s ms                  (target < 4 ms)\n' "CPU per drawn frame, 20 cards turning on level 100" "$turning"
 printf '  %-54s %8s s                   (target < 0.04 s)\n' "CPU of a still board of level 100 over 20 s" "$still_s"

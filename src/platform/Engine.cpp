@@ -428,6 +428,7 @@ void Engine::endOfEvent() {
 
 void Engine::step(const FrameInput& input) {
     setTickCountSource(this);
+    if (beforeFrame_) beforeFrame_();
     ++frame_;
     input_ = {};   // should the overlay fail, nothing goes through it
     ++eventDepth_; // the whole frame is one event for saving, removals and loads

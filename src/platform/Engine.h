@@ -124,6 +124,9 @@ public:
     // Advances one frame with the player's input of that frame, as every
     // frontend reports it; the advertising overlay has its share first.
     void step(const FrameInput& input = {});
+    // What the owner does before each frame, outside any event (a scene it
+    // loads there is loaded at once, and starts in that frame); none by default.
+    void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
 
     // The scene.
     SceneObject& createRoot(std::string name, Space space = Space::World);
@@ -235,6 +238,7 @@ private:
     Vec2 canvas_ = landscapeCanvas;
     long long frame_ = 0;
     TickClock tickClock_;
+    std::function<void()> beforeFrame_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::unordered_map<ObjectId, SceneObject*> objects_;
     ObjectId nextId_ = 1;

@@ -40,6 +40,16 @@ public:
     // folder holds no photos.
     virtual std::vector<Photo> load(const std::filesystem::path& folder, std::size_t limit,
                                     Log& log) const = 0;
+    // Whether load() decodes files and so takes long enough that the game
+    // reads the photos on a thread while its menu is shown, rather than before.
+    // load() must then be safe to call on another thread.
+    virtual bool readsOnAThread() const { return false; }
+    // Whether folder plainly holds no photo (it is missing, or holds no file
+    // load() would look at), told at once without reading any.
+    virtual bool holdsNone(const std::filesystem::path& folder) const {
+        (void)folder;
+        return false;
+    }
 };
 
 // Where the grown-ups choose the family's photos inside the game, with the

@@ -74,6 +74,10 @@ struct SceneDescription {
     std::vector<Category> categories; // in the order the scene lists them
     // What reading the family's photos wrote to the log: the files left out and why.
     std::vector<std::string> photoNotes;
+    // The photo category the scene asks for, whether or not its photos were
+    // read: its id (empty: none) and the most photos a level deals (0: all).
+    std::string photoCategoryId;
+    int photosMostDealt = 0;
     Category icons;
     std::vector<std::string> sounds;
     std::vector<ObjectDesc> objects;

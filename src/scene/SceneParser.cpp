@@ -269,6 +269,8 @@ void SceneParser::readPhotoCategory(const Json& json) {
     if (const auto it = json.find("mostDealt"); it != json.end())
         mostDealt = readCount(*it, 0, jsonPlace(place, "mostDealt"), "");
     photoCategoryId_ = plan.id;
+    scene_.photoCategoryId = plan.id;
+    scene_.photosMostDealt = mostDealt;
     if (!context_.photos || !context_.log) return;
     // The lines about the photos go to the log, and are kept for the grown-ups' screen too.
     Log photoLog;

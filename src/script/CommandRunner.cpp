@@ -352,6 +352,17 @@ void runState(const Call& c) {
     c.print(stateJson(c.session()));
 }
 
+// Waits for the family's photos to be read (a script that plays with them
+// says so first), then says where they are, as the state does.
+void runPhotos(const Call& c) {
+    c.noArguments();
+    const int before = c.engine().scenesLoaded();
+    c.session().waitForPhotos();
+    if (c.engine().scenesLoaded() != before)
+        c.host.advanceFrames(1); // the start frame of the scene with them
+    c.print(json{{"photos", photosStateName(c.session())}});
+}
+
 void runObjects(const Call& c) {
     const SceneObject* under = trim(c.rest).empty() ? nullptr : &c.objectAt(trim(c.rest));
     c.printLine(objectsLine(c.engine(), under));
@@ -419,6 +430,7 @@ constexpr CommandEntry commands[] = {
     {"log", runLog, false},
     {"state", runState},
     {"profiles", runProfiles, false},
+    {"photos", runPhotos, false},
     {"objects", runObjects},
     {"draw",
      [](const Call& c) {

@@ -179,6 +179,20 @@ json profilesJson(const Profiles& profiles) {
     return json{{"profiles", std::move(list)}, {"chosen", profiles.chosen()}};
 }
 
+std::string photosStateName(const GameSession& session) {
+    switch (session.photosState()) {
+    case GameSession::PhotosState::Reading:
+        return "reading";
+    case GameSession::PhotosState::Waiting:
+        return "read";
+    case GameSession::PhotosState::Shown:
+        return "shown";
+    case GameSession::PhotosState::None:
+        break;
+    }
+    return "none";
+}
+
 json stateJson(const GameSession& session) {
     const Engine& engine = session.engine();
     json state = json::object();
@@ -209,6 +223,7 @@ json stateJson(const GameSession& session) {
     state["profile"] = profileJson(session.profiles(), session.profiles().activeIndex());
     state["objectCount"] = engine.objectCount();
     state["scenesLoaded"] = engine.scenesLoaded();
+    state["photos"] = photosStateName(session);
     state["quit"] = engine.quitRequested();
     const SceneObject* focused = engine.focusedObject();
     state["focus"] = focused ? json(focused->path()) : json(nullptr);

@@ -20,6 +20,10 @@ nlohmann::ordered_json profileJson(const Profiles& profiles, std::size_t index);
 // Every child's profile, with its store's number and whether that child plays.
 nlohmann::ordered_json profilesJson(const Profiles& profiles);
 
+// Where the family's photos are, as the state tells it: "reading", "read" (their
+// category waits for the main menu), "shown" or "none".
+std::string photosStateName(const GameSession& session);
+
 // What the objects command prints: every object of the scene, or those at and
 // below one object, in tree order, with their components, labels, images and
 // click bindings.

@@ -13,6 +13,7 @@
 #include "scene/SpokenText.h"
 #include "session/GameRules.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -59,10 +60,12 @@ std::filesystem::path photosFolderOf(const Settings& settings, const std::filesy
     return (dataDir.empty() ? folders.dataFolder() : dataDir) / "photos";
 }
 
+// A library whose photos are read slowly (a folder of camera photos) is read
+// on a thread once the menu is shown: the scene is first read without them.
 SceneContext sessionSceneContext(const ComponentRegistry& registry, PlatformServices& platform,
                                  const SessionOptions& options, Log& log) {
     SceneContext context = gameSceneContext(registry, platform.pictureCoverage());
-    context.photos = &platform.photos();
+    if (!platform.photos().readsOnAThread()) context.photos = &platform.photos();
     context.photosFolder = photosFolderOf(options.settings, options.dataDir, platform.folders());
     context.photosCardBack = options.settings.photosCardBack;
     context.log = &log;
@@ -77,6 +80,18 @@ std::unique_ptr<Profiles> openProfiles(PlatformServices& platform, const std::fi
         [&platform, dataDir](int store) { platform.removeProfileStore(dataDir, store); }, grownUpsKeyPrefix};
     return std::make_unique<Profiles>(platform.openProgressStore(dataDir, log), std::move(stores), log);
 }
+
+// The photos a reading gave, handed to the scene as they are.
+class ReadPhotos : public PhotoLibrary {
+public:
+    explicit ReadPhotos(std::vector<Photo> photos) : photos_(std::move(photos)) {}
+    std::vector<Photo> load(const std::filesystem::path&, std::size_t, Log&) const override {
+        return photos_;
+    }
+
+private:
+    std::vector<Photo> photos_;
+};
 
 // The grown-ups' screen shows what reading the photos said, in every load of the scene.
 SceneFactory withPhotoNotes(SceneFactory build, std::vector<std::string> notes) {
@@ -94,21 +109,24 @@ SceneFactory withPhotoNotes(SceneFactory build, std::vector<std::string> notes) 
 
 GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log& log)
     : log_(log), platform_(platform), registry_(gameRegistry()),
-      sceneFile_(sceneOrDefault(options.sceneFile)),
+      sceneFile_(sceneOrDefault(options.sceneFile)), photosCardBack_(options.settings.photosCardBack),
       scene_(sceneFile_, sessionSceneContext(registry_, platform, options, log)),
       settings_(std::move(options.settings)), prefs_(openProfiles(platform, options.dataDir, log_)),
       seed_(options.seed.value_or(seedFromClock())), random_(seed_),
-      ads_(std::make_unique<SimulatedAdClient>(settings_, seed_)), voices_(std::move(options.voices)) {
+      ads_(std::make_unique<SimulatedAdClient>(settings_, seed_)), voices_(std::move(options.voices)),
+      dataDir_(options.dataDir), photoNotes_(scene().photoNotes) {
     settings_ = withGrownUpsChoices(std::move(settings_), *prefs_, log_);
     // The grown-ups' corner opens the folder the photos are read from.
     settings_.photosFolder = photosFolderOf(settings_, options.dataDir, platform.folders()).string();
     sounds_.setHeard([this] { return soundHeard(); });
-    speakPhotoNames(options.dataDir);
+    speakPhotoNames();
+    startReadingPhotos(options);
     engine_ =
         std::make_unique<Engine>(registry_, EngineServices{log_, *prefs_, random_, sounds_, links_, *ads_,
                                                            settings_, platform.photoPicker(), prefs_.get()});
     engine_->setTickClock(tickClockFor(options.seed, *engine_));
-    engine_->setSceneFactory(withPhotoNotes(scene_.factory(), scene().photoNotes));
+    engine_->setSceneFactory(withPhotoNotes(scene_.factory(), photoNotes_));
+    engine_->setBeforeFrame([this] { updatePhotos(); });
     engine_->loadSceneNow(0);
     engine_->step(); // the scene's start frame: every component of the loaded
                      // scene starts
@@ -116,9 +134,11 @@ GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log
 
 GameSession::~GameSession() {
     // The engine's objects hold advertisements of the client and use the store:
-    // they go first. The photos' voices stop being made, their thread joined.
+    // they go first. The photos' voices stop being made, their thread joined;
+    // photos still being read are waited for.
     engine_.reset();
     photoVoices_.reset();
+    photoReading_.reset();
 }
 
 std::vector<PictureRef> GameSession::photoPictures() const {
@@ -136,12 +156,94 @@ std::vector<PhotoName> GameSession::photoNames() const {
     return names;
 }
 
-void GameSession::speakPhotoNames(const std::filesystem::path& dataDir) {
+void GameSession::speakPhotoNames() {
     std::vector<PhotoName> names = photoNames();
     if (names.empty()) return;
     photoVoices_ =
-        platform_.speakPhotoNames(photosFolderOf(settings_, dataDir, platform_.folders()),
+        platform_.speakPhotoNames(photosFolderOf(settings_, dataDir_, platform_.folders()),
                                   chooseLanguage(settings_.language, nullptr), std::move(names), log_);
+}
+
+void GameSession::startReadingPhotos(const SessionOptions& options) {
+    photosState_ = PhotosState::None;
+    if (!photoPictures().empty()) photosState_ = PhotosState::Shown; // read with the scene
+    if (scene().photoCategoryId.empty() || !platform_.photos().readsOnAThread()) return;
+    // A folder that plainly holds none starts no reading: a start without
+    // photos says "none" from its first frame, the same on every run.
+    const std::filesystem::path folder =
+        photosFolderOf(options.settings, options.dataDir, platform_.folders());
+    if (platform_.photos().holdsNone(folder)) return;
+    photoReading_ = std::make_unique<PhotoReading>(platform_.photos(), folder,
+                                                   static_cast<std::size_t>(scene().photosMostDealt));
+    photosState_ = PhotosState::Reading;
+}
+
+void GameSession::updatePhotos() {
+    if (photosState_ == PhotosState::Reading && photoReading_->done()) takeReadPhotos();
+    if (photosState_ == PhotosState::Waiting && mainMenuAlone()) {
+        photosState_ = photoPictures().empty() ? PhotosState::None : PhotosState::Shown;
+        engine_->LoadScene(0); // outside any event: at once, and it starts in this frame
+    }
+}
+
+void GameSession::waitForPhotos() {
+    if (photosState_ == PhotosState::Reading) takeReadPhotos();
+    updatePhotos();
+}
+
+// The scene is read again with the photos: their category, its checks (a name
+// a picture may not carry, two photos of one name) and the objects that only
+// it has. Only the lines about the photos reach the log; the rest were written
+// by the first reading already.
+void GameSession::takeReadPhotos() {
+    std::optional<SceneLoader> withPhotos;
+    try {
+        withPhotos = readSceneWithPhotos();
+    } catch (const std::exception& e) {
+        log_.write("photos: " + std::string(e.what()) + "; the game goes on without the photo category");
+        photosState_ = PhotosState::None;
+        return;
+    }
+    for (const std::string& line : photoNotes_) log_.write(line);
+    if (photoNotes_.empty() && withPhotos->description().categories.size() == scene().categories.size()) {
+        photosState_ = PhotosState::None; // no photo, and nothing to say of them
+        return;
+    }
+    scene_ = std::move(*withPhotos);
+    engine_->setSceneFactory(withPhotoNotes(scene_.factory(), photoNotes_));
+    speakPhotoNames();
+    photosState_ = PhotosState::Waiting;
+}
+
+SceneLoader GameSession::readSceneWithPhotos() {
+    PhotoReading::Result read = [&] {
+        const std::unique_ptr<PhotoReading> reading = std::move(photoReading_);
+        return reading->take();
+    }();
+    const ReadPhotos photos(std::move(read.photos));
+    Log quiet;
+    quiet.setEchoToStderr(false);
+    SessionOptions options;
+    options.settings = settings_;
+    options.dataDir = dataDir_;
+    SceneContext context = sessionSceneContext(registry_, platform_, options, quiet);
+    context.photos = &photos;
+    context.photosCardBack = photosCardBack_;
+    SceneLoader withPhotos(sceneFile_, context);
+    photoNotes_ = std::move(read.notes);
+    for (const std::string& line : withPhotos.description().photoNotes) photoNotes_.push_back(line);
+    return withPhotos;
+}
+
+// The main menu on show with nothing over it: a new load of the scene there
+// takes nothing from the player (no board, no open screen).
+bool GameSession::mainMenuAlone() const {
+    const MainScript* main = mainScript();
+    const SceneObject* menu = main ? main->menuUImaster : nullptr;
+    if (!menu || !menu->activeInHierarchy() || menu->children().empty()) return false;
+    const auto& screens = menu->children();
+    if (!screens.front()->activeSelf()) return false;
+    return std::none_of(screens.begin() + 1, screens.end(), [](const auto& s) { return s->activeSelf(); });
 }
 
 bool GameSession::soundHeard() const {

@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "scene/SceneLoader.h"
 #include "session/LinkRecorder.h"
+#include "session/PhotoReading.h"
 #include "session/SoundRecorder.h"
 
 #include <cstdint>
@@ -81,8 +82,18 @@ public:
     // chosen now; empty for none.
     std::filesystem::path voiceFolder() const;
     // The voices of the family's photos' names, made meanwhile in the language of
-    // the settings; null without a photo category.
+    // the settings; null without a photo category (and while the photos are read).
     const PhotoVoices* photoVoices() const { return photoVoices_.get(); }
+
+    // Where the family's photos are: a folder's are read on threads while the
+    // menu is shown (Reading); once read, the scene is read again with their
+    // category, which waits for the main menu to be on show with nothing over
+    // it (Waiting) and comes with a new load of the scene there (Shown). None:
+    // the scene has no photo category, or too few photos can be shown.
+    enum class PhotosState { None, Reading, Waiting, Shown };
+    PhotosState photosState() const { return photosState_; }
+    // Waits until the photos are read, then goes on as a frame would.
+    void waitForPhotos();
 
     // Whether the game is heard: the sound setting (and --mute) and the main
     // menu's sound switch, which the progress store keeps.
@@ -107,13 +118,20 @@ public:
 private:
     // Has the platform make the voices of the photos' names meanwhile: neither the
     // first frame nor the first board waits for them.
-    void speakPhotoNames(const std::filesystem::path& dataDir);
+    void speakPhotoNames();
+    void startReadingPhotos(const SessionOptions& options);
+    // Before each frame: the photos read are taken, and shown when they may be.
+    void updatePhotos();
+    void takeReadPhotos();
+    SceneLoader readSceneWithPhotos();
+    bool mainMenuAlone() const;
 
     Log& log_;
     PlatformServices& platform_;
     ComponentRegistry registry_; // the session's one registry: the scene is checked against it
     std::filesystem::path sceneFile_;
-    SceneLoader scene_; // the scene file read and checked, before the store is opened
+    std::string photosCardBack_; // as the program was started with, before the grown-ups' choices
+    SceneLoader scene_;          // the scene file read and checked, before the store is opened
     Settings settings_;
     std::unique_ptr<Profiles> prefs_;
     std::uint32_t seed_;
@@ -122,6 +140,10 @@ private:
     LinkRecorder links_;
     std::unique_ptr<SimulatedAdClient> ads_;
     std::filesystem::path voices_;
+    std::filesystem::path dataDir_;
+    std::vector<std::string> photoNotes_; // what reading the photos said, for the grown-ups' screen
+    PhotosState photosState_ = PhotosState::None;
+    std::unique_ptr<PhotoReading> photoReading_;
     std::unique_ptr<PhotoVoices> photoVoices_;
     std::unique_ptr<Engine> engine_;
 };

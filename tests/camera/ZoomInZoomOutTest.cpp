@@ -5,7 +5,7 @@
 namespace pap {
 namespace {
 
-constexpr Vec2 centre = test::canvasCentre;
+constexpr Vec2 middle = test::canvasCentre;
 
 struct ZoomTest : ::testing::Test, test::CameraWorld {
     ZoomTest() { camera.orthographicSize = 5; }
@@ -109,7 +109,7 @@ TEST_F(ZoomTest, ZoomStopsAtTheSizeBoundsForPinchAndWheel) {
 }
 
 TEST_F(ZoomTest, DragKeepsThePressedPointUnderThePointer) {
-    frame(press(centre));
+    frame(press(middle));
     expectAt(zoom.touchStartPoint(), {0, 0, -10});
     // 40 pixels left and 20 up at 0.0125 world units per pixel.
     frame(hold({600, 380}));
@@ -134,14 +134,14 @@ TEST_F(ZoomTest, DragClampsXThenYAndSetsZ) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         cameraObject.setPosition({0, 0, -10});
-        frame(press(centre));
+        frame(press(middle));
         frame(hold(c.pointer));
         expectAt(position(), c.expected);
     }
 }
 
 TEST_F(ZoomTest, TwoTouchesPreventADragAndOtherTouchCountsPreventAPinch) {
-    frame(press(centre));
+    frame(press(middle));
     cameraObject.setPosition({1, 1, -10});
     FrameInput both = pinch({600, 300}, {0, 0}, {700, 300}, {0, 0});
     both.mouseHeld = true;
@@ -192,7 +192,7 @@ TEST_F(ZoomTest, AFirstDragWithNoPressWhileOnPansFromTheWorldOrigin) {
     zoom.setEnabled(true);
     cameraObject.setPosition({1, 0.5f, -10});
     // The pointer at the centre shows (1, 0.5): the camera moves by (-1, -0.5) to bring the origin under it.
-    frame(hold(centre));
+    frame(hold(middle));
     expectAt(position(), {0, 0, -10});
     expectAt(zoom.touchStartPoint(), {0, 0, 0});
 }

@@ -71,6 +71,8 @@ TEST(PhotoCategory, AFolderOfPhotosPlaysLevelsAndFillsItsGallery) {
     TempDir dir;
     writeFamilyPhotos(dir.path() / "data" / "photos");
     ConsoleDriver console(PEEKAPAIR_BINARY, program(dir), dir.path() / "errors.txt");
+    // The photos are read while the menu is shown; the script waits for them.
+    ASSERT_EQ(console.ask("photos")["photos"], "shown");
 
     // Each file that cannot be shown is named once in the log; the game starts.
     const Json log = console.ask("log")["log"];
@@ -159,12 +161,13 @@ TEST(PhotoCategory, ALargePngCostsTheMemoryOfItsSquare) {
         writeBytes(photos / "Blue sky.png", flatPng(side, {0x30, 0x80, 0xC0}, interlace));
         writeBytes(photos / "Dog.png", pngBytes(quarters(40, 40)));
         EXPECT_LT(fs::file_size(photos / "Blue sky.png"), 1u << 20) << "the photo packs to little";
-        const ProcessResult run = runProgram(PEEKAPAIR_BINARY, program(dir), "objects\nquit\n", dir.path());
+        const ProcessResult run =
+            runProgram(PEEKAPAIR_BINARY, program(dir), "photos\nobjects\nquit\n", dir.path());
         EXPECT_EQ(run.status, 0) << run.errors;
-        const bool answered = !run.lines.empty();
+        const bool answered = run.lines.size() >= 2;
         EXPECT_TRUE(answered);
         if (answered) {
-            EXPECT_NE(objectAt(Json::parse(run.lines.front()), photosButton), nullptr) << "both photos show";
+            EXPECT_NE(objectAt(Json::parse(run.lines[1]), photosButton), nullptr) << "both photos show";
         }
         return run.peakMegabytes;
     };
@@ -191,6 +194,7 @@ TEST(PhotoCategory, FewerThanTwoPhotosShowNoCategoryAndTheParentPicksTheCardBack
     fs::create_directories(dir.path() / "data" / "photos");
     writeBytes(dir.path() / "data" / "photos" / "Grandma.png", pngBytes(quarters(20, 20)));
     ConsoleDriver alone(PEEKAPAIR_BINARY, program(dir), dir.path() / "errors.txt");
+    EXPECT_EQ(alone.ask("photos")["photos"], "none");
     const Json menu = alone.ask("objects Menu/MainMenu/Categories");
     EXPECT_FALSE(objectAt(menu, photosButton));
     const Json screens = alone.ask("objects Menu");
@@ -205,6 +209,7 @@ TEST(PhotoCategory, FewerThanTwoPhotosShowNoCategoryAndTheParentPicksTheCardBack
     writeBytes(dir.path() / "data" / "photos" / "Dog.png", pngBytes(quarters(20, 20)));
     std::ofstream(dir.path() / "settings.json") << R"({"photosCardBack": "toys"})";
     ConsoleDriver two(PEEKAPAIR_BINARY, program(dir), dir.path() / "errors.txt");
+    EXPECT_EQ(two.ask("photos")["photos"], "shown");
     const Json withTwo = two.ask("objects Menu/MainMenu/Categories");
     const Json* button = objectAt(withTwo, photosButton);
     ASSERT_TRUE(button);
@@ -219,6 +224,7 @@ TEST(PhotoCategory, FewerThanTwoPhotosShowNoCategoryAndTheParentPicksTheCardBack
     // A card back of no category is refused with a line, and the scene's is used.
     std::ofstream(dir.path() / "settings.json") << R"({"photosCardBack": "dinosaurs"})";
     ConsoleDriver unknown(PEEKAPAIR_BINARY, program(dir), dir.path() / "errors.txt");
+    EXPECT_EQ(unknown.ask("photos")["photos"], "shown");
     const Json withUnknown = unknown.ask("objects Menu/MainMenu/Categories");
     button = objectAt(withUnknown, photosButton);
     ASSERT_TRUE(button);

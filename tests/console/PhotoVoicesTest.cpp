@@ -35,12 +35,15 @@ struct PhotoGame {
     }
     fs::path photos() const { return dir.path() / "data" / "photos"; }
     fs::path voices() const { return photos() / ".peekapair" / "voices" / "en"; }
-    std::unique_ptr<ConsoleDriver> start() const {
-        return std::make_unique<ConsoleDriver>(
+    // The game started, its photos read (they are read while the menu is shown).
+    std::unique_ptr<ConsoleDriver> start(const char* photos = "shown") const {
+        auto console = std::make_unique<ConsoleDriver>(
             PEEKAPAIR_BINARY,
             std::vector<std::string>{"--headless", "--data-dir", (dir.path() / "data").string(), "--settings",
                                      (dir.path() / "settings.json").string(), "--seed", "7"},
             dir.path() / "errors.txt");
+        EXPECT_EQ(console->ask("photos")["photos"], photos);
+        return console;
     }
 };
 
@@ -130,7 +133,7 @@ TEST(PhotoVoices, MadeAtLoadSaidOnAMatchAndFoundAgainAtTheNextStart) {
 TEST(PhotoVoices, AStartWithoutPhotosMapsNoSpeechLibrary) {
     PhotoGame game;
     fs::remove_all(game.photos());
-    auto console = game.start();
+    auto console = game.start("none");
     console->send("start Level1");
     EXPECT_EQ(console->ask("state")["board"]["active"], true);
     EXPECT_EQ(speechLibrariesOf(console->pid()), std::set<std::string>{});

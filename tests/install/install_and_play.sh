@@ -61,8 +61,9 @@ for name, colour in (("Grandma", (200, 40, 40)), ("Our dog", (40, 40, 200))):
 PNG
 voices="$photos/.peekapair/voices/en"
 spoken() { find "$voices" -name '*.opus' 2>/dev/null | wc -l; }
-# The console quits once both voices are there (or after 30 s).
-( for _ in $(seq 300); do [[ "$(spoken)" == 2 ]] && break; sleep 0.1; done; echo quit ) |
+# The console waits for the photos (read while its menu is shown), then quits
+# once both voices are there (or after 30 s).
+( echo photos; for _ in $(seq 300); do [[ "$(spoken)" == 2 ]] && break; sleep 0.1; done; echo quit ) |
     env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 HOME="$home" \
         "$program" --headless --seed 3 >/dev/null 2>"$dir/errors" ||
     fail "the installed game failed with photos: $(cat "$dir/errors")"
@@ -73,7 +74,7 @@ spoken() { find "$voices" -name '*.opus' 2>/dev/null | wc -l; }
 # line names what could not be loaded and where.
 rm -r "$voices"
 mv "$prefix/$module" "$dir/speech.so.aside"
-out="$(printf 'click Menu/MainMenu/Categories/Photos\nstart Level1\nstate\n' | play "$program" 2>"$dir/errors")" ||
+out="$(printf 'photos\nclick Menu/MainMenu/Categories/Photos\nstart Level1\nstate\n' | play "$program" 2>"$dir/errors")" ||
     fail "the installed game failed without its speech module: $(cat "$dir/errors")"
 grep -q '"active":true' <<<"$out" || fail "no photo level was played without the speech module: $out"
 expected="photo voices: cannot load the speech module $prefix/$module ($prefix/$module: cannot open shared object file"

@@ -170,27 +170,27 @@ double silhouetteFill(const RgbaImage& image) {
     return static_cast<double>(filled) / ((maxX - minX + 1) * static_cast<double>(maxY - minY + 1));
 }
 
-struct Picture {
+struct DrawnPicture {
     std::string where;
     std::string name;
     std::string emoji;
 };
 
-struct Category {
+struct ShippedCategory {
     std::string file;
-    Picture back;
-    std::vector<Picture> pictures;
+    DrawnPicture back;
+    std::vector<DrawnPicture> pictures;
 };
 
-std::vector<Category> shippedCategories() {
-    std::vector<Category> out;
+std::vector<ShippedCategory> shippedCategories() {
+    std::vector<ShippedCategory> out;
     std::set<fs::path> files;
     for (const auto& entry : fs::directory_iterator(assets / "categories"))
         if (entry.path().extension() == ".json") files.insert(entry.path());
     for (const fs::path& file : files) {
         std::ifstream in(file);
         const Json data = Json::parse(in);
-        Category c{file.filename().string(), {}, {}};
+        ShippedCategory c{file.filename().string(), {}, {}};
         const Json& back = data.at("cardBack");
         c.back = {c.file + ": cardBack", back.at("name"), back.at("emoji")};
         const Json& pictures = data.at("pictures");
@@ -244,8 +244,8 @@ TEST(CategoryRules, TheSilhouetteMeasureTellsABlockFromAShape) {
 }
 
 TEST(CategoryRules, NoTwoPicturesOfACategoryAreAlike) {
-    for (const Category& c : shippedCategories()) {
-        std::vector<Picture> all = c.pictures;
+    for (const ShippedCategory& c : shippedCategories()) {
+        std::vector<DrawnPicture> all = c.pictures;
         all.push_back(c.back);
         for (std::size_t i = 0; i < all.size(); ++i)
             for (std::size_t j = i + 1; j < all.size(); ++j)
@@ -258,8 +258,8 @@ TEST(CategoryRules, NoTwoPicturesOfACategoryAreAlike) {
 
 TEST(CategoryRules, EverySilhouetteIsAShapeNotABlock) {
     const EmojiRasterizer font(EmojiRasterizer::defaultFontFile());
-    for (const Category& c : shippedCategories())
-        for (const Picture& p : c.pictures) {
+    for (const ShippedCategory& c : shippedCategories())
+        for (const DrawnPicture& p : c.pictures) {
             const RgbaImage image = font.render(p.emoji);
             ASSERT_FALSE(image.empty()) << p.where << ": the font draws nothing for " << p.emoji;
             const double fill = silhouetteFill(image);
@@ -270,10 +270,10 @@ TEST(CategoryRules, EverySilhouetteIsAShapeNotABlock) {
 
 TEST(CategoryRules, TheHomeButtonsHouseIsOnNoCardAndNoCardBack) {
     const std::string home = homeButtonEmoji();
-    for (const Category& c : shippedCategories()) {
-        std::vector<Picture> all = c.pictures;
+    for (const ShippedCategory& c : shippedCategories()) {
+        std::vector<DrawnPicture> all = c.pictures;
         all.push_back(c.back);
-        for (const Picture& p : all)
+        for (const DrawnPicture& p : all)
             EXPECT_FALSE(alike(p.emoji, home))
                 << p.where << " (" << p.name << " " << p.emoji << ") looks like the home button's " << home;
     }

@@ -36,7 +36,12 @@ struct PhotoWindow {
               writeBytes(data / "photos" / "Grandma.jpg", jpegBytes(quarters(90, 60), 6));
               writeBytes(data / "photos" / "red_car.png", pngBytes(quarters(40, 40)));
               if (readOnly) readOnlyFolder = std::make_unique<ReadOnlyFolder>(data / "photos");
-          }) {}
+          }) {
+        // The photos are read while the menu is shown; their voices come with them.
+        w.session->waitForPhotos();
+        w.window->advanceFrame();
+        EXPECT_EQ(w.session->photosState(), GameSession::PhotosState::Shown);
+    }
     ~PhotoWindow() {
         w.window.reset();
         w.session.reset();

@@ -34,7 +34,7 @@ std::vector<char> bytesOf(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void writeBytes(const std::filesystem::path& file, const std::vector<char>& bytes) {
+void writeFileBytes(const std::filesystem::path& file, const std::vector<char>& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<long>(bytes.size()));
 }
@@ -128,7 +128,7 @@ TEST(PictureCache, ADamagedOrForeignFileIsIgnoredWithALineInTheLogAndMadeAgain) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        writeBytes(file, c.bytes);
+        writeFileBytes(file, c.bytes);
         log.takeNew();
         {
             PictureCache cache(file, c.identity, log);
@@ -157,7 +157,7 @@ TEST(PictureCache, ADamagedOrForeignFileIsIgnoredWithALineInTheLogAndMadeAgain) 
 TEST(PictureCache, AFileThatCannotBeWrittenIsReportedAndTheGameGoesOn) {
     TempDir dir;
     const auto blocker = dir.path() / "not-a-folder";
-    writeBytes(blocker, {'x'});
+    writeFileBytes(blocker, {'x'});
     Log log;
     log.setEchoToStderr(false);
     PictureCache cache(blocker / "pictures", "fonts 1", log);
@@ -228,7 +228,7 @@ TEST(WindowPictureCache, AFirstFrameDrawnFromTheCacheIsTheFreshlyDrawnOne) {
     // A damaged file draws the same frame, anew, and is made good again.
     auto bytes = bytesOf(cache);
     bytes[bytes.size() / 3] ^= 1;
-    writeBytes(cache, bytes);
+    writeFileBytes(cache, bytes);
     RgbaImage fresh = menu.frame;
     {
         FirstFrame damaged(data, cache, std::nullopt);

@@ -106,7 +106,7 @@ TEST(Program, ATurnedCardOfThePhotoCategoryShowsThePhoto) {
     writeBytes(dir.path() / "photos" / "Uncle.jpg", jpegBytes(solid(0, 255, 255)));
     const auto shot = dir.path() / "board.png";
     const auto script = dir.path() / "script.txt";
-    std::ofstream(script) << "frames 2\nclick Menu/MainMenu/Categories/Photos\nstart Level1\nframes 2\n"
+    std::ofstream(script) << "photos\nclick Menu/MainMenu/Categories/Photos\nstart Level1\nframes 2\n"
                              "card 0\ncard 1\nframes 40\nscreenshot "
                           << shot.string() << "\n";
     const ProcessResult r =

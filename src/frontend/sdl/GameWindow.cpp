@@ -218,6 +218,8 @@ void GameWindow::stepLogic() {
     session_.engine().step(input_.takeFrame());
     // The grown-ups may have chosen another language for the names.
     if (audio_ && voicesFromSession_) audio_->setVoiceFolder(session_.voiceFolder());
+    // The photos, read meanwhile, may have brought their names' voices.
+    if (audio_) audio_->setPhotoVoices(session_.photoVoices());
 }
 
 void GameWindow::look() {

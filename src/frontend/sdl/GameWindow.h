@@ -89,6 +89,16 @@ public:
     void keepPictures();
     const PictureCache* pictureCache() const { return pictureCache_.get(); }
     const PictureImages& pictures() const { return pictures_; }
+    // What the window keeps of its pictures between frames, each within its budget.
+    struct KeptPictures {
+        std::size_t tileBytes = 0, tileBudget = 0;
+        std::size_t pictureBytes = 0, pictureBudget = 0;
+        std::size_t texts = 0;
+    };
+    KeptPictures keptPictures() const {
+        return {renderer_.tiles().bytes(), renderer_.tiles().budget(), pictures_.bytes(), pictures_.budget(),
+                text_.cachedCount()};
+    }
 
     // The first frame: what the game shows now (a level started before it
     // included), drawn at once; then the sound device is opened.

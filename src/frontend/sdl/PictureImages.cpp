@@ -25,9 +25,29 @@ const RgbaImage* PictureImages::imageOf(const PictureLook& look) {
     if (look.photo) return look.photo->empty() ? nullptr : look.photo.get(); // decoded when read
     const std::string key = keyOf(look);
     if (key.empty()) return nullptr;
-    if (auto it = images_.find(key); it != images_.end()) return it->second.get();
+    if (auto it = images_.find(key); it != images_.end()) {
+        Entry& kept = it->second;
+        if (kept.image) byAge_.splice(byAge_.begin(), byAge_, kept.age);
+        return kept.image.get();
+    }
     // An empty entry remembers a look that cannot be drawn, so it is reported once.
-    return images_.emplace(key, decode(look)).first->second.get();
+    Entry entry{decode(look), byAge_.end()};
+    if (entry.image) {
+        byAge_.push_front(key);
+        entry.age = byAge_.begin();
+        bytes_ += entry.image->pixels.size();
+    }
+    return images_.emplace(key, std::move(entry)).first->second.image.get();
+}
+
+void PictureImages::endFrame() {
+    // The frame is drawn: its tiles are made, and no one holds these pixels now.
+    while (bytes_ > budget_ && !byAge_.empty()) {
+        const auto it = images_.find(byAge_.back());
+        bytes_ -= it->second.image->pixels.size();
+        images_.erase(it);
+        byAge_.pop_back();
+    }
 }
 
 std::unique_ptr<RgbaImage> PictureImages::decode(const PictureLook& look) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <malloc.h>
 
 namespace pap {
 
@@ -67,8 +68,11 @@ void Renderer::draw(const DrawList& list, const Viewport& viewport) {
     for (const DrawItem& item : list.items) drawItem(item);
 
     SDL_RenderSetClipRect(&renderer_, nullptr);
+    const std::size_t keptBefore = tiles_.bytes() + pictures_.bytes();
     text_.endFrame();
     tiles_.endFrame();
+    pictures_.endFrame();
+    giveBackFreed(keptBefore - (tiles_.bytes() + pictures_.bytes()));
     std::swap(sizesBefore_, sizesNow_);
     sizesNow_.clear();
 }
@@ -90,6 +94,19 @@ void Renderer::fillBars() {
 
 void Renderer::clipToCanvas() {
     SDL_RenderSetClipRect(&renderer_, &canvas_);
+}
+
+// Pixels are large blocks, and the C library keeps what is freed for the
+// program's next blocks rather than give it back: once the caches have let go of
+// a few megabytes the freed memory goes back to the system, so that the
+// window's memory stays within its budgets over an evening.
+void Renderer::giveBackFreed(std::size_t bytes) {
+    freedSinceGiven_ += bytes;
+    if (freedSinceGiven_ < giveBackAfterBytes) return;
+    freedSinceGiven_ = 0;
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void Renderer::present() {

@@ -52,6 +52,7 @@ public:
     static constexpr SDL_Color canvasColour{255, 248, 231, 255};
 
 private:
+    void giveBackFreed(std::size_t bytes);
     void drawItem(const DrawItem& item);
     void drawPicture(const DrawItem& item);
     void drawRect(const DrawItem& item);
@@ -81,6 +82,8 @@ private:
     TextRenderer& text_;
     TileCache tiles_;
     PictureCache* cache_ = nullptr;
+    static constexpr std::size_t giveBackAfterBytes = 1u << 20;
+    std::size_t freedSinceGiven_ = 0;
     ImageCodecs files_; // for screenshots
     Viewport viewport_;
     std::vector<SDL_Vertex> vertices_;

@@ -58,6 +58,8 @@ public:
     // The names are said from another folder from now on (the grown-ups chose
     // another language); the name being said stops, those kept are forgotten.
     void setVoiceFolder(const std::filesystem::path& folder);
+    // The photos' voices, which come once the photos are read; null for none.
+    void setPhotoVoices(const PhotoVoices* voices) { photoVoices_ = voices; }
     // The sounds the game has, by name (empty while silent).
     std::set<std::string> soundNames() const;
     // How many sounds have been started on the device so far.

@@ -16,8 +16,14 @@ namespace pap {
 // the textures hold more than their budget of bytes.
 class TileCache {
 public:
-    explicit TileCache(SDL_Renderer& renderer, std::size_t budgetBytes = 24u << 20)
-        : renderer_(renderer), budget_(budgetBytes) {}
+    // More than any one screen draws in a window of 1280 x 800 (a full board of
+    // level 100, a gallery page with its large picture: some 4 MB); a frame
+    // keeps every tile it draws whatever the budget. An evening's play stays
+    // inside (bench/window/window_memory.cpp).
+    static constexpr std::size_t budgetBytes = 9u << 19;
+
+    explicit TileCache(SDL_Renderer& renderer, std::size_t budget = budgetBytes)
+        : renderer_(renderer), budget_(budget) {}
 
     // The texture for key, made the first time from what words gives (pixels
     // in the texture's own order, see textureWords); null when it cannot be made.
@@ -30,6 +36,7 @@ public:
     void clear();
 
     std::size_t bytes() const { return bytes_; }
+    std::size_t budget() const { return budget_; }
     std::size_t count() const { return entries_.size(); }
     std::uint64_t composed() const { return composed_; }
 

@@ -100,20 +100,33 @@ std::string PhotoSquareCache::madeFrom(const fs::path& file) const {
            std::to_string(static_cast<long long>(nanoseconds.count())) + '\0' + std::to_string(side_);
 }
 
+std::string PhotoSquareCache::entryOf(const fs::path& file) const {
+    const std::string from = madeFrom(file);
+    return from.empty() ? from : PhotoCache::entryName(from, extension);
+}
+
 std::optional<RgbaImage> PhotoSquareCache::find(const fs::path& file) {
+    std::optional<RgbaImage> square = look(file);
+    if (square) use(file);
+    return square;
+}
+
+std::optional<RgbaImage> PhotoSquareCache::look(const fs::path& file) const {
     const std::string from = madeFrom(file);
     if (from.empty()) return std::nullopt;
-    const std::string name = PhotoCache::entryName(from, extension);
-    const fs::path entry = shelf_ / name;
+    const fs::path entry = shelf_ / PhotoCache::entryName(from, extension);
     std::error_code ec;
     if (!fs::is_regular_file(entry, ec)) return std::nullopt;
     std::string damage;
     std::optional<RgbaImage> square = readEntry(entry, from, side_, damage);
-    if (square) used_.insert(name);
     if (!damage.empty())
         log_.write("photos: the kept square of " + file.string() + " (" + entry.string() + ") is damaged (" +
                    damage + "); the photo is read again");
     return square;
+}
+
+void PhotoSquareCache::use(const fs::path& file) {
+    if (std::string name = entryOf(file); !name.empty()) used_.insert(std::move(name));
 }
 
 void PhotoSquareCache::keep(const fs::path& file, const RgbaImage& square) {

@@ -22,8 +22,12 @@ public:
     PhotoSquareCache(const std::filesystem::path& photosFolder, int side, Log& log);
 
     // The square kept for the photo in file; none when there is none (or none
-    // of the file as it is now).
+    // of the file as it is now). The entry is used in this run.
     std::optional<RgbaImage> find(const std::filesystem::path& file);
+    // The same without using the entry, so that several threads may look at
+    // once; use() it afterwards if the square is shown.
+    std::optional<RgbaImage> look(const std::filesystem::path& file) const;
+    void use(const std::filesystem::path& file);
     // Keeps the square of the photo in file for the next start. When the folder
     // cannot be written, one line says so and nothing is kept from then on.
     void keep(const std::filesystem::path& file, const RgbaImage& square);
@@ -34,6 +38,7 @@ private:
     // What an entry is made from: the file's name, size and modification time,
     // and the side; empty when the file cannot be looked at.
     std::string madeFrom(const std::filesystem::path& file) const;
+    std::string entryOf(const std::filesystem::path& file) const;
 
     std::filesystem::path shelf_;
     int side_;

@@ -1,10 +1,13 @@
 #include "platform/linux/PhotoFolder.h"
 #include "platform/Log.h"
 #include "platform/PhotoSquare.h"
+#include "platform/linux/PhotoCache.h"
 #include "platform/linux/PhotoDecoder.h"
 #include "support/PhotoFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -388,6 +391,79 @@ TEST(PhotoFolder, ReadsNoMorePhotosThanTheLimitAndSaysSo) {
     EXPECT_EQ(log.lines()[1],
               "photos: the first 3 photos of " + dir.path.string() +
                   " by name are used, as many as a level can deal; the other 1 files are not read");
+}
+
+// The photos of a folder are decoded on as many threads as the process has
+// cores, and give what reading them one by one gives: the first photos by name
+// up to the limit, the files left out named in name order, the files past the
+// limit neither read nor kept. Every third file is broken, so that the threads
+// finish out of order; one core and every core are tried.
+TEST(PhotoFolder, ReadingOnEveryCoreGivesThePhotosAndLinesOfReadingOneByOne) {
+    const struct {
+        const char* what;
+        std::size_t limit;
+        bool oneCore;
+    } cases[] = {
+        {"all, every core", 0, false},
+        {"a limit, every core", 9, false},
+        {"a limit, one core", 9, true},
+        {"a limit past the good files, every core", 40, false},
+    };
+    cpu_set_t everyCore;
+    ASSERT_EQ(sched_getaffinity(0, sizeof everyCore, &everyCore), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        std::vector<std::string> good, broken;
+        for (int i = 0; i < 30; ++i) {
+            const std::string name = "Photo" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+            if (i % 3 == 1) {
+                writeBytes(dir.path / (name + ".png"), {'n', 'o', 't'});
+                broken.push_back(name);
+            } else {
+                writeBytes(dir.path / (name + ".png"), pngBytes(quarters(16 + 2 * i, 16)));
+                good.push_back(name);
+            }
+        }
+        if (c.oneCore) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+                if (CPU_ISSET(cpu, &everyCore)) {
+                    CPU_SET(cpu, &one);
+                    break;
+                }
+            ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+        }
+        Log log;
+        log.setEchoToStderr(false);
+        const std::vector<Photo> photos = PhotoFolder().load(dir.path, c.limit, log);
+        ASSERT_EQ(sched_setaffinity(0, sizeof everyCore, &everyCore), 0);
+
+        const std::size_t shown = c.limit == 0 ? good.size() : std::min(c.limit, good.size());
+        ASSERT_EQ(photos.size(), shown);
+        for (std::size_t i = 0; i < shown; ++i) EXPECT_EQ(photos[i].name, good[i]);
+        // The lines: each broken file before the last photo used, in name order, then the count of the rest.
+        std::vector<std::string> expected;
+        const std::string last = photos.back().name;
+        for (const std::string& name : broken)
+            if (c.limit == 0 || c.limit >= good.size() || name < last)
+                expected.push_back("photo " + (dir.path / (name + ".png")).string() +
+                                   " skipped: not a JPEG or PNG picture");
+        const std::size_t read =
+            c.limit == 0 || c.limit >= good.size() ? 30 : 3 * (c.limit / 2) + c.limit % 2;
+        if (read < 30)
+            expected.push_back("photos: the first " + std::to_string(c.limit) + " photos of " +
+                               dir.path.string() +
+                               " by name are used, as many as a level can deal; the other " +
+                               std::to_string(30 - read) + " files are not read");
+        EXPECT_EQ(log.lines(), expected);
+        // Only the photos used keep their squares for the next start.
+        std::size_t kept = 0;
+        for (const auto& entry : fs::directory_iterator(PhotoCache(dir.path).shelf("squares")))
+            kept += entry.path().extension() == ".square";
+        EXPECT_EQ(kept, shown);
+    }
 }
 
 TEST(PhotoFolder, AMissingFolderHoldsNoPhotosWithoutAWord) {
