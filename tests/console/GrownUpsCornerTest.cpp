@@ -141,6 +141,8 @@ TEST(GrownUpsCorner, TheGrownUpsReadTheLanguageTheyChose) {
         fs::create_directories(dir.path() / "data" / "photos");
         std::ofstream(dir.path() / "data" / "photos" / "notes.txt") << "milk\n";
         Game game(dir.path());
+        // Read to its end: no photo, only the note of the file left out.
+        ASSERT_EQ(game.ask("photos")["photos"], "none");
         game.openCorner();
         game.click(std::string(corner) + "/LanguageChoice");
         game.click(std::string(corner) + "/Language/" + c.language);

@@ -223,11 +223,11 @@ TEST(WindowStart, ASessionThatCannotBeMadeIsReportedInOneLineAndNoWindowPlays) {
     for (const Case c : {Case{"offscreen"}, Case{"no-such-display"}}) {
         SCOPED_TRACE(c.driver);
         setenv("SDL_VIDEODRIVER", c.driver, 1);
-        testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStderr();
         const int status = runWindow(
             []() -> std::unique_ptr<GameSession> { throw std::runtime_error("the scene is broken"); },
             nullptr);
-        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::string errors = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, 3);
         // The session's fault comes first, even when there is no display either.
         EXPECT_EQ(errors, "peekapair: the scene is broken\n");
