@@ -17,6 +17,9 @@
 #    the desktop's folder of photos needs libjpeg and libpng, which it has no port of either;
 #  - platform/linux/PhotoVoiceMakerTest.cpp: the photos' names are said by espeak-ng,
 #    which neither has;
+#  - scene/VoicesShippedTest.cpp: it decodes every voice the build made with
+#    libopusfile, which the browser build has no port of (the page's own tests
+#    decode them in Chromium);
 #  - PrefsStoreTest.AKilledProcessKeepsWhatItFlushed: it forks;
 #  - BrokenScenes.TheProgramRefusesABadSceneBeforeItOpensTheStore: it runs the program;
 #  - LogEcho.DebugLinesReachStandardErrorOnlyWhenVerboseAndWarningsAlways: it catches
@@ -29,7 +32,7 @@ set(web_left_out_files platform/linux/SystemLinkOpenerTest.cpp promo/StoreLinksO
                        platform/linux/LinuxPlatformTest.cpp platform/linux/SystemFontTest.cpp
                        platform/linux/PhotoFolderTest.cpp
                        platform/linux/PhotoSquareCacheTest.cpp platform/linux/PhotoVoiceMakerTest.cpp
-                       scene/PhotoSceneTest.cpp)
+                       scene/PhotoSceneTest.cpp scene/VoicesShippedTest.cpp)
 set(web_left_out_tests PrefsStoreTest.AKilledProcessKeepsWhatItFlushed
                        BrokenScenes.TheProgramRefusesABadSceneBeforeItOpensTheStore
                        LogEcho.DebugLinesReachStandardErrorOnlyWhenVerboseAndWarningsAlways)

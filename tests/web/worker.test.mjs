@@ -60,13 +60,14 @@ test('a first visit sends each file of the site once, to the page and the worker
   try {
     const {page} = await openGame(browser.context, site.url);
     await workerFilled(page, files);
-    const again = [...toWorker.keys()].filter((file) => toPage.has(file));
+    // The browser asks for the tab's icon of its own accord, twice, and on its own
+    // schedule (before or after the worker has kept it); the page's own files are sent once.
+    const icons = await page.evaluate(() => [...document.querySelectorAll('link[rel~="icon"]')]
+      .map((link) => link.getAttribute('href')));
+    const again = [...toWorker.keys()].filter((file) => toPage.has(file) && !icons.includes(file));
     assert.deepEqual(again, [], 'files the worker fetched again after the page');
     const twice = [...toWorker].filter(([, times]) => times > 1);
     assert.deepEqual(twice, [], 'files the worker fetched twice');
-    // The browser asks for the tab's icon twice of its own accord; the page's own files are sent once.
-    const icons = await page.evaluate(() => [...document.querySelectorAll('link[rel~="icon"]')]
-      .map((link) => link.getAttribute('href')));
     const pageTwice = [...toPage].filter(([file, times]) => times > 1 && !icons.includes(file));
     assert.deepEqual(pageTwice, [], 'files sent to the page twice');
     const unsent = files.filter((file) => !sent.has(file));
