@@ -51,9 +51,12 @@ deps-play:
 
 # The build folder with its tests and benchmarks; one made by `make play`, which
 # leaves them out, gets them at the first `make test`.
+# Its voices are made in both formats from the start (the site's MP3 too), so
+# that `make web` after it changes nothing the tests were built with.
 configure: deps
-	@grep -qs '^PEEKAPAIR_TESTS:BOOL=ON$$' $(BUILD)/CMakeCache.txt || \
-		cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DPEEKAPAIR_TESTS=ON
+	@grep -qs '^PEEKAPAIR_TESTS:BOOL=ON$$' $(BUILD)/CMakeCache.txt && \
+		grep -qs '^PEEKAPAIR_MP3_VOICES:BOOL=ON$$' $(BUILD)/CMakeCache.txt || \
+		cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DPEEKAPAIR_TESTS=ON -DPEEKAPAIR_MP3_VOICES=ON
 
 configure-play: deps-play
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DPEEKAPAIR_TESTS=OFF
