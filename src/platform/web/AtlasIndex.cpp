@@ -10,9 +10,7 @@ namespace pap {
 
 namespace {
 
-// The whole file in memory: the parser reads a string far faster than a stream,
-// and the scene is parsed from a string by the same JSON kind, whose code the
-// browser then compiles once for both.
+// The whole file in memory: the parser reads a string far faster than a stream.
 std::string readText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open the picture atlas's index " + file.string());
@@ -22,7 +20,10 @@ std::string readText(const std::filesystem::path& file) {
     return text;
 }
 
-AtlasIndex indexOf(const nlohmann::ordered_json& json) {
+// A plain (sorted) JSON object: its hundreds of pictures are found by key as
+// they are read, where an ordered one would look through all read so far. The
+// browser's progress is read by the same JSON kind, so its code is shared.
+AtlasIndex indexOf(const nlohmann::json& json) {
     AtlasIndex index;
     index.font = json.at("font").get<std::string>();
     for (const auto& range : json.at("codePoints"))
@@ -38,8 +39,8 @@ AtlasIndex indexOf(const nlohmann::ordered_json& json) {
 AtlasIndex readAtlasIndex(const std::filesystem::path& file) {
     const std::string text = readText(file);
     try {
-        return indexOf(nlohmann::ordered_json::parse(text));
-    } catch (const nlohmann::ordered_json::exception& e) {
+        return indexOf(nlohmann::json::parse(text));
+    } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error("the picture atlas's index " + file.string() + " is damaged: " + e.what());
     }
 }
