@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace pap {
@@ -25,6 +26,8 @@ public:
     // The browser build asks the picture atlas's index, next to the page.
     static constexpr const char* defaultFile = "pictures/atlas.json";
     explicit EmojiFont(const std::filesystem::path& file = defaultFile);
+    // The code points font has, as the index lists them: ranges, first and last included.
+    EmojiFont(std::filesystem::path font, std::vector<std::pair<char32_t, char32_t>> codePoints);
 #else
     // Throws std::runtime_error naming the file when it cannot be opened as a font
     // (the desktop's file is found by family: emojiFont in platform/SystemFont.h).

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/web/AtlasIndex.h"
+
 #include <filesystem>
-#include <string>
-#include <unordered_map>
 
 namespace pap {
 
@@ -12,22 +12,18 @@ struct PictureLook;
 // atlas's index (written at build time by make_picture_atlas).
 class PictureCells {
 public:
-    struct Cell {
-        int page = -1; // -1: the atlas has no pixels for it (a plain background)
-        int x = 0, y = 0, width = 0, height = 0;
-    };
+    using Cell = AtlasCell;
 
-    // Throws std::runtime_error naming the file when it cannot be read. Image
-    // files are looked up by their place in assetsDir.
-    PictureCells(const std::filesystem::path& indexFile, std::filesystem::path assetsDir);
+    // Image files are looked up by their place in assetsDir.
+    PictureCells(const AtlasIndex& index, std::filesystem::path assetsDir);
 
     // The cell of a look; page -1 when the atlas has none.
     Cell cellOf(const PictureLook& look) const;
-    std::size_t size() const { return cells_.size(); }
+    std::size_t size() const { return index_.pictures.size(); }
 
 private:
     std::filesystem::path assetsDir_;
-    std::unordered_map<std::string, Cell> cells_;
+    const AtlasIndex& index_;
 };
 
 } // namespace pap

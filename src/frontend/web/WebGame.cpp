@@ -97,9 +97,9 @@ static_assert(FieldCount == WebGame::floatsPerItem);
 } // namespace
 
 WebGame::WebGame(WebGameOptions options)
-    : options_(std::move(options)), log_(echoing()),
+    : options_(std::move(options)), platform_(options_.atlasIndex), log_(echoing()),
       audio_(log_, options_.voicesFolder, pageLanguage(options_.browserLanguage)),
-      links_(platform_.openLinks(log_)), cells_(options_.atlasIndex, options_.sceneFile.parent_path()) {
+      links_(platform_.openLinks(log_)), cells_(platform_.atlasIndex(), options_.sceneFile.parent_path()) {
     std::vector<Photo> stored;
     for (StoredPhoto& photo : options_.photos) {
         if (isSquareOfSide(photo.square, PhotoLibrary::squareSide))

@@ -4,51 +4,25 @@
 // desktop's font answers.
 #include "platform/EmojiFont.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/web/AtlasIndex.h"
 
 #include <algorithm>
-#include <fstream>
-#include <stdexcept>
 #include <utility>
 
 namespace pap {
 
-namespace {
-
-// Ranges of code points, first and last included, sorted by their first.
 using CodePointRanges = std::vector<std::pair<char32_t, char32_t>>;
 
-struct FontIndex {
-    std::filesystem::path font; // the font the list was read from, as messages name it
-    CodePointRanges ranges;
-};
-
-FontIndex readIndex(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in)
-        throw std::runtime_error("cannot open the emoji font's index " + file.string() +
-                                 " (the picture atlas of the browser build)");
-    FontIndex out;
-    auto& ranges = out.ranges;
-    try {
-        const auto index = nlohmann::json::parse(in);
-        out.font = index.at("font").get<std::string>();
-        for (const auto& range : index.at("codePoints"))
-            ranges.emplace_back(range.at(0).get<char32_t>(), range.at(1).get<char32_t>());
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error("the emoji font's index " + file.string() +
-                                 " has no list of code points: " + e.what());
-    }
-    std::sort(ranges.begin(), ranges.end());
-    return out;
+EmojiFont::EmojiFont(const std::filesystem::path& file) {
+    AtlasIndex index = readAtlasIndex(file);
+    file_ = std::move(index.font);
+    std::sort(index.codePoints.begin(), index.codePoints.end());
+    face_ = new CodePointRanges(std::move(index.codePoints));
 }
 
-} // namespace
-
-EmojiFont::EmojiFont(const std::filesystem::path& file) {
-    FontIndex index = readIndex(file);
-    file_ = std::move(index.font);
-    face_ = new CodePointRanges(std::move(index.ranges));
+EmojiFont::EmojiFont(std::filesystem::path font, CodePointRanges codePoints) : file_(std::move(font)) {
+    std::sort(codePoints.begin(), codePoints.end());
+    face_ = new CodePointRanges(std::move(codePoints));
 }
 
 EmojiFont::~EmojiFont() {

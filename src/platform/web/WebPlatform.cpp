@@ -79,8 +79,13 @@ std::unique_ptr<LinkOpener> WebPlatform::openLinks(Log&) {
     return std::make_unique<PageLinkOpener>(); // the page tells at once; nothing fails later
 }
 
+const AtlasIndex& WebPlatform::atlasIndex() {
+    if (!atlasIndex_) atlasIndex_ = readAtlasIndex(atlasIndexFile_);
+    return *atlasIndex_;
+}
+
 const PictureCoverage& WebPlatform::pictureCoverage() {
-    if (!coverage_) coverage_ = std::make_unique<EmojiFont>();
+    if (!coverage_) coverage_ = std::make_unique<EmojiFont>(atlasIndex().font, atlasIndex().codePoints);
     return *coverage_;
 }
 

@@ -3,8 +3,11 @@
 #include "platform/ChosenPhotos.h"
 #include "platform/EmojiFont.h"
 #include "platform/PlatformServices.h"
+#include "platform/web/AtlasIndex.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace pap {
 
@@ -41,6 +44,9 @@ public:
 // in a new tab, the family's photos as the grown-ups chose them in the page.
 class WebPlatform : public PlatformServices {
 public:
+    explicit WebPlatform(std::filesystem::path atlasIndexFile = EmojiFont::defaultFile)
+        : atlasIndexFile_(std::move(atlasIndexFile)) {}
+
     const UserFolders& folders() const override { return folders_; }
     std::unique_ptr<ProgressStore> openProgressStore(const std::filesystem::path& dataDir, Log& log) override;
     std::unique_ptr<ProgressStore> openProfileStore(const std::filesystem::path& dataDir, int store,
@@ -53,9 +59,13 @@ public:
     PhotoPicker* photoPicker() override { return &picker_; }
     ChosenPhotos& chosenPhotos() { return photos_; }
     const ChosenPhotos& chosenPhotos() const { return photos_; }
+    // The picture atlas's index, read at the first ask; the emoji font's code points come from it too.
+    const AtlasIndex& atlasIndex();
 
 private:
     WebUserFolders folders_;
+    std::filesystem::path atlasIndexFile_;
+    std::optional<AtlasIndex> atlasIndex_;
     std::unique_ptr<EmojiFont> coverage_;
     ChosenPhotos photos_;
     PagePhotoPicker picker_;
