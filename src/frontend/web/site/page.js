@@ -36,8 +36,8 @@
   let core = null;      // the WebAssembly module, once started
   let atlas = null;     // the picture atlas's index
   const pages = [];     // the atlas's pages: {image, ready, failed, settled}
-  const larges = new Map(); // the large pictures loaded or loading, by file: {image, ready}
-  let largeFiles = null;    // each atlas cell's large picture, by "page:x:y" (from the index)
+  const larges = new Map(); // the sharper pictures loaded or loading, by file: {image, ready}
+  let largeFiles = null;    // each atlas cell's sharper pictures, by "page:x:y", smallest first (from the index)
   const tinted = new Map(); // pictures drawn in a tint colour other than white
   let layout = null;    // where the canvas lies on the page
   let fullRedraw = true; // the whole canvas is drawn at the next frame
@@ -556,42 +556,60 @@
     return page;
   }
 
-  // ---- Large pictures: a picture shown larger than its cell holds sharply ----
-  // (the gallery's large view, a zoomed board) comes from its own large picture,
-  // loaded the first time it is needed; its cell stands in meanwhile, and for
-  // good where the large one cannot be loaded.
+  // ---- Sharper pictures: a picture shown larger than its cell holds sharply ----
+  // (a phone's cards, the menus' larger buttons, the gallery's large view, a
+  // zoomed board) comes from a file of its own at the smallest size that holds
+  // it, loaded the first time it is needed; its cell stands in meanwhile, and for
+  // good where the file cannot be loaded (offline, one never shown before).
   const LARGE_FROM = 1.15; // shown this many device pixels a cell pixel, a picture is soft
+  // The sizes drawn larger than the cell, smallest first: how many times the
+  // cell's size each is, and where the index's cell names its file of that size.
+  const SHARPER = [{times: 2, at: 6}, {times: 6, at: 5}];
 
-  function largeFileOf(d, o) {
+  function sharperFilesOf(d, o) {
     if (!largeFiles) {
       largeFiles = new Map();
       for (const cell of Object.values(atlas.pictures)) {
-        if (cell[5]) largeFiles.set(`${cell[0]}:${cell[1]}:${cell[2]}`, cell[5]);
+        const files = SHARPER.map((size) => cell[size.at]);
+        if (files.some(Boolean)) largeFiles.set(`${cell[0]}:${cell[1]}:${cell[2]}`, files);
       }
     }
     return largeFiles.get(`${d[o + F.page]}:${d[o + F.cellX]}:${d[o + F.cellY]}`);
   }
 
-  // The large picture to draw the item from at w by h canvas pixels, when its
-  // cell would be enlarged and the large one is ready; null otherwise. A tinted
-  // picture (a gallery's silhouette) keeps its cell.
+  // A sharper picture, loaded the first time it is asked for.
+  function sharperPicture(file) {
+    let large = larges.get(file);
+    if (large) return large;
+    large = {image: new Image(), ready: false};
+    larges.set(file, large);
+    large.image.decoding = 'async';
+    large.image.onload = () => { large.ready = true; fullRedraw = true; wake(); };
+    large.image.onerror = () => console.warn('peekapair: the picture pictures/' + file +
+      ' cannot be loaded; its atlas cell is shown enlarged');
+    large.image.src = 'pictures/' + file;
+    return large;
+  }
+
+  // The picture to draw the item from at w by h canvas pixels, when its cell
+  // would be enlarged: the smallest size that holds it once loaded (asked for
+  // now), else a larger one already loaded; null for the cell. A tinted picture
+  // (a gallery's silhouette) keeps its cell.
   function largeImageOf(d, o, w, h) {
     const cw = d[o + F.cellWidth], ch = d[o + F.cellHeight], room = d[o + F.pictureScale];
     const shown = Math.min(w * room / cw, h * room / ch) * layout.scale * layout.dpr;
     if (d[o + F.page] < 0 || !untinted(d, o) || shown <= LARGE_FROM) return null;
-    const file = largeFileOf(d, o);
-    if (!file) return null;
-    let large = larges.get(file);
-    if (!large) {
-      large = {image: new Image(), ready: false};
-      larges.set(file, large);
-      large.image.decoding = 'async';
-      large.image.onload = () => { large.ready = true; fullRedraw = true; wake(); };
-      large.image.onerror = () => console.warn('peekapair: the large picture pictures/' + file +
-        ' cannot be loaded; its atlas cell is shown enlarged');
-      large.image.src = 'pictures/' + file;
-    }
-    return large.ready ? large.image : null;
+    const files = sharperFilesOf(d, o);
+    if (!files) return null;
+    // The smallest size that holds it; past them all, the largest there is.
+    let wanted = -1;
+    files.forEach((file, i) => {
+      if (file && (wanted < 0 || shown > SHARPER[wanted].times * LARGE_FROM)) wanted = i;
+    });
+    const wantedPicture = sharperPicture(files[wanted]);
+    if (wantedPicture.ready) return wantedPicture.image;
+    const larger = files.slice(wanted + 1).map((file) => file && larges.get(file)).find((l) => l && l.ready);
+    return larger ? larger.image : null;
   }
 
   // Whether the item's picture shows in its own colours (a tint of white).

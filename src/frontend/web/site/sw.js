@@ -7,8 +7,8 @@
 // so that every name is said offline after one visit. A voice said before it is
 // kept is kept as it passes, and so is the speech module that says the family's
 // photos' names (speech/), fetched only once a photo's name is to be made. The
-// large pictures are kept as they are first shown; offline, one never shown
-// before is drawn from its atlas cell.
+// sharp and large pictures are kept as they are first shown; offline, one never
+// shown before is drawn from its atlas cell, which the first load kept.
 'use strict';
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
@@ -62,12 +62,12 @@ self.addEventListener('fetch', (event) => {
       .then((cached) => cached || fetchAndKeepVoice(request)));
 });
 
-// A voice, a file of the speech module or a large picture is kept as it reaches
+// A voice, a file of the speech module or a sharp or large picture is kept as it reaches
 // the page; a failure to keep it costs only its being missed offline.
 function fetchAndKeepVoice(request) {
   return fetch(request).then((response) => {
     const path = new URL(request.url).pathname;
-    const keptAsItPasses = ['/voices/', '/speech/', '/pictures/large/'].some((folder) => path.includes(folder));
+    const keptAsItPasses = ['/voices/', '/speech/', '/pictures/sharp/', '/pictures/large/'].some((folder) => path.includes(folder));
     if (!response.ok || !keptAsItPasses) return response;
     const kept = response.clone();
     caches.open(CACHE).then((cache) => cache.put(request, kept))
