@@ -593,8 +593,8 @@
 
   // The picture to draw the item from at w by h canvas pixels, when its cell
   // would be enlarged: the smallest size that holds it once loaded (asked for
-  // now), else a larger one already loaded; null for the cell. A tinted picture
-  // (a gallery's silhouette) keeps its cell.
+  // now), else another already loaded; null for the cell. A tinted picture (a
+  // gallery's silhouette) keeps its cell.
   function largeImageOf(d, o, w, h) {
     const cw = d[o + F.cellWidth], ch = d[o + F.cellHeight], room = d[o + F.pictureScale];
     const shown = Math.min(w * room / cw, h * room / ch) * layout.scale * layout.dpr;
@@ -606,10 +606,12 @@
     files.forEach((file, i) => {
       if (file && (wanted < 0 || shown > SHARPER[wanted].times * LARGE_FROM)) wanted = i;
     });
-    const wantedPicture = sharperPicture(files[wanted]);
-    if (wantedPicture.ready) return wantedPicture.image;
-    const larger = files.slice(wanted + 1).map((file) => file && larges.get(file)).find((l) => l && l.ready);
-    return larger ? larger.image : null;
+    sharperPicture(files[wanted]);
+    // Meanwhile (or for good, when it cannot be loaded) a larger one already
+    // loaded, else a smaller one: either is sharper than the cell.
+    const order = [...files.slice(wanted), ...files.slice(0, wanted).reverse()];
+    const ready = order.map((file) => file && larges.get(file)).find((l) => l && l.ready);
+    return ready ? ready.image : null;
   }
 
   // Whether the item's picture shows in its own colours (a tint of white).
