@@ -199,11 +199,15 @@ test('after one visit a category never opened plays offline, its cards drawn fro
   try {
     const {page, messages} = await openGame(browser.context, site.url);
     // The worker of this build controls the page and keeps the home category's page.
-    await page.waitForFunction(async () => {
+    const kept = () => page.evaluate(async () => {
       const names = (await caches.keys()).filter((name) => name.startsWith('peekapair-'));
-      return navigator.serviceWorker.controller && names.length === 1 &&
+      return !!navigator.serviceWorker.controller && names.length === 1 &&
         !!(await (await caches.open(names[0])).match('pictures/home.webp'));
-    }, null, {timeout: 20000, polling: 100});
+    });
+    for (const deadline = Date.now() + 20000; !(await kept());) {
+      assert.ok(Date.now() < deadline, 'the worker kept the home category\'s atlas page within 20 s');
+      await page.waitForTimeout(100);
+    }
     await site.close();
     site = null;
     await page.context().setOffline(true);
