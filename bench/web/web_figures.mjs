@@ -397,7 +397,8 @@ row('... files sent twice', (site) => site.bytes.twice.length ? site.bytes.twice
 for (const site of all.filter((s) => !s.bare)) {
   const m = site.board.memory;
   console.log(`${site.name}: memory on level 100: JS heap ${mb(m.jsHeap)}, WebAssembly ${mb(m.wasmMemory)}, ` +
-    `${m.picturePages} picture pages decoded ${mb(m.picturePixelBytes)}; the whole site gzipped ` +
+    `${m.picturePages} picture pages decoded ${mb(m.picturePixelBytes)}, ` +
+    `${m.sharperPictures ?? 0} sharper pictures ${mb(m.sharperPixelBytes ?? 0)}; the whole site gzipped ` +
     `${mb(transferSizes(site.dir).total)} (the voices, the speech module and the sharp and large pictures apart)`);
   const sizes = transferSizes(site.dir);
   for (const [key, v] of [...sizes.voices].sort())

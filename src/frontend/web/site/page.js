@@ -1616,13 +1616,15 @@
   window.peekapair = {
     ready,
     // What the page holds, for bug reports and the figures: the core's memory and
-    // the picture pages decoded so far, in bytes.
+    // the picture pages and the sharper pictures decoded so far, in bytes.
     stats() {
       requireStarted();
-      const decoded = pages.filter((p) => p && p.ready)
-        .reduce((sum, p) => sum + p.image.naturalWidth * p.image.naturalHeight * 4, 0);
+      const pixelBytes = (images) => images.reduce((sum, i) => sum + i.naturalWidth * i.naturalHeight * 4, 0);
+      const sharper = [...larges.values()].filter((l) => l.ready).map((l) => l.image);
       return {wasmMemory: core.HEAPU8.length, picturePages: pages.filter((p) => p && p.ready).length,
-              picturePixelBytes: decoded, drawItems: core._pap_draw_count(),
+              picturePixelBytes: pixelBytes(pages.filter((p) => p && p.ready).map((p) => p.image)),
+              sharperPictures: sharper.length, sharperPixelBytes: pixelBytes(sharper),
+              drawItems: core._pap_draw_count(),
               // How the page has run so far: its logic steps, the frames drawn whole and
               // in part, the items the last one drew and the pictures turning in it.
               drawing: {...drawing, resting}};
