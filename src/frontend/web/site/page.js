@@ -577,17 +577,16 @@
     return largeFiles.get(`${d[o + F.page]}:${d[o + F.cellX]}:${d[o + F.cellY]}`);
   }
 
-  // A sharper picture, loaded the first time it is asked for.
+  // A sharper picture, loaded the first time it is asked for and decoded before
+  // it is drawn, so that the frames of cards turning meanwhile only copy pixels.
   function sharperPicture(file) {
     let large = larges.get(file);
     if (large) return large;
     large = {image: new Image(), ready: false};
     larges.set(file, large);
-    large.image.decoding = 'async';
-    large.image.onload = () => { large.ready = true; fullRedraw = true; wake(); };
-    large.image.onerror = () => console.warn('peekapair: the picture pictures/' + file +
-      ' cannot be loaded; its atlas cell is shown enlarged');
     large.image.src = 'pictures/' + file;
+    large.image.decode().then(() => { large.ready = true; fullRedraw = true; wake(); },
+      () => console.warn('peekapair: the picture pictures/' + file + ' cannot be loaded; its atlas cell is shown enlarged'));
     return large;
   }
 
