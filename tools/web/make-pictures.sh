@@ -75,8 +75,9 @@ done
 "$tool" "$scene" "$work/atlas" --pictures "$work/cells" --sharp "$work/sharp" --large "$work/large"
 
 # The atlas pages are what every first visit sends: a lower quality for their
-# colours, and their edges' transparency in fewer steps, keep them at two
-# thirds of the size, for a look at the font's size that stays the emoji's.
+# colours, and their edges' transparency in fewer steps, make them a fifth
+# smaller (0.35 MB for the six), at a look at the font's size that stays the
+# emoji's (the page tests compare each with the font's own picture).
 webp_page() { cwebp -quiet -q 40 -alpha_q 10 -m 6 "$1" -o "$2"; }
 rm -rf "$site/pictures"
 mkdir -p "$site/pictures/sharp" "$site/pictures/large" "$site/icons" "$site/fonts"

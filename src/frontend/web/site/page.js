@@ -566,6 +566,8 @@
   // cell's size each is, and where the index's cell names its file of that size.
   const SHARPER = [{times: 2, at: 6}, {times: 6, at: 5}];
 
+  const cellKeyOf = (d, o) => `${d[o + F.page]}:${d[o + F.cellX]}:${d[o + F.cellY]}`;
+
   function sharperFilesOf(d, o) {
     if (!largeFiles) {
       largeFiles = new Map();
@@ -574,18 +576,23 @@
         if (files.some(Boolean)) largeFiles.set(`${cell[0]}:${cell[1]}:${cell[2]}`, files);
       }
     }
-    return largeFiles.get(`${d[o + F.page]}:${d[o + F.cellX]}:${d[o + F.cellY]}`);
+    return largeFiles.get(cellKeyOf(d, o));
   }
 
-  // A sharper picture, loaded the first time it is asked for and decoded before
-  // it is drawn, so that the frames of cards turning meanwhile only copy pixels.
-  function sharperPicture(file) {
+  // The cells ("page:x:y") whose sharper picture came since the last frame:
+  // only the items drawn from them are drawn again.
+  const sharperCame = new Set();
+
+  // A sharper picture of a cell, loaded the first time it is asked for and
+  // decoded before it is drawn, so that the frames of cards turning meanwhile
+  // only copy pixels.
+  function sharperPicture(file, cell) {
     let large = larges.get(file);
     if (large) return large;
     large = {image: new Image(), ready: false};
     larges.set(file, large);
     large.image.src = 'pictures/' + file;
-    large.image.decode().then(() => { large.ready = true; fullRedraw = true; wake(); },
+    large.image.decode().then(() => { large.ready = true; sharperCame.add(cell); dirty = true; wake(); },
       () => console.warn('peekapair: the picture pictures/' + file + ' cannot be loaded; its atlas cell is shown enlarged'));
     return large;
   }
@@ -605,7 +612,7 @@
     files.forEach((file, i) => {
       if (file && (wanted < 0 || shown > SHARPER[wanted].times * LARGE_FROM)) wanted = i;
     });
-    sharperPicture(files[wanted]);
+    sharperPicture(files[wanted], cellKeyOf(d, o));
     // Meanwhile (or for good, when it cannot be loaded) a larger one already
     // loaded, else a smaller one: either is sharper than the cell.
     const order = [...files.slice(wanted), ...files.slice(0, wanted).reverse()];
@@ -1487,6 +1494,8 @@
     fullRedraw = dirty = false;
     const list = currentList();
     const rects = whole ? null : damageSince(drawn, list);
+    if (rects) rects.push(...sharperCameIn(list));
+    sharperCame.clear();
     if (!rects) drawWhole(list);
     else if (rects.length) drawRegions(list, rects);
     drawn = list;
@@ -1495,6 +1504,17 @@
       firstFrameMarked = true;
       performance.mark('peekapair-first-frame');
     }
+  }
+
+  // The rectangles of the list's pictures whose sharper picture just came.
+  function sharperCameIn(list) {
+    const rects = [];
+    for (let i = 0; i < list.count && sharperCame.size; ++i) {
+      const o = i * list.per;
+      if (list.floats[o + F.kind] === KIND.picture && list.bounds[i] && sharperCame.has(cellKeyOf(list.floats, o)))
+        rects.push(list.bounds[i]);
+    }
+    return rects;
   }
 
   // The pictures narrowed by a turn, for the figures.
