@@ -585,15 +585,24 @@
 
   // A sharper picture of a cell, loaded the first time it is asked for and
   // decoded before it is drawn, so that the frames of cards turning meanwhile
-  // only copy pixels.
+  // only copy pixels. Offline only one the service worker kept is asked for;
+  // the others are asked for again once the network is back.
   function sharperPicture(file, cell) {
     let large = larges.get(file);
     if (large) return large;
     large = {image: new Image(), ready: false};
     larges.set(file, large);
-    large.image.src = 'pictures/' + file;
-    large.image.decode().then(() => { large.ready = true; sharperCame.add(cell); dirty = true; wake(); },
-      () => console.warn('peekapair: the picture pictures/' + file + ' cannot be loaded; its atlas cell is shown enlarged'));
+    const url = 'pictures/' + file;
+    const offline = navigator.onLine === false && self.caches;
+    (offline ? caches.match(url).then(Boolean, () => false) : Promise.resolve(true)).then((kept) => {
+      if (!kept) {
+        window.addEventListener('online', () => { larges.delete(file); fullRedraw = true; wake(); }, {once: true});
+        return;
+      }
+      large.image.src = url;
+      large.image.decode().then(() => { large.ready = true; sharperCame.add(cell); dirty = true; wake(); },
+        () => console.warn('peekapair: the picture ' + url + ' cannot be loaded; its atlas cell is shown enlarged'));
+    });
     return large;
   }
 
