@@ -193,8 +193,9 @@ test('a phone\'s cards are as sharp as the screen\'s pixels, from their sharp pi
   }, phone);
 });
 
-test('after one visit a category never opened plays offline, its cards drawn from its atlas page', async () => {
-  let site = await startSite();
+test('after one visit a category never opened plays offline, its cards drawn from its atlas page, and sharp once the network is back', async () => {
+  const served = [];
+  let site = await startSite(siteDir, (file) => served.push(file));
   const browser = await startBrowser(phone);
   try {
     const {page, messages} = await openGame(browser.context, site.url);
@@ -208,8 +209,6 @@ test('after one visit a category never opened plays offline, its cards drawn fro
       assert.ok(Date.now() < deadline, 'the worker kept the home category\'s atlas page within 20 s');
       await page.waitForTimeout(100);
     }
-    await site.close();
-    site = null;
     await page.context().setOffline(true);
     await page.reload();
     await page.evaluate(() => window.peekapair.ready);
@@ -234,6 +233,17 @@ test('after one visit a category never opened plays offline, its cards drawn fro
     // Drawn from its cell at the font's size, enlarged: its edges there, only wider.
     assert.ok(shown > 0.3 * ideal, `the card's picture is not drawn: ${shown.toFixed(2)} against ${ideal.toFixed(2)}`);
     assert.deepEqual(messages.filter((m) => m.text.includes('pictures home cannot be loaded')), []);
+    // Offline, the sharp picture the worker never kept is not asked for: no
+    // failed load in the console. Once the network is back it is, and drawn.
+    const sharp = large.replace('/large/', '/sharp/');
+    assert.ok(!served.includes(sharp), 'nothing reached the server offline');
+    assert.deepEqual(messages.filter((m) => m.type === 'error'), []);
+    await page.context().setOffline(false);
+    await fetched(page, sharp);
+    await animationFrames(page, 4);
+    const online = await sharpnessOf(page, await crop(page, clip, 'card-online'));
+    console.log(`the same card online again: sharpness ${online.toFixed(2)}`);
+    assert.ok(online >= 0.7 * ideal, `the card stays soft online: ${online.toFixed(2)} against ${ideal.toFixed(2)}`);
   } finally {
     await browser.close();
     if (site) await site.close();
