@@ -17,13 +17,14 @@
 // - a still board's main-thread time a frame (of 60 a second) against the bare
 //   page at rest, unthrottled and at 4x;
 // - the bytes a first visit sends, the page's fetches and the service worker's
-//   together, as the server sent them and as a host that gzips would;
+//   together, as the server sent them and as a host that gzips would, the
+//   voices the worker keeps once the game is idle apart;
 // - the names said offline after one visit: when the service worker has kept
 //   every voice of the language, and how many of them play with the network off;
 // - the whole site's transfer size, each file gzipped (apart: the voices by
 //   language and format, kept once the game is idle; the speech module, loaded
-//   only to make a photo's name; the large pictures, fetched as each is first
-//   shown large), and the page's memory on level 100.
+//   only to make a photo's name; the sharp and large pictures, fetched as each
+//   is first shown larger than its atlas cell), and the page's memory on level 100.
 // It reports and never fails on a figure.
 import {mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync, copyFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -168,11 +169,15 @@ async function firstVisitBytes(browser, site) {
   } finally {
     await context.close();
   }
-  const raw = site.sent.reduce((sum, s) => sum + s.bytes, 0);
-  const gz = site.sent.reduce((sum, s) => sum + sentGzipped(join(site.dir, s.file)), 0);
+  const voice = (s) => s.file.startsWith('voices/');
+  const load = site.sent.filter((s) => !voice(s)), voices = site.sent.filter(voice);
+  const gzOf = (list) => list.reduce((sum, s) => sum + sentGzipped(join(site.dir, s.file)), 0);
   const counts = new Map();
   for (const s of site.sent) counts.set(s.file, (counts.get(s.file) || 0) + 1);
-  return {raw, gz, requests: site.sent.length, twice: [...counts].filter(([, n]) => n > 1).map(([f]) => f)};
+  return {raw: load.reduce((sum, s) => sum + s.bytes, 0), gz: gzOf(load), requests: load.length,
+          voices: {files: voices.length, gz: gzOf(voices)},
+          sharper: load.filter((s) => /^pictures\/(sharp|large)\//.test(s.file)).map((s) => s.file),
+          twice: [...counts].filter(([, n]) => n > 1).map(([f]) => f)};
 }
 
 // One visit online: how long after the first frame the worker has kept every
@@ -305,8 +310,9 @@ async function boardFigures(browser, site) {
   }
 }
 
-// Apart from the first load: the voices, the speech module and the large pictures.
-const partOf = (file) => ['voices/', 'speech/', 'pictures/large/'].find((folder) => file.startsWith(folder)) || '';
+// Apart from the first load: the voices, the speech module and the sharp and large pictures.
+const partOf = (file) => ['voices/', 'speech/', 'pictures/sharp/', 'pictures/large/']
+  .find((folder) => file.startsWith(folder)) || '';
 
 function transferSizes(dir) {
   const all = filesUnder(dir).map((file) => ({file: relative(dir, file), raw: statSync(file).size, sent: sentGzipped(file)}))
@@ -320,6 +326,7 @@ function transferSizes(dir) {
     voices.set(key, {files: v.files + 1, sent: v.sent + r.sent});
   }
   return {rows, total: sum(rows), voices, speech: sum(all.filter((r) => partOf(r.file) === 'speech/')),
+          sharp: all.filter((r) => partOf(r.file) === 'pictures/sharp/'),
           large: all.filter((r) => partOf(r.file) === 'pictures/large/'), site: sum(all)};
 }
 
@@ -384,18 +391,23 @@ row('still board, main thread a frame', (site) => `${site.board.still.toFixed(2)
 row(`... at ${THROTTLED}x`, (site) => `${site.board.stillThrottled.toFixed(2)} ms`);
 row('first visit, bytes sent', (site) => `${mb(site.bytes.raw)} (${site.bytes.requests} files)`);
 row('... as a host that gzips sends', (site) => mb(site.bytes.gz));
+row('... of them sharper pictures', (site) => `${(site.bytes.sharper || []).length}`);
+row('... then the voices, when idle', (site) => `${mb(site.bytes.voices.gz)} (${site.bytes.voices.files} files)`);
 row('... files sent twice', (site) => site.bytes.twice.length ? site.bytes.twice.join(' ') : 'none');
 for (const site of all.filter((s) => !s.bare)) {
   const m = site.board.memory;
   console.log(`${site.name}: memory on level 100: JS heap ${mb(m.jsHeap)}, WebAssembly ${mb(m.wasmMemory)}, ` +
-    `${m.picturePages} picture pages decoded ${mb(m.picturePixelBytes)}; the whole site gzipped ` +
-    `${mb(transferSizes(site.dir).total)} (the voices, the speech module and the large pictures apart)`);
+    `${m.picturePages} picture pages decoded ${mb(m.picturePixelBytes)}, ` +
+    `${m.sharperPictures ?? 0} sharper pictures ${mb(m.sharperPixelBytes ?? 0)}; the whole site gzipped ` +
+    `${mb(transferSizes(site.dir).total)} (the voices, the speech module and the sharp and large pictures apart)`);
   const sizes = transferSizes(site.dir);
   for (const [key, v] of [...sizes.voices].sort())
     console.log(`  voices ${key}: ${v.files} files, ${mb(v.sent)} (${(v.sent / v.files / 1024).toFixed(1)} KB a name)`);
   console.log(`  the speech module (speech/, loaded only to make a photo's name): ${mb(sizes.speech)}; ` +
-    `large pictures, each fetched as it is first shown large: ${sizes.large.length} files, ` +
-    `${mb(sizes.large.reduce((sum, r) => sum + r.sent, 0))}; the whole site on the server ${mb(sizes.site)}`);
+    `sharp and large pictures, each fetched as it is first shown larger than its cell: ` +
+    `${sizes.sharp.length} files, ${mb(sizes.sharp.reduce((sum, r) => sum + r.sent, 0))} and ` +
+    `${sizes.large.length} files, ${mb(sizes.large.reduce((sum, r) => sum + r.sent, 0))}; ` +
+    `the whole site on the server ${mb(sizes.site)}`);
   const offline = site.offline;
   console.log(`  names offline after one visit: ${offline.kept} of the ${offline.of} ${offline.language} names kept ` +
     `(${offline.format}) ${offline.seconds.toFixed(1)} s after the first frame; offline, ${offline.playable} of them decode to sound`);

@@ -1,6 +1,6 @@
 // The site's atlas drawn from a folder of pictures (make_picture_atlas
-// --pictures, --large): the folder must hold what --list names, each cell has
-// its picture's own size, each emoji's cell names its large picture, and a
+// --pictures, --large, --sharp): the folder must hold what --list names, each cell has
+// its picture's own size, each emoji's cell names its large and sharp pictures, and a
 // picture the folders lack stops the build naming its file.
 
 #include "console/ConsoleProcess.h"
@@ -77,16 +77,17 @@ TEST(PictureFolderAtlas, ListsEveryEmojiOfTheFontsAtlasOnceByItsCodePoints) {
         EXPECT_EQ(fromFont.count(expected), 1u) << expected;
 }
 
-TEST(PictureFolderAtlas, DrawsEachCellAtItsPicturesSizeAndNamesItsLargePicture) {
+TEST(PictureFolderAtlas, DrawsEachCellAtItsPicturesSizeAndNamesItsLargeAndSharpPictures) {
     TempDir dir;
     const auto names = listed(dir.path());
     ASSERT_FALSE(names.empty());
     fillFolder(dir.path() / "cards", names, 17, 16);
     fillFolder(dir.path() / "large", names, 51, 48);
+    fillFolder(dir.path() / "sharp", names, 34, 32);
     const auto atlas =
         runProgram(PEEKAPAIR_MAKE_ATLAS,
                    {scene, (dir.path() / "out").string(), "--pictures", (dir.path() / "cards").string(),
-                    "--large", (dir.path() / "large").string()},
+                    "--large", (dir.path() / "large").string(), "--sharp", (dir.path() / "sharp").string()},
                    "", dir.path());
     ASSERT_EQ(atlas.status, 0) << atlas.errors;
     const auto index = readIndex(dir.path() / "out/atlas.json");
@@ -94,24 +95,28 @@ TEST(PictureFolderAtlas, DrawsEachCellAtItsPicturesSizeAndNamesItsLargePicture) 
     for (const auto& [key, cell] : index.at("pictures").items()) {
         EXPECT_EQ(cell.at(3), 17) << key;
         EXPECT_EQ(cell.at(4), 16) << key;
-        ASSERT_EQ(cell.size(), 6u) << key;
-        const std::string large = cell.at(5);
-        EXPECT_TRUE(
-            fs::is_regular_file(dir.path() / "large" / (large.substr(6, large.size() - 6 - 5) + ".png")))
-            << key << " names " << large;
+        ASSERT_EQ(cell.size(), 7u) << key;
+        for (const std::string larger : {cell.at(5), cell.at(6)}) {
+            const auto folder = larger.substr(0, larger.find('/'));
+            const auto name = larger.substr(folder.size() + 1, larger.size() - folder.size() - 1 - 5);
+            EXPECT_TRUE(fs::is_regular_file(dir.path() / folder / (name + ".png")))
+                << key << " names " << larger;
+        }
     }
     EXPECT_EQ(index.at("pictures").at("emoji:🐶").at(5), "large/1f436.webp");
+    EXPECT_EQ(index.at("pictures").at("emoji:🐶").at(6), "sharp/1f436.webp");
 }
 
 TEST(PictureFolderAtlas, APictureTheFoldersLackStopsTheBuildNamingItsFile) {
     struct Case {
         const char* what;
-        bool cardMissing, largeMissing;
+        const char* folder;
         std::string said;
     };
     const Case cases[] = {
-        {"a card's picture", true, false, "cannot be read from "},
-        {"a large picture", false, true, "is missing: "},
+        {"a card's picture", "cards", "cannot be read from "},
+        {"a large picture", "large", "the large picture of "},
+        {"a sharp picture", "sharp", "the sharp picture of "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,15 +125,17 @@ TEST(PictureFolderAtlas, APictureTheFoldersLackStopsTheBuildNamingItsFile) {
         ASSERT_GT(names.size(), 2u);
         fillFolder(dir.path() / "cards", names, 17, 16);
         fillFolder(dir.path() / "large", names, 51, 48);
-        const fs::path gone = dir.path() / (c.cardMissing ? "cards" : "large") / (names[1] + ".png");
+        fillFolder(dir.path() / "sharp", names, 34, 32);
+        const fs::path gone = dir.path() / c.folder / (names[1] + ".png");
         fs::remove(gone);
-        const auto atlas =
-            runProgram(PEEKAPAIR_MAKE_ATLAS,
-                       {scene, (dir.path() / "out").string(), "--pictures", (dir.path() / "cards").string(),
-                        "--large", (dir.path() / "large").string()},
-                       "", dir.path());
+        const auto atlas = runProgram(
+            PEEKAPAIR_MAKE_ATLAS,
+            {scene, (dir.path() / "out").string(), "--pictures", (dir.path() / "cards").string(), "--large",
+             (dir.path() / "large").string(), "--sharp", (dir.path() / "sharp").string()},
+            "", dir.path());
         EXPECT_EQ(atlas.status, 1);
-        EXPECT_NE(atlas.errors.find(c.said + gone.string()), std::string::npos) << atlas.errors;
+        EXPECT_NE(atlas.errors.find(c.said), std::string::npos) << atlas.errors;
+        EXPECT_NE(atlas.errors.find(gone.string()), std::string::npos) << atlas.errors;
         EXPECT_FALSE(fs::exists(dir.path() / "out/atlas.json")) << "no index of a failed build";
     }
 }
@@ -137,6 +144,7 @@ TEST(PictureFolderAtlas, ArgumentsItCannotUseAreRefusedWithItsUsage) {
     TempDir dir;
     const std::vector<std::vector<std::string>> refused = {
         {scene, "out", "--large", "large"}, // large pictures without the cards'
+        {scene, "out", "--sharp", "sharp"}, // sharp pictures without the cards'
         {scene, "out", "--pictures"},       // a folder left out
         {"--list"},                         // no scene
         {"--list", scene, "out"},           // the list writes nothing

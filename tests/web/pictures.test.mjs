@@ -1,9 +1,10 @@
 // The site's pictures in Debian's headless Chromium: drawn from the emoji set's
 // vector sources, each picture is the font's picture of the same name, a phone's cards and the gallery's large view are as sharp as
 // the screen's pixels (their edges as narrow as the picture drawn at that size
-// straight from its large source), the large pictures are fetched only when a
-// picture is shown large and never on the first load, and a large picture that
-// cannot be had leaves its cell in its place. Sharpness is measured on real
+// straight from its large source), the sharp and large pictures are fetched
+// only when a picture is shown larger than its atlas cell and never on the
+// first load, a category never opened plays offline after one visit from its
+// atlas page, and a larger picture that cannot be had leaves its cell in its place. Sharpness is measured on real
 // screenshots: the mean of the squared gradient over the mean gradient, which
 // for the same picture at the same size falls as its edges widen.
 import assert from 'node:assert/strict';
@@ -13,7 +14,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {test} from 'node:test';
-import {animationFrames, command, phone, siteDir, startBrowser, tapObject, withGame} from './browser.mjs';
+import {animationFrames, command, openGame, phone, siteDir, startBrowser, startSite, tapObject, withGame} from './browser.mjs';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
 
@@ -159,14 +160,15 @@ test('without its large picture the large view shows its cell enlarged, measurab
     const shown = await sharpnessOf(page, await crop(page, clip, 'large-view-from-cell'));
     const ideal = await sharpnessOf(page, await idealCrop(page, POPUP, DOG_LARGE, clip, 'large-view-ideal'));
     console.log(`large view from its cell: sharpness ${shown.toFixed(2)}, drawn straight from its source ${ideal.toFixed(2)}`);
-    // Still the dog, drawn: its edges are there, only wider.
-    assert.ok(shown > 0.3 * ideal, `the dog is not drawn: ${shown.toFixed(2)}`);
+    // Still the dog, drawn: its edges are there, only wider (its cell, at the
+    // font's size, is shown five times enlarged; a crop of nothing drawn is 0).
+    assert.ok(shown > 0.15 * ideal, `the dog is not drawn: ${shown.toFixed(2)}`);
     assert.ok(shown < 0.6 * ideal, `the enlarged cell measures as sharp as the source: ${shown.toFixed(2)} against ` +
       `${ideal.toFixed(2)}, so the measure cannot tell a soft large view`);
   }, phone);
 });
 
-test('a phone\'s cards are as sharp as the screen\'s pixels, from the atlas alone', async () => {
+test('a phone\'s cards are as sharp as the screen\'s pixels, from their sharp pictures', async () => {
   const requests = [];
   await withGame((context) => context.on('request', (r) => requests.push(r.url())), async (page) => {
     await command(page, 'start Level1');
@@ -176,12 +178,13 @@ test('a phone\'s cards are as sharp as the screen\'s pixels, from the atlas alon
     const card = `${board}/Card0`;
     await tapObject(page, card);
     await command(page, 'seconds 0.6');
+    const large = largeFileOf(state.board.cards[0].face);
+    await fetched(page, large.replace('/large/', '/sharp/'));
     await animationFrames(page, 4);
     assert.equal((await command(page, 'state')).board.cards[0].shown, state.board.cards[0].face, 'the card shows its face');
 
     const clip = middle(await pageRect(page, card), 0.5);
     const shown = await sharpnessOf(page, await crop(page, clip, 'card'));
-    const large = largeFileOf(state.board.cards[0].face);
     const ideal = await sharpnessOf(page, await idealCrop(page, card, large, clip, 'card-ideal'));
     console.log(`card: sharpness ${shown.toFixed(2)}, drawn straight from its source ${ideal.toFixed(2)}`);
     assert.ok(shown >= 0.7 * ideal, `the card is soft: ${shown.toFixed(2)} against ${ideal.toFixed(2)}`);
@@ -190,18 +193,80 @@ test('a phone\'s cards are as sharp as the screen\'s pixels, from the atlas alon
   }, phone);
 });
 
-test('the large pictures stay out of the service worker\'s first load, and each is kept as it is first shown', () => {
+test('after one visit a category never opened plays offline, its cards drawn from its atlas page, and sharp once the network is back', async () => {
+  const served = [];
+  let site = await startSite(siteDir, (file) => served.push(file));
+  const browser = await startBrowser(phone);
+  try {
+    const {page, messages} = await openGame(browser.context, site.url);
+    // The worker of this build controls the page and keeps the home category's page.
+    const kept = () => page.evaluate(async () => {
+      const names = (await caches.keys()).filter((name) => name.startsWith('peekapair-'));
+      return !!navigator.serviceWorker.controller && names.length === 1 &&
+        !!(await (await caches.open(names[0])).match('pictures/home.webp'));
+    });
+    for (const deadline = Date.now() + 20000; !(await kept());) {
+      assert.ok(Date.now() < deadline, 'the worker kept the home category\'s atlas page within 20 s');
+      await page.waitForTimeout(100);
+    }
+    await page.context().setOffline(true);
+    await page.reload();
+    await page.evaluate(() => window.peekapair.ready);
+    await tapObject(page, 'Menu/MainMenu/Categories/Home');
+    await command(page, 'start Level1');
+    await command(page, 'frames 2');
+    const state = await command(page, 'state');
+    const board = (await command(page, 'objects')).objects.find((o) => o.path.endsWith('/' + state.board.name)).path;
+    const card = `${board}/Card0`;
+    await tapObject(page, card);
+    await command(page, 'seconds 0.6');
+    await animationFrames(page, 4);
+    assert.equal((await command(page, 'state')).board.cards[0].shown, state.board.cards[0].face, 'the card shows its face');
+    const large = largeFileOf(state.board.cards[0].face);
+    assert.ok(JSON.parse(readFileSync(join(root, 'assets/categories/home.json'), 'utf8')).pictures
+      .some((p) => p.name === state.board.cards[0].face), 'a picture of the home category is dealt');
+
+    const clip = middle(await pageRect(page, card), 0.5);
+    const shown = await sharpnessOf(page, await crop(page, clip, 'card-offline'));
+    const ideal = await sharpnessOf(page, await idealCrop(page, card, large, clip, 'card-offline-ideal'));
+    console.log(`card offline from its atlas page: sharpness ${shown.toFixed(2)}, drawn straight from its source ${ideal.toFixed(2)}`);
+    // Drawn from its cell at the font's size, enlarged: its edges there, only wider.
+    assert.ok(shown > 0.3 * ideal, `the card's picture is not drawn: ${shown.toFixed(2)} against ${ideal.toFixed(2)}`);
+    assert.deepEqual(messages.filter((m) => m.text.includes('pictures home cannot be loaded')), []);
+    // Offline, the sharp picture the worker never kept is not asked for: no
+    // failed load in the console. Once the network is back it is, and drawn.
+    const sharp = large.replace('/large/', '/sharp/');
+    assert.ok(!served.includes(sharp), 'nothing reached the server offline');
+    assert.deepEqual(messages.filter((m) => m.type === 'error'), []);
+    await page.context().setOffline(false);
+    await fetched(page, sharp);
+    await animationFrames(page, 4);
+    const online = await sharpnessOf(page, await crop(page, clip, 'card-online'));
+    console.log(`the same card online again: sharpness ${online.toFixed(2)}`);
+    assert.ok(online >= 0.7 * ideal, `the card stays soft online: ${online.toFixed(2)} against ${ideal.toFixed(2)}`);
+  } finally {
+    await browser.close();
+    if (site) await site.close();
+  }
+});
+
+test('the sharp and large pictures stay out of the service worker\'s first load, and each is kept as it is first shown', () => {
   const worker = readFileSync(join(siteDir, 'sw.js'), 'utf8');
   const files = JSON.parse(worker.match(/const FILES = (\[.*\]);/)[1]);
-  assert.ok(files.includes('pictures/atlas.json') && files.includes('pictures/icons.webp'), files.join(' '));
-  assert.deepEqual(files.filter((f) => f.startsWith('pictures/large/')), []);
-  const large = readdirSync(join(siteDir, 'pictures/large'));
   const index = JSON.parse(readFileSync(join(siteDir, 'pictures/atlas.json'), 'utf8'));
-  // Every emoji's cell names its large picture, and the site holds each one.
-  for (const [key, cell] of Object.entries(index.pictures)) {
-    if (!key.startsWith('emoji:')) continue;
-    assert.match(cell[5] || '', /^large\/[0-9a-f-]+\.webp$/, key);
-    assert.ok(large.includes(cell[5].slice('large/'.length)), `${key}: ${cell[5]} is not in the site`);
+  const pages = index.pages.map((p) => `pictures/${p.name}.webp`);
+  assert.deepEqual(pages.filter((file) => !files.includes(file)), [], 'every atlas page is of the first load');
+  assert.ok(files.includes('pictures/atlas.json'), files.join(' '));
+  assert.match(worker, /'\/pictures\/sharp\/', '\/pictures\/large\/'/, 'kept as they pass');
+  for (const [size, at] of [['large', 5], ['sharp', 6]]) {
+    assert.deepEqual(files.filter((f) => f.startsWith(`pictures/${size}/`)), [], size);
+    const held = readdirSync(join(siteDir, 'pictures', size));
+    // Every emoji's cell names its picture of that size, and the site holds each one.
+    for (const [key, cell] of Object.entries(index.pictures)) {
+      if (!key.startsWith('emoji:')) continue;
+      assert.match(cell[at] || '', new RegExp(`^${size}/[0-9a-f-]+\\.webp$`), key);
+      assert.ok(held.includes(cell[at].slice(size.length + 1)), `${key}: ${cell[at]} is not in the site`);
+    }
   }
 });
 

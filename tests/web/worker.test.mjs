@@ -1,15 +1,18 @@
 // The service worker keeps the site with each file sent once: on a first visit
 // it takes what the page has just fetched from the browser's cache rather than
 // fetching it again, and a copy an older build left in that cache is fetched
-// anew rather than kept under the new build's name.
+// anew rather than kept under the new build's name; a phone's first visit sends
+// under 0.85 MB as a host that gzips sends it (the voices, kept once the game
+// is idle, apart).
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {gzipSync} from 'node:zlib';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {test} from 'node:test';
-import {openGame, siteDir, startBrowser, startSite} from './browser.mjs';
+import {openGame, phone, siteDir, startBrowser, startSite} from './browser.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 
@@ -72,6 +75,41 @@ test('a first visit sends each file of the site once, to the page and the worker
     assert.deepEqual(pageTwice, [], 'files sent to the page twice');
     const unsent = files.filter((file) => !sent.has(file));
     assert.deepEqual(unsent, [], 'files kept but never sent');
+  } finally {
+    await browser.close();
+    await site.close();
+  }
+});
+
+// What a host that gzips sends of a file: the smaller of it and its gzip.
+const gzippedSize = (file) => {
+  const bytes = readFileSync(join(siteDir, file));
+  return Math.min(bytes.length, gzipSync(bytes, {level: 9}).length);
+};
+
+test('a phone\'s first visit sends under 0.85 MB as a host that gzips sends it, the voices apart', async () => {
+  const files = keptFiles(siteDir);
+  const {sent, start} = countingSite(siteDir);
+  const site = await start();
+  const browser = await startBrowser(phone);
+  try {
+    const {page} = await openGame(browser.context, site.url);
+    await workerFilled(page, files);
+    // Until nothing more is sent for a second and a half: the first screen's
+    // sharper pictures too.
+    for (let quiet = 0, count = -1; quiet < 15; ++quiet) {
+      const now = [...sent.values()].reduce((a, b) => a + b, 0);
+      if (now !== count) [count, quiet] = [now, 0];
+      await page.waitForTimeout(100);
+    }
+    const pictures = [...sent.keys()].filter((file) => /^pictures\/.+\.webp$/.test(file));
+    assert.ok(pictures.includes('pictures/home.webp'), 'every category\'s atlas page is kept: ' + pictures.join(' '));
+    const bytes = [...sent].filter(([file]) => !file.startsWith('voices/'))
+      .reduce((sum, [file, times]) => sum + times * gzippedSize(file), 0);
+    const sharper = pictures.filter((file) => /^pictures\/(sharp|large)\//.test(file));
+    console.log(`first visit on a phone: ${(bytes / 1048576).toFixed(3)} MB gzipped, ${sharper.length} sharper pictures ` +
+      `(${sharper.join(' ')})`);
+    assert.ok(bytes < 0.85 * 1048576, `the first visit sends ${(bytes / 1048576).toFixed(3)} MB`);
   } finally {
     await browser.close();
     await site.close();

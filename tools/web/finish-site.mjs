@@ -9,9 +9,11 @@
 // those of the language in use, in the one format the page plays, once the game
 // has started. Every name a language lists (voices.txt) must have its file in
 // every format, else the site is not laid out. So are the speech module
-// (speech/), loaded only to make a photo's name, and the large pictures
-// (pictures/large/), kept as they are first shown: they are more than the rest
-// of the site, and most players open few of them.
+// (speech/), loaded only to make a photo's name, and the sharp and large
+// pictures (pictures/sharp/, pictures/large/), kept as they are first shown
+// larger than their atlas cell: they are more than the rest of the site, a
+// screen that shows pictures small needs none of them, and the atlas pages on
+// the first load play every category offline.
 //   node tools/web/finish-site.mjs SITE_SOURCE_DIR SITE_DIR
 import {createHash} from 'node:crypto';
 import {copyFileSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
@@ -44,7 +46,7 @@ const files = filesUnder(site)
 // The voices, and the speech module that says the family's photos' names
 // (loaded only when a photo's name is to be made), are not of the first load.
 const saidWhenFirstPlayed = (file) => file.startsWith('voices/');
-const shownWhenFirstOpened = (file) => file.startsWith('pictures/large/');
+const shownWhenFirstOpened = (file) => file.startsWith('pictures/large/') || file.startsWith('pictures/sharp/');
 const notOfTheFirstLoad = (file) => saidWhenFirstPlayed(file) || file.startsWith('speech/') || shownWhenFirstOpened(file);
 const hash = createHash('sha256');
 for (const file of files) hash.update(file + '\0').update(readFileSync(join(site, file)));
@@ -85,5 +87,5 @@ const worker = readFileSync(join(source, 'sw.js'), 'utf8')
 writeFileSync(join(site, 'sw.js'), worker);
 const voices = files.filter(saidWhenFirstPlayed).length, larges = files.filter(shownWhenFirstOpened).length;
 console.log(`finish-site: ${kept.length + 1} files kept on the first load, ${voices} voice files, ` +
-  `${larges} large pictures, ` +
+  `${larges} sharp and large pictures, ` +
   `version ${version}`);

@@ -2,26 +2,32 @@
 # The site's pictures, icons and text font:
 #   make-pictures.sh ATLAS_TOOL SCENE_FILE WORK_DIR SITE_DIR
 # draws every picture the scene uses from the emoji set's vector sources (Noto
-# Emoji's SVGs, the npm package @iconify-json/noto) at the sizes the page shows
-# them: the cards' size into atlas pages, and each picture once more at the
-# gallery's large view's size, fetched by the page only where a picture is shown
-# that large. Both are turned into WebP for the site (at a quality where the
-# emoji's flat colours and edges look as in the PNG, at under a quarter of its
-# size). It also cuts the text font down to the letters the game writes.
+# Emoji's SVGs, the npm package @iconify-json/noto) at three sizes: the font's
+# own into atlas pages, one a category, which the service worker keeps on the
+# first visit so that every category plays offline; twice that, one file a
+# picture, for a phone's cards and the menus' larger buttons; and the gallery's
+# large view's size. The page fetches a picture's sharper file only where it is
+# shown larger than its cell holds, and the worker keeps it as it passes. All
+# are turned into WebP for the site (at a quality where the emoji's flat colours
+# and edges look as in the PNG, at under a quarter of its size). It also cuts
+# the text font down to the letters the game writes.
 # The checkout's node_modules holds the emoji set (npm ci).
 set -euo pipefail
 tool="$1" scene="$2" work="$3" site="$4"
 here="$(dirname "$0")"
 
-# Heights in pixels (the width is the colour font's, 136/128 of it). A card is
-# at most 208 canvas pixels, its picture 0.78 of that; a phone upright at three
-# device pixels a CSS pixel shows 1.63 device pixels a canvas pixel, so a
-# card's picture needs 264 x 248 pixels: twice the font's 136 x 128. The large
+# Heights in pixels (the width is the colour font's, 136/128 of it). The atlas
+# is at the font's size, as sharp as a desktop's cards at one device pixel a
+# canvas pixel and everything a phone shows small. A card is at most 208 canvas
+# pixels, its picture 0.78 of that; a phone upright at three device pixels a
+# CSS pixel shows 1.63 device pixels a canvas pixel, so a card's picture needs
+# 264 x 248 pixels: twice the font's 136 x 128, the sharp size. The large
 # view's picture, 0.78 of 500 canvas pixels, is drawn for up to two device
-# pixels a canvas pixel (a tablet, a large window on a dense screen): six
-# times the font's size. Whole multiples of the sources' 128 units keep their
+# pixels a canvas pixel (a tablet, a large window on a dense screen): six times
+# the font's size. Whole multiples of the sources' 128 units keep their
 # straight edges on the pixel grid.
-CARD_HEIGHT=256
+ATLAS_HEIGHT=128
+SHARP_HEIGHT=256
 LARGE_HEIGHT=768
 
 command -v rsvg-convert >/dev/null || {
@@ -63,24 +69,31 @@ rm -rf "$work"
 mkdir -p "$work"
 "$tool" --list "$scene" >"$work/emoji.txt"
 node "$here/emoji-svgs.mjs" "$work/emoji.txt" "$work/svg"
-draw_svgs "$work/svg" "$work/cards" "$CARD_HEIGHT"
-draw_svgs "$work/svg" "$work/large" "$LARGE_HEIGHT"
-"$tool" "$scene" "$work/atlas" --pictures "$work/cards" --large "$work/large"
+for size in cells:$ATLAS_HEIGHT sharp:$SHARP_HEIGHT large:$LARGE_HEIGHT; do
+    draw_svgs "$work/svg" "$work/${size%%:*}" "${size#*:}"
+done
+"$tool" "$scene" "$work/atlas" --pictures "$work/cells" --sharp "$work/sharp" --large "$work/large"
 
-webp() { cwebp -quiet -q 55 -alpha_q 30 -m 6 "$1" -o "$2"; }
+# The atlas pages are what every first visit sends: a lower quality for their
+# colours, and their edges' transparency in fewer steps, make them a fifth
+# smaller (0.35 MB for the six), at a look at the font's size that stays the
+# emoji's (the page tests compare each with the font's own picture).
+webp_page() { cwebp -quiet -q 40 -alpha_q 10 -m 6 "$1" -o "$2"; }
 rm -rf "$site/pictures"
-mkdir -p "$site/pictures/large" "$site/icons" "$site/fonts"
+mkdir -p "$site/pictures/sharp" "$site/pictures/large" "$site/icons" "$site/fonts"
 for page in "$work/atlas"/*.png; do
     name="$(basename "$page" .png)"
     case "$name" in
     icon-*) cp "$page" "$site/icons/$name.png" ;;
-    *) webp "$page" "$site/pictures/$name.webp" ;;
+    *) webp_page "$page" "$site/pictures/$name.webp" ;;
     esac
 done
-find "$work/large" -name '*.png' -print0 | SITE="$site" xargs -0 -r -n 16 -P 2 sh -c '
-    for large in "$@"; do
-        cwebp -quiet -q 55 -alpha_q 30 -m 6 "$large" -o "$SITE/pictures/large/$(basename "$large" .png).webp" || exit 255
-    done' sh
+for size in sharp large; do
+    find "$work/$size" -name '*.png' -print0 | TO="$site/pictures/$size" xargs -0 -r -n 16 -P 2 sh -c '
+        for picture in "$@"; do
+            cwebp -quiet -q 55 -alpha_q 30 -m 6 "$picture" -o "$TO/$(basename "$picture" .png).webp" || exit 255
+        done' sh
+done
 # The emoji set's licence, which its pictures carry (Apache-2.0 asks for its text beside them).
 cp /usr/share/common-licenses/Apache-2.0 "$site/pictures/LICENSE-Apache-2.0.txt"
 

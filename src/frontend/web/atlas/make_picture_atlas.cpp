@@ -1,13 +1,14 @@
 // Draws every picture the scene uses into the browser build's picture atlas:
-//   make_picture_atlas SCENE_FILE OUT_DIR [EMOJI_FONT] [--pictures DIR [--large DIR]]
+//   make_picture_atlas SCENE_FILE OUT_DIR [EMOJI_FONT] [--pictures DIR [--large DIR] [--sharp DIR]]
 // writes OUT_DIR/atlas.json (where each picture lies, and the code points the
 // emoji font has), one PNG page per set of pictures, and the game's icon at the
 // sizes an installed web app needs (icon-192.png, icon-512.png). The emoji come
 // from the font or, with --pictures, from a folder of pictures drawn from the
 // emoji set's vector sources (EmojiPictureFolder); with --large, each emoji's
 // cell also names its large picture (large/<sequence>.webp, from the folder's
-// <sequence>.png), which the page draws instead where the cell would be shown
-// enlarged. A picture the scene uses that cannot be drawn stops the build, naming it.
+// <sequence>.png), and with --sharp its sharp one (sharp/<sequence>.webp), which
+// the page draws instead where the cell would be shown enlarged. A picture the scene uses that cannot be
+// drawn stops the build, naming it.
 //   make_picture_atlas --list SCENE_FILE
 // prints the emoji sequences the scene uses, one a line, as EmojiPictureFolder
 // names their files: what the folders must hold.
@@ -168,19 +169,27 @@ void writeIcons(const SceneDescription& scene, const EmojiRasterizer& emoji, con
     }
 }
 
-// The large picture of a cell's emoji, as the site holds it; empty without one.
-// Its PNG must be in the folder of large pictures.
-std::string largePictureOf(const PictureAtlas::Cell& cell, const fs::path& largeDir) {
+// A cell's emoji drawn larger, as the site holds it ("large/1f436.webp"): one
+// folder of the site a size. Empty without a folder for that size; its PNG must
+// be in the folder.
+std::string largerPictureOf(const PictureAtlas::Cell& cell, const fs::path& dir, const std::string& size) {
     const std::string emojiKey = "emoji:";
-    if (largeDir.empty() || cell.key.rfind(emojiKey, 0) != 0) return {};
+    if (dir.empty() || cell.key.rfind(emojiKey, 0) != 0) return {};
     const std::string name = EmojiPictureFolder::fileNameOf(cell.key.substr(emojiKey.size()));
-    if (!fs::is_regular_file(largeDir / (name + ".png")))
-        throw std::runtime_error("the large picture of \"" + cell.key.substr(emojiKey.size()) +
-                                 "\" is missing: " + (largeDir / (name + ".png")).string());
-    return "large/" + name + ".webp";
+    if (!fs::is_regular_file(dir / (name + ".png")))
+        throw std::runtime_error("the " + size + " picture of \"" + cell.key.substr(emojiKey.size()) +
+                                 "\" is missing: " + (dir / (name + ".png")).string());
+    return size + "/" + name + ".webp";
 }
 
-nlohmann::json index(const PictureAtlas& atlas, const fs::path& fontFile, const fs::path& largeDir) {
+struct Arguments {
+    fs::path sceneFile, outDir, fontFile, picturesDir, largeDir, sharpDir;
+    bool list = false;
+};
+
+// A cell is [page, x, y, width, height] and, for an emoji drawn larger, its
+// large picture and then its sharp one (an empty name where only the other is built).
+nlohmann::json index(const PictureAtlas& atlas, const fs::path& fontFile, const Arguments& args) {
     nlohmann::json out;
     out["font"] = fontFile.filename().string();
     out["codePoints"] = codePointRanges(fontFile);
@@ -189,16 +198,14 @@ nlohmann::json index(const PictureAtlas& atlas, const fs::path& fontFile, const 
             {{"name", page.name}, {"width", page.image.width}, {"height", page.image.height}});
     for (const auto& cell : atlas.cells()) {
         nlohmann::json entry = {cell.page, cell.x, cell.y, cell.width, cell.height};
-        if (const std::string large = largePictureOf(cell, largeDir); !large.empty()) entry.push_back(large);
+        const std::string large = largerPictureOf(cell, args.largeDir, "large");
+        const std::string sharp = largerPictureOf(cell, args.sharpDir, "sharp");
+        if (!large.empty() || !sharp.empty()) entry.push_back(large);
+        if (!sharp.empty()) entry.push_back(sharp);
         out["pictures"][cell.key] = entry;
     }
     return out;
 }
-
-struct Arguments {
-    fs::path sceneFile, outDir, fontFile, picturesDir, largeDir;
-    bool list = false;
-};
 
 // Throws std::invalid_argument with what was wrong.
 Arguments parse(int argc, char** argv) {
@@ -208,9 +215,11 @@ Arguments parse(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--list") {
             args.list = true;
-        } else if (arg == "--pictures" || arg == "--large") {
+        } else if (arg == "--pictures" || arg == "--large" || arg == "--sharp") {
             if (i + 1 == argc) throw std::invalid_argument(arg + " needs a folder");
-            (arg == "--pictures" ? args.picturesDir : args.largeDir) = argv[++i];
+            (arg == "--pictures" ? args.picturesDir
+             : arg == "--large"  ? args.largeDir
+                                 : args.sharpDir) = argv[++i];
         } else {
             plain.push_back(arg);
         }
@@ -222,8 +231,8 @@ Arguments parse(int argc, char** argv) {
     }
     if (plain.size() < 2 || plain.size() > 3)
         throw std::invalid_argument("a scene file and an output folder are needed");
-    if (!args.largeDir.empty() && args.picturesDir.empty())
-        throw std::invalid_argument("--large needs --pictures");
+    if ((!args.largeDir.empty() || !args.sharpDir.empty()) && args.picturesDir.empty())
+        throw std::invalid_argument("--large and --sharp need --pictures");
     args.sceneFile = plain[0];
     args.outDir = plain[1];
     if (plain.size() == 3) args.fontFile = plain[2];
@@ -244,7 +253,7 @@ void writeAtlas(const Arguments& args, const SceneDescription& scene, const fs::
     builder.atlas().finish();
 
     // The index first: a picture it cannot name stops the build before anything is written.
-    const std::string indexText = index(builder.atlas(), fontFile, args.largeDir).dump();
+    const std::string indexText = index(builder.atlas(), fontFile, args).dump();
     fs::create_directories(args.outDir);
     for (const auto& page : builder.atlas().pages())
         if (!page.image.empty()) writePng(page.image, args.outDir / (page.name + ".png"));
@@ -274,10 +283,10 @@ int main(int argc, char** argv) {
     try {
         args = parse(argc, argv);
     } catch (const std::invalid_argument& e) {
-        std::cerr
-            << "make_picture_atlas: " << e.what() << "\n"
-            << "usage: make_picture_atlas SCENE_FILE OUT_DIR [EMOJI_FONT] [--pictures DIR [--large DIR]]\n"
-            << "       make_picture_atlas --list SCENE_FILE\n";
+        std::cerr << "make_picture_atlas: " << e.what() << "\n"
+                  << "usage: make_picture_atlas SCENE_FILE OUT_DIR [EMOJI_FONT] [--pictures DIR [--large "
+                     "DIR] [--sharp DIR]]\n"
+                  << "       make_picture_atlas --list SCENE_FILE\n";
         return 2;
     }
     try {

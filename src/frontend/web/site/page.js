@@ -36,8 +36,8 @@
   let core = null;      // the WebAssembly module, once started
   let atlas = null;     // the picture atlas's index
   const pages = [];     // the atlas's pages: {image, ready, failed, settled}
-  const larges = new Map(); // the large pictures loaded or loading, by file: {image, ready}
-  let largeFiles = null;    // each atlas cell's large picture, by "page:x:y" (from the index)
+  const larges = new Map(); // the sharper pictures loaded or loading, by file: {image, ready}
+  let largeFiles = null;    // each atlas cell's sharper pictures, by "page:x:y", smallest first (from the index)
   const tinted = new Map(); // pictures drawn in a tint colour other than white
   let layout = null;    // where the canvas lies on the page
   let fullRedraw = true; // the whole canvas is drawn at the next frame
@@ -564,42 +564,77 @@
     return page;
   }
 
-  // ---- Large pictures: a picture shown larger than its cell holds sharply ----
-  // (the gallery's large view, a zoomed board) comes from its own large picture,
-  // loaded the first time it is needed; its cell stands in meanwhile, and for
-  // good where the large one cannot be loaded.
+  // ---- Sharper pictures: a picture shown larger than its cell holds sharply ----
+  // (a phone's cards, the menus' larger buttons, the gallery's large view, a
+  // zoomed board) comes from a file of its own at the smallest size that holds
+  // it, loaded the first time it is needed; its cell stands in meanwhile, and for
+  // good where the file cannot be loaded (offline, one never shown before).
   const LARGE_FROM = 1.15; // shown this many device pixels a cell pixel, a picture is soft
+  // The sizes drawn larger than the cell, smallest first: how many times the
+  // cell's size each is, and where the index's cell names its file of that size.
+  const SHARPER = [{times: 2, at: 6}, {times: 6, at: 5}];
 
-  function largeFileOf(d, o) {
+  const cellKeyOf = (d, o) => `${d[o + F.page]}:${d[o + F.cellX]}:${d[o + F.cellY]}`;
+
+  function sharperFilesOf(d, o) {
     if (!largeFiles) {
       largeFiles = new Map();
       for (const cell of Object.values(atlas.pictures)) {
-        if (cell[5]) largeFiles.set(`${cell[0]}:${cell[1]}:${cell[2]}`, cell[5]);
+        const files = SHARPER.map((size) => cell[size.at]);
+        if (files.some(Boolean)) largeFiles.set(`${cell[0]}:${cell[1]}:${cell[2]}`, files);
       }
     }
-    return largeFiles.get(`${d[o + F.page]}:${d[o + F.cellX]}:${d[o + F.cellY]}`);
+    return largeFiles.get(cellKeyOf(d, o));
   }
 
-  // The large picture to draw the item from at w by h canvas pixels, when its
-  // cell would be enlarged and the large one is ready; null otherwise. A tinted
-  // picture (a gallery's silhouette) keeps its cell.
+  // The cells ("page:x:y") whose sharper picture came since the last frame:
+  // only the items drawn from them are drawn again.
+  const sharperCame = new Set();
+
+  // A sharper picture of a cell, loaded the first time it is asked for and
+  // decoded before it is drawn, so that the frames of cards turning meanwhile
+  // only copy pixels. Offline only one the service worker kept is asked for;
+  // the others are asked for again once the network is back.
+  function sharperPicture(file, cell) {
+    let large = larges.get(file);
+    if (large) return large;
+    large = {image: new Image(), ready: false};
+    larges.set(file, large);
+    const url = 'pictures/' + file;
+    const offline = navigator.onLine === false && self.caches;
+    (offline ? caches.match(url).then(Boolean, () => false) : Promise.resolve(true)).then((kept) => {
+      if (!kept) {
+        window.addEventListener('online', () => { larges.delete(file); fullRedraw = true; wake(); }, {once: true});
+        return;
+      }
+      large.image.src = url;
+      large.image.decode().then(() => { large.ready = true; sharperCame.add(cell); dirty = true; wake(); },
+        () => console.warn('peekapair: the picture ' + url + ' cannot be loaded; its atlas cell is shown enlarged'));
+    });
+    return large;
+  }
+
+  // The picture to draw the item from at w by h canvas pixels, when its cell
+  // would be enlarged: the smallest size that holds it once loaded (asked for
+  // now), else another already loaded; null for the cell. A tinted picture (a
+  // gallery's silhouette) keeps its cell.
   function largeImageOf(d, o, w, h) {
     const cw = d[o + F.cellWidth], ch = d[o + F.cellHeight], room = d[o + F.pictureScale];
     const shown = Math.min(w * room / cw, h * room / ch) * layout.scale * layout.dpr;
     if (d[o + F.page] < 0 || !untinted(d, o) || shown <= LARGE_FROM) return null;
-    const file = largeFileOf(d, o);
-    if (!file) return null;
-    let large = larges.get(file);
-    if (!large) {
-      large = {image: new Image(), ready: false};
-      larges.set(file, large);
-      large.image.decoding = 'async';
-      large.image.onload = () => { large.ready = true; fullRedraw = true; wake(); };
-      large.image.onerror = () => console.warn('peekapair: the large picture pictures/' + file +
-        ' cannot be loaded; its atlas cell is shown enlarged');
-      large.image.src = 'pictures/' + file;
-    }
-    return large.ready ? large.image : null;
+    const files = sharperFilesOf(d, o);
+    if (!files) return null;
+    // The smallest size that holds it; past them all, the largest there is.
+    let wanted = -1;
+    files.forEach((file, i) => {
+      if (file && (wanted < 0 || shown > SHARPER[wanted].times * LARGE_FROM)) wanted = i;
+    });
+    sharperPicture(files[wanted], cellKeyOf(d, o));
+    // Meanwhile (or for good, when it cannot be loaded) a larger one already
+    // loaded, else a smaller one: either is sharper than the cell.
+    const order = [...files.slice(wanted), ...files.slice(0, wanted).reverse()];
+    const ready = order.map((file) => file && larges.get(file)).find((l) => l && l.ready);
+    return ready ? ready.image : null;
   }
 
   // Whether the item's picture shows in its own colours (a tint of white).
@@ -1476,6 +1511,8 @@
     fullRedraw = dirty = false;
     const list = currentList();
     const rects = whole ? null : damageSince(drawn, list);
+    if (rects) rects.push(...sharperCameIn(list));
+    sharperCame.clear();
     if (!rects) drawWhole(list);
     else if (rects.length) drawRegions(list, rects);
     drawn = list;
@@ -1484,6 +1521,17 @@
       firstFrameMarked = true;
       performance.mark('peekapair-first-frame');
     }
+  }
+
+  // The rectangles of the list's pictures whose sharper picture just came.
+  function sharperCameIn(list) {
+    const rects = [];
+    for (let i = 0; i < list.count && sharperCame.size; ++i) {
+      const o = i * list.per;
+      if (list.floats[o + F.kind] === KIND.picture && list.bounds[i] && sharperCame.has(cellKeyOf(list.floats, o)))
+        rects.push(list.bounds[i]);
+    }
+    return rects;
   }
 
   // The pictures narrowed by a turn, for the figures.
@@ -1604,13 +1652,15 @@
   window.peekapair = {
     ready,
     // What the page holds, for bug reports and the figures: the core's memory and
-    // the picture pages decoded so far, in bytes.
+    // the picture pages and the sharper pictures decoded so far, in bytes.
     stats() {
       requireStarted();
-      const decoded = pages.filter((p) => p && p.ready)
-        .reduce((sum, p) => sum + p.image.naturalWidth * p.image.naturalHeight * 4, 0);
+      const pixelBytes = (images) => images.reduce((sum, i) => sum + i.naturalWidth * i.naturalHeight * 4, 0);
+      const sharper = [...larges.values()].filter((l) => l.ready).map((l) => l.image);
       return {wasmMemory: core.HEAPU8.length, picturePages: pages.filter((p) => p && p.ready).length,
-              picturePixelBytes: decoded, drawItems: core._pap_draw_count(),
+              picturePixelBytes: pixelBytes(pages.filter((p) => p && p.ready).map((p) => p.image)),
+              sharperPictures: sharper.length, sharperPixelBytes: pixelBytes(sharper),
+              drawItems: core._pap_draw_count(),
               // How the page has run so far: its logic steps, the frames drawn whole and
               // in part, the items the last one drew and the pictures turning in it.
               drawing: {...drawing, resting}};

@@ -7,8 +7,8 @@
 // so that every name is said offline after one visit. A voice said before it is
 // kept is kept as it passes, and so is the speech module that says the family's
 // photos' names (speech/), fetched only once a photo's name is to be made. The
-// large pictures are kept as they are first shown; offline, one never shown
-// before is drawn from its atlas cell.
+// sharp and large pictures are kept as they are first shown; offline, one never
+// shown before is drawn from its atlas cell, which the first load kept.
 'use strict';
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
@@ -62,9 +62,9 @@ self.addEventListener('fetch', (event) => {
       .then((cached) => cached || fetchAndKeepVoice(request)));
 });
 
-// A voice, a file of the speech module or a large picture is kept as it reaches
-// the page; a failure to keep it costs only its being missed offline.
-const KEPT_AS_THEY_PASS = ['/voices/', '/speech/', '/pictures/large/'];
+// A voice, a file of the speech module or a sharp or large picture is kept as
+// it reaches the page; a failure to keep it costs only its being missed offline.
+const KEPT_AS_THEY_PASS = ['/voices/', '/speech/', '/pictures/sharp/', '/pictures/large/'];
 const keptAsItPasses = (url) => KEPT_AS_THEY_PASS.some((folder) => new URL(url).pathname.includes(folder));
 
 function fetchAndKeepVoice(request) {
