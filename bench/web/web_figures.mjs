@@ -188,6 +188,8 @@ async function voicesAfterOneVisit(browser, {dir, url}) {
     const page = await context.newPage();
     await page.goto(url);
     await page.evaluate(() => window.peekapair.ready);
+    // An older build keeps no voices once idle: nothing to measure.
+    if (!(await page.evaluate(() => 'kept' in window.peekapair.voices()))) return null;
     await page.waitForFunction(() => {
       const kept = window.peekapair.voices().kept;
       return kept && kept.kept === kept.of;
@@ -409,7 +411,8 @@ for (const site of all.filter((s) => !s.bare)) {
     `${sizes.large.length} files, ${mb(sizes.large.reduce((sum, r) => sum + r.sent, 0))}; ` +
     `the whole site on the server ${mb(sizes.site)}`);
   const offline = site.offline;
-  console.log(`  names offline after one visit: ${offline.kept} of the ${offline.of} ${offline.language} names kept ` +
+  if (!offline) console.log('  names offline after one visit: this build keeps no voices once idle');
+  else console.log(`  names offline after one visit: ${offline.kept} of the ${offline.of} ${offline.language} names kept ` +
     `(${offline.format}) ${offline.seconds.toFixed(1)} s after the first frame; offline, ${offline.playable} of them decode to sound`);
 }
 rmSync(floor.dir, {recursive: true, force: true});
