@@ -730,19 +730,25 @@ def grown_ups_corner():
     ]}
 
 
-def forget_progress():
-    """Asked once more past the gate: forget every win and every picture seen."""
-    path = FORGET
-    return {"name": "ForgetProgress", "active": False, "size": [1280, 800],
+def confirm_panel(name, path, picture, confirm, confirm_icon, confirm_actions):
+    """Asked once more past the gate, over a dimmed screen: a picture of what goes,
+    the button that lets it go and the one that keeps it."""
+    return {"name": name, "active": False, "size": [1280, 800],
             "portrait": {"size": list(PORTRAIT_CANVAS)}, "stretch": FILL,
             "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}, "ShowHide": {}},
             "children": [
                 portrait(image("Panel", [0, 0], [700, 420], icon("PanelBackdrop"), blocks=True), size=[640, 520]),
-                portrait(image("Picture", [0, -90], [150, 150], icon("AfreshIcon")), [0, -120]),
-                portrait(button("Forget", [-120, 100], 130, icon("AfreshIcon"),
-                                [hide(path), call(CORNER, "GrownUpsCorner", "StartAfresh")]), [-120, 120]),
+                portrait(image(picture[0], [0, -90], [150, 150], picture[1]), [0, -120]),
+                portrait(button(confirm, [-120, 100], 130, icon(confirm_icon), [hide(path), *confirm_actions]),
+                         [-120, 120]),
                 portrait(button("Keep", [120, 100], 130, icon("CloseIcon"), [hide(path)]), [120, 120]),
             ]}
+
+
+def forget_progress():
+    """Asked once more past the gate: forget every win and every picture seen."""
+    return confirm_panel("ForgetProgress", FORGET, ("Picture", icon("AfreshIcon")), "Forget", "AfreshIcon",
+                         [call(CORNER, "GrownUpsCorner", "StartAfresh")])
 
 
 def child_to_remove(i, act):
@@ -792,17 +798,8 @@ def children():
 
 def remove_child():
     """Asked once more past the gate: remove this child and their progress."""
-    path = REMOVE_CHILD
-    return {"name": "RemoveChild", "active": False, "size": [1280, 800],
-            "portrait": {"size": list(PORTRAIT_CANVAS)}, "stretch": FILL,
-            "components": {"UiImage": {"picture": icon("DimBackdrop"), "blocksInput": True}, "ShowHide": {}},
-            "children": [
-                portrait(image("Panel", [0, 0], [700, 420], icon("PanelBackdrop"), blocks=True), size=[640, 520]),
-                portrait(image("Face", [0, -90], [150, 150], icon(f"Face{FACES[0][0]}")), [0, -120]),
-                portrait(button("Remove", [-120, 100], 130, icon("RemoveChildIcon"),
-                                [hide(path), call(CHILDREN, "ProfileControls", "RemoveAsked")]), [-120, 120]),
-                portrait(button("Keep", [120, 100], 130, icon("CloseIcon"), [hide(path)]), [120, 120]),
-            ]}
+    return confirm_panel("RemoveChild", REMOVE_CHILD, ("Face", icon(f"Face{FACES[0][0]}")), "Remove", "RemoveChildIcon",
+                         [call(CHILDREN, "ProfileControls", "RemoveAsked")])
 
 
 # The game's privacy page, on its site.

@@ -78,18 +78,35 @@ export async function command(page, line) {
   return answer ? JSON.parse(answer) : null;
 }
 
+// The site and a fresh browser with the game open in it (prepare may change the
+// browser's context first): {site, browser, page, messages}; closeGame ends both.
+export async function openOneGame(device = phone, prepare = async () => {}) {
+  const site = await startSite();
+  const game = {site};
+  try {
+    game.browser = await startBrowser(device);
+    await prepare(game.browser.context);
+    Object.assign(game, await openGame(game.browser.context, site.url));
+    return game;
+  } catch (e) {
+    await closeGame(game);
+    throw e;
+  }
+}
+
+export async function closeGame(game) {
+  await game?.browser?.close();
+  await game?.site?.close();
+}
+
 // A fresh browser (prepare may change its context first, before the page opens)
 // and the site; body gets the page and what its console said. Both are closed afterwards.
 export async function withGame(prepare, body, device = phone) {
-  const site = await startSite();
-  const browser = await startBrowser(device);
+  const game = await openOneGame(device, prepare);
   try {
-    await prepare(browser.context);
-    const {page, messages} = await openGame(browser.context, site.url);
-    await body(page, messages);
+    await body(game.page, game.messages);
   } finally {
-    await browser.close();
-    await site.close();
+    await closeGame(game);
   }
 }
 

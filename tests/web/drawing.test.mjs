@@ -5,20 +5,16 @@
 // same pixels as the whole canvas drawn again.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {animationFrames, command, openGame, startBrowser, startSite, tapObject, withGame} from './browser.mjs';
+import {animationFrames, closeGame, command, openOneGame, tapObject, withGame} from './browser.mjs';
 
-let browser, site, page;
+let game, page;
 
 before(async () => {
-  site = await startSite();
-  browser = await startBrowser();
-  ({page} = await openGame(browser.context, site.url));
+  game = await openOneGame();
+  ({page} = game);
 });
 
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+after(() => closeGame(game));
 
 const drawing = () => page.evaluate(() => window.peekapair.stats().drawing);
 

@@ -6,25 +6,20 @@
 // moves the focus and presses as on the desktop.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {animationFrames, command, openGame, startBrowser, startSite} from './browser.mjs';
+import {animationFrames, closeGame, command, openOneGame} from './browser.mjs';
 
-let browser, site, page;
+let game, page;
 
 before(async () => {
-  site = await startSite();
-  browser = await startBrowser();
   // The pads the test plugs in: what navigator.getGamepads answers, as a browser's.
-  await browser.context.addInitScript(() => {
+  game = await openOneGame(undefined, (context) => context.addInitScript(() => {
     window.__pads = [];
     Object.defineProperty(navigator, 'getGamepads', {value: () => window.__pads, configurable: true});
-  });
-  ({page} = await openGame(browser.context, site.url));
+  }));
+  ({page} = game);
 });
 
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+after(() => closeGame(game));
 
 async function pageRect(path) {
   const rect = await page.evaluate((p) => window.peekapair.pageRect(p), path);

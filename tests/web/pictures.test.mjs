@@ -120,6 +120,18 @@ async function showDogLarge(page) {
   await animationFrames(page, 3);
 }
 
+// Deals level 1 and turns its first card by touch: the state dealt and the card's path.
+async function turnFirstCardOfLevelOne(page) {
+  await command(page, 'start Level1');
+  await command(page, 'frames 2');
+  const state = await command(page, 'state');
+  const board = (await command(page, 'objects')).objects.find((o) => o.path.endsWith('/' + state.board.name)).path;
+  const card = `${board}/Card0`;
+  await tapObject(page, card);
+  await command(page, 'seconds 0.6');
+  return {state, card};
+}
+
 const largeRequests = (requests) => [...new Set(requests.filter((url) => url.includes('/pictures/large/')))];
 const fetched = (page, file) => page.waitForFunction(
   (f) => performance.getEntriesByType('resource').some((e) => e.name.endsWith(f)), file);
@@ -171,13 +183,7 @@ test('without its large picture the large view shows its cell enlarged, measurab
 test('a phone\'s cards are as sharp as the screen\'s pixels, from their sharp pictures', async () => {
   const requests = [];
   await withGame((context) => context.on('request', (r) => requests.push(r.url())), async (page) => {
-    await command(page, 'start Level1');
-    await command(page, 'frames 2');
-    const state = await command(page, 'state');
-    const board = (await command(page, 'objects')).objects.find((o) => o.path.endsWith('/' + state.board.name)).path;
-    const card = `${board}/Card0`;
-    await tapObject(page, card);
-    await command(page, 'seconds 0.6');
+    const {state, card} = await turnFirstCardOfLevelOne(page);
     const large = largeFileOf(state.board.cards[0].face);
     await fetched(page, large.replace('/large/', '/sharp/'));
     await animationFrames(page, 4);
@@ -213,13 +219,7 @@ test('after one visit a category never opened plays offline, its cards drawn fro
     await page.reload();
     await page.evaluate(() => window.peekapair.ready);
     await tapObject(page, 'Menu/MainMenu/Categories/Home');
-    await command(page, 'start Level1');
-    await command(page, 'frames 2');
-    const state = await command(page, 'state');
-    const board = (await command(page, 'objects')).objects.find((o) => o.path.endsWith('/' + state.board.name)).path;
-    const card = `${board}/Card0`;
-    await tapObject(page, card);
-    await command(page, 'seconds 0.6');
+    const {state, card} = await turnFirstCardOfLevelOne(page);
     await animationFrames(page, 4);
     assert.equal((await command(page, 'state')).board.cards[0].shown, state.board.cards[0].face, 'the card shows its face');
     const large = largeFileOf(state.board.cards[0].face);

@@ -6,23 +6,19 @@
 // Prints the coverage table.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {animationFrames, command, openGame, startBrowser, startSite} from './browser.mjs';
+import {animationFrames, closeGame, command, openOneGame} from './browser.mjs';
 
 const SIZES = [[360, 640], [390, 844], [412, 915], [768, 1024], [1024, 768], [844, 390]];
 const LEAST_COVER = 0.97, LEAST_CONTROL = 48;
 
-let browser, site, page;
+let game, page;
 
 before(async () => {
-  site = await startSite();
-  browser = await startBrowser();
-  ({page} = await openGame(browser.context, site.url));
+  game = await openOneGame();
+  ({page} = game);
 });
 
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+after(() => closeGame(game));
 
 // How much of the page the canvas element covers.
 async function coverage() {

@@ -31,10 +31,7 @@ EM_JS(char*, progressRead, (int store), {
     } catch (e) {
         out = JSON.stringify({error: String(e && e.message || e)});
     }
-    const size = lengthBytesUTF8(out) + 1;
-    const text = _malloc(size);
-    stringToUTF8(out, text, size);
-    return text;
+    return allocateUTF8(out); // the core frees it
 });
 
 // Hands the page entries of a profile's store to keep ({key: value}, as JSON);
@@ -47,11 +44,7 @@ EM_JS(char*, progressWrite, (int store, const char* entriesJson), {
     } catch (e) {
         why = String(e && e.message || e);
     }
-    if (!why) return 0;
-    const size = lengthBytesUTF8(why) + 1;
-    const text = _malloc(size);
-    stringToUTF8(why, text, size);
-    return text;
+    return why ? allocateUTF8(why) : 0; // the core frees it
 });
 // clang-format on
 

@@ -29,11 +29,7 @@ EM_JS(char*, pageRemoveProgress, (int store), {
     } catch (e) {
         why = String(e && e.message || e);
     }
-    if (!why) return 0;
-    const size = lengthBytesUTF8(why) + 1;
-    const text = _malloc(size);
-    stringToUTF8(why, text, size);
-    return text;
+    return why ? allocateUTF8(why) : 0; // the core frees it
 });
 
 EM_JS(void, pageClearPhotos, (), {
