@@ -9,8 +9,8 @@
 #include "support/TestWorld.h"
 
 #include "camera/ZoomInZoomOut.h"
-#include "platform/Camera.h"
-#include "platform/UiButton.h"
+#include "engine/Camera.h"
+#include "engine/UiButton.h"
 
 #include <benchmark/benchmark.h>
 

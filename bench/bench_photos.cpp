@@ -5,7 +5,7 @@
 // squares read); and the voices of 20 photos' names made on the maker's thread.
 
 #include "platform/Log.h"
-#include "platform/PhotoHeader.h"
+#include "media/PhotoHeader.h"
 #include "platform/Photos.h"
 #include "platform/linux/PhotoCache.h"
 #include "platform/linux/PhotoDecoder.h"

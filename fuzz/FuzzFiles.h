@@ -6,7 +6,7 @@
 
 #include "game/RegisterComponents.h"
 #include "platform/EmojiFont.h"
-#include "platform/Registry.h"
+#include "engine/Registry.h"
 #include "platform/SystemFont.h"
 #include "session/GameRules.h"
 

@@ -17,38 +17,46 @@ from pathlib import Path
 
 COMPONENTS = ["game", "collections", "camera", "ads", "promo", "together", "profiles"]
 
+# What the game's code builds on.
+ENGINE = ["media", "platform", "engine"]
+
 # What every frontend may build on: the core, and what the frontends share.
-FRONTEND = ["platform", "script", "session", "frontend/sound"]
+FRONTEND = ["media", "platform", "engine", "script", "session", "sound"]
 
 # The folders each folder may include besides itself.
 MAY_INCLUDE = {
-    "platform": [],
-    "platform/linux": ["platform", "platform/linux/speech"],
+    # The photo and pixel code: photo headers, upright squares, resampling.
+    "media": [],
+    # The interfaces of the platform's services and what they share.
+    "platform": ["media"],
+    "platform/linux": ["media", "platform", "platform/linux/speech"],
     # The speech module (espeak-ng, the Opus encoder), which the desktop's
     # services load only when a photo's name must be said: it stands alone.
     "platform/linux/speech": [],
-    "platform/web": ["platform"],
-    "camera": ["platform"],
-    "collections": ["platform"],
-    "ads": ["platform"],
-    "promo": ["platform"],
-    "together": ["platform"],
-    "profiles": ["platform"],
-    "game": ["platform", "camera", "collections", "ads", "promo", "together", "profiles"],
-    "scene": ["platform"],
-    "session": ["platform", "scene"] + COMPONENTS,
-    "script": ["platform", "scene", "session"] + COMPONENTS,
-    # The game's sounds made from code, shared by the frontends that play them.
-    "frontend/sound": ["platform"],
+    "platform/web": ["media", "platform"],
+    # Objects, components, the frame, input, focus, camera, the draw list.
+    "engine": ["media", "platform"],
+    "camera": ENGINE,
+    "collections": ENGINE,
+    "ads": ENGINE,
+    "promo": ENGINE,
+    "together": ENGINE,
+    "profiles": ENGINE,
+    "game": ENGINE + ["camera", "collections", "ads", "promo", "together", "profiles"],
+    "scene": ENGINE,
+    "session": ENGINE + ["scene"] + COMPONENTS,
+    "script": ENGINE + ["scene", "session"] + COMPONENTS,
+    # The game's sounds: which there are and their samples, made from code, for every frontend.
+    "sound": ENGINE,
     "frontend/console": FRONTEND,
     "frontend/sdl": FRONTEND,
     # The page, on the browser's services.
     "frontend/web": FRONTEND + ["platform/web"],
     # The page's speech module (espeak-ng built for the browser) and the desktop's speaker it shares.
     "frontend/web/speech": ["platform/linux/speech"],
-    "app": ["platform", "platform/linux", "scene", "session", "frontend/console", "frontend/sdl"],
+    "app": ENGINE + ["platform/linux", "scene", "session", "frontend/console", "frontend/sdl"],
     # The build-time tool that draws the page's pictures with the desktop's code.
-    "frontend/web/atlas": ["platform", "platform/linux", "scene", "session", "game", "frontend/sdl", "frontend/web"],
+    "frontend/web/atlas": ENGINE + ["platform/linux", "scene", "session", "game", "frontend/sdl", "frontend/web"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -11,9 +11,9 @@
 #include "frontend/sdl/GameWindow.h"
 #include "game/CustomButton.h"
 #include "game/MainScript.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "platform/Log.h"
-#include "platform/UiButton.h"
+#include "engine/UiButton.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "session/GameSession.h"
 

@@ -1,7 +1,7 @@
 #include "ads/ScriptForADS.h"
 
 #include "ads/WinPanelOwner.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 #include <stdexcept>
 

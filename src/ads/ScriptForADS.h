@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/AdClient.h"
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 #include <memory>
 

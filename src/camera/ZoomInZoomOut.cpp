@@ -1,7 +1,7 @@
 #include "camera/ZoomInZoomOut.h"
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
 
 namespace pap {
 

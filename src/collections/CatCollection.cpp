@@ -2,8 +2,8 @@
 
 #include "collections/ImageEnable.h"
 #include "collections/LevelDealer.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "collections/CollectionMenuController.h"
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/UiButton.h"
+#include "engine/Component.h"
+#include "engine/UiButton.h"
 
 namespace pap {
 

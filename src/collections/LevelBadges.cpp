@@ -2,7 +2,7 @@
 
 #include "collections/PrefKeys.h"
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "platform/ProgressStore.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 #include "platform/Math.h"
 #include "platform/Sound.h"
-#include "platform/UiButton.h"
+#include "engine/UiButton.h"
 
 #include <map>
 #include <string>

@@ -1,9 +1,9 @@
 #include "game/CustomButton.h"
 
 #include "game/MainScript.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/UiButton.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/UiButton.h"
 
 namespace pap {
 

@@ -7,10 +7,10 @@
 #include "game/CustomButton.h"
 #include "game/LevelGroups.h"
 #include "game/StaticScripts.h"
-#include "platform/Engine.h"
-#include "platform/ParticleEffect.h"
+#include "engine/Engine.h"
+#include "engine/ParticleEffect.h"
 #include "platform/ProgressStore.h"
-#include "platform/UiButton.h"
+#include "engine/UiButton.h"
 #include "platform/Voices.h"
 #include "together/TogetherGame.h"
 

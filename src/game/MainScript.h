@@ -2,9 +2,9 @@
 
 #include "ads/WinPanelOwner.h"
 #include "collections/LevelDealer.h"
-#include "platform/Component.h"
+#include "engine/Component.h"
 #include "platform/Math.h"
-#include "platform/Picture.h"
+#include "engine/Picture.h"
 #include "platform/Sound.h"
 #include "together/TurnBoard.h"
 

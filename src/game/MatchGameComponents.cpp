@@ -4,8 +4,8 @@
 #include "game/MainScript.h"
 #include "game/RegisterComponents.h"
 #include "game/SoundSwitch.h"
-#include "platform/ParticleEffect.h"
-#include "platform/UiButton.h"
+#include "engine/ParticleEffect.h"
+#include "engine/UiButton.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "ads/AdsComponents.h"
 #include "camera/CameraComponents.h"
 #include "collections/CollectionComponents.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "profiles/ProfileComponents.h"
 #include "promo/PromoComponents.h"
 #include "together/TogetherComponents.h"
@@ -11,7 +11,7 @@
 namespace pap {
 
 void registerAllComponents(ComponentRegistry& registry) {
-    registerPlatformComponents(registry);
+    registerEngineComponents(registry);
     registerMatchGameComponents(registry);
     registerCollectionComponents(registry);
     registerCameraComponents(registry);

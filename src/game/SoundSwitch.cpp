@@ -1,9 +1,9 @@
 #include "game/SoundSwitch.h"
 
 #include "collections/PrefKeys.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "platform/ProgressStore.h"
-#include "platform/UiButton.h"
+#include "engine/UiButton.h"
 
 #include <stdexcept>
 

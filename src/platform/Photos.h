@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RgbaImage.h"
+#include "media/RgbaImage.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/CanvasShape.h"
-#include "platform/Picture.h"
+#include "engine/CanvasShape.h"
+#include "engine/Picture.h"
 #include "platform/Profiles.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "profiles/ProfileBadge.h"
 
-#include "platform/Engine.h"
-#include "platform/UiButton.h"
+#include "engine/Engine.h"
+#include "engine/UiButton.h"
 #include "profiles/Faces.h"
 
 #include <stdexcept>

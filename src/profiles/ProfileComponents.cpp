@@ -1,7 +1,7 @@
 #include "profiles/ProfileComponents.h"
 
-#include "platform/Registry.h"
-#include "platform/UiButton.h"
+#include "engine/Registry.h"
+#include "engine/UiButton.h"
 #include "profiles/ProfileBadge.h"
 #include "profiles/ProfileControls.h"
 #include "profiles/ProfileFaces.h"

@@ -1,8 +1,8 @@
 #include "profiles/ProfileControls.h"
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "platform/Log.h"
-#include "platform/UiButton.h"
+#include "engine/UiButton.h"
 #include "profiles/Faces.h"
 #include "profiles/ProfileBadge.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Picture.h"
+#include "engine/Component.h"
+#include "engine/Picture.h"
 #include "profiles/Faces.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "profiles/ProfileFaces.h"
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "platform/Log.h"
 #include "profiles/Faces.h"
 

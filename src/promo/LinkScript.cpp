@@ -1,6 +1,6 @@
 #include "promo/LinkScript.h"
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "platform/Links.h"
 #include "platform/Log.h"
 #include "promo/StoreLinks.h"

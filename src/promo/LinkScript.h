@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/ParticleEffect.h"
+#include "engine/Component.h"
+#include "engine/ParticleEffect.h"
 #include "platform/Settings.h"
-#include "platform/UiButton.h"
+#include "engine/UiButton.h"
 
 #include <string>
 

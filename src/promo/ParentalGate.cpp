@@ -1,6 +1,6 @@
 #include "promo/ParentalGate.h"
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "platform/GrownUpTexts.h"
 #include "platform/ProgressStore.h"
 

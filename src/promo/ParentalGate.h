@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Picture.h"
-#include "platform/UiButton.h"
+#include "engine/Component.h"
+#include "engine/Picture.h"
+#include "engine/UiButton.h"
 
 #include <array>
 #include <string>

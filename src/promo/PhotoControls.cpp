@@ -1,6 +1,6 @@
 #include "promo/PhotoControls.h"
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 #include <stdexcept>
 

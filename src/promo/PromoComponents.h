@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Registry.h"
+#include "engine/Registry.h"
 
 namespace pap {
 

@@ -1,7 +1,7 @@
 #include "scene/SceneBuilder.h"
 
-#include "platform/Engine.h"
-#include "platform/UiButton.h"
+#include "engine/Engine.h"
+#include "engine/UiButton.h"
 #include "scene/SceneError.h"
 
 #include <functional>

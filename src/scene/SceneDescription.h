@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/CanvasShape.h"
+#include "engine/CanvasShape.h"
 #include "platform/Math.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
-#include "platform/UiButton.h"
+#include "engine/Registry.h"
+#include "engine/SceneObject.h"
+#include "engine/UiButton.h"
 #include "scene/Category.h"
 
 #include <filesystem>

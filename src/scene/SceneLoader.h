@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneDescription.h"
 #include "scene/SceneError.h"

@@ -2,10 +2,10 @@
 
 #include "game/MainScript.h"
 #include "platform/AdClient.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "platform/ProgressStore.h"
-#include "platform/SimulatedAdClient.h"
-#include "platform/UiButton.h"
+#include "engine/SimulatedAdClient.h"
+#include "engine/UiButton.h"
 #include "script/CommandHost.h"
 #include "script/DrawJson.h"
 #include "script/StateJson.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Input.h"
+#include "engine/Input.h"
 #include "script/CommandHost.h"
 
 #include <deque>

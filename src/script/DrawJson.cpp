@@ -1,8 +1,8 @@
 #include "script/DrawJson.h"
 
-#include "platform/DrawListBuilder.h"
-#include "platform/Engine.h"
-#include "platform/Picture.h"
+#include "engine/DrawListBuilder.h"
+#include "engine/Engine.h"
+#include "engine/Picture.h"
 
 #include <nlohmann/json.hpp>
 

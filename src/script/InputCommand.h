@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Input.h"
+#include "engine/Input.h"
 #include "platform/Math.h"
 
 #include <vector>

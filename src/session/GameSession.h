@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "platform/Log.h"
 #include "platform/PlatformServices.h"
 #include "platform/Profiles.h"
-#include "platform/Random.h"
-#include "platform/Registry.h"
+#include "engine/Random.h"
+#include "engine/Registry.h"
 #include "platform/Settings.h"
 #include "scene/SceneLoader.h"
 #include "session/LinkRecorder.h"

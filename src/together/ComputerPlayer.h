@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Picture.h"
-#include "platform/Random.h"
+#include "engine/Picture.h"
+#include "engine/Random.h"
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
 #include "together/TogetherGame.h"
 
-#include "platform/Engine.h"
-#include "platform/UiButton.h"
+#include "engine/Engine.h"
+#include "engine/UiButton.h"
 #include "platform/Voices.h"
 #include "together/TurnBoard.h"
 

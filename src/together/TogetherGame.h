@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 #include "platform/Math.h"
-#include "platform/Picture.h"
+#include "engine/Picture.h"
 #include "together/ComputerPlayer.h"
 #include "together/Players.h"
 

@@ -4,7 +4,7 @@
 
 #include "camera/ZoomInZoomOut.h"
 #include "game/RegisterComponents.h"
-#include "platform/Camera.h"
+#include "engine/Camera.h"
 
 namespace pap::test {
 

@@ -2,8 +2,8 @@
 // card; a press that stays put is a tap, as it always was.
 #include "camera/CameraWorld.h"
 
-#include "platform/PointerPress.h"
-#include "platform/UiButton.h"
+#include "engine/PointerPress.h"
+#include "engine/UiButton.h"
 
 #include <gtest/gtest.h>
 

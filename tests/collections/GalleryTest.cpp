@@ -3,7 +3,7 @@
 #include "collections/GalleryImageShower.h"
 #include "collections/ImageEnable.h"
 #include "game/RegisterComponents.h"
-#include "platform/UiButton.h"
+#include "engine/UiButton.h"
 
 #include <gtest/gtest.h>
 

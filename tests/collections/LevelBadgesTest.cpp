@@ -4,7 +4,7 @@
 #include "collections/LevelManager.h"
 #include "collections/PrefKeys.h"
 #include "game/RegisterComponents.h"
-#include "platform/UiButton.h"
+#include "engine/UiButton.h"
 
 #include <gtest/gtest.h>
 

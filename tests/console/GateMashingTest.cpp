@@ -5,8 +5,8 @@
 //
 // PEEKAPAIR_MASH_HOURS sets the hours of play simulated (2 by default).
 
-#include "platform/Engine.h"
-#include "platform/UiButton.h"
+#include "engine/Engine.h"
+#include "engine/UiButton.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "promo/ParentalGate.h"
 #include "session/GameSession.h"

@@ -4,7 +4,7 @@
 
 #include "game/MainScript.h"
 #include "platform/Log.h"
-#include "platform/UiButton.h"
+#include "engine/UiButton.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "script/StateJson.h"
 #include "session/GameSession.h"

@@ -6,7 +6,7 @@
 #include "console/ConsoleProcess.h"
 #include "support/TestWorld.h"
 
-#include "platform/PointerPress.h"
+#include "engine/PointerPress.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include "game/CustomButton.h"
 #include "game/MainScript.h"
 #include "game/RegisterComponents.h"
-#include "platform/Camera.h"
-#include "platform/ParticleEffect.h"
-#include "platform/UiButton.h"
+#include "engine/Camera.h"
+#include "engine/ParticleEffect.h"
+#include "engine/UiButton.h"
 #include "support/TestWorld.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "support/TestWorld.h"
 
 #include "game/RegisterComponents.h"
-#include "platform/ParticleEffect.h"
-#include "platform/UiButton.h"
+#include "engine/ParticleEffect.h"
+#include "engine/UiButton.h"
 #include "promo/LinkScript.h"
 
 #include <functional>

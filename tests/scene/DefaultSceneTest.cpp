@@ -13,8 +13,8 @@
 #include "collections/PrefKeys.h"
 #include "game/CustomButton.h"
 #include "game/MainScript.h"
-#include "platform/Camera.h"
-#include "platform/ParticleEffect.h"
+#include "engine/Camera.h"
+#include "engine/ParticleEffect.h"
 #include "promo/LinkScript.h"
 #include "promo/ParentalGate.h"
 

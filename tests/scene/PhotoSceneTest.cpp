@@ -5,7 +5,7 @@
 #include "SceneTestSupport.h"
 
 #include "collections/CatCollection.h"
-#include "platform/ShowHide.h"
+#include "engine/ShowHide.h"
 #include "platform/linux/PhotoFolder.h"
 #include "scene/SceneError.h"
 #include "support/PhotoFiles.h"

@@ -11,7 +11,7 @@
 #include "collections/LevelManager.h"
 #include "game/CustomButton.h"
 #include "game/MainScript.h"
-#include "platform/Camera.h"
+#include "engine/Camera.h"
 #include "platform/EmojiFont.h"
 #include "scene/Utf8.h"
 

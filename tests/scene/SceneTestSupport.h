@@ -4,8 +4,8 @@
 // the game, and short ways to reach the objects and components of a loaded scene.
 
 #include "game/RegisterComponents.h"
-#include "platform/Engine.h"
-#include "platform/UiButton.h"
+#include "engine/Engine.h"
+#include "engine/UiButton.h"
 #include "scene/SceneLoader.h"
 #include "support/GameScenes.h"
 #include "support/TestWorld.h"

@@ -6,8 +6,8 @@
 #include "OffscreenView.h"
 #include "SpeakingWindow.h"
 
-#include "platform/Engine.h"
-#include "platform/UiButton.h"
+#include "engine/Engine.h"
+#include "engine/UiButton.h"
 #include "platform/Voices.h"
 #include "platform/linux/PhotoCache.h"
 #include "support/PhotoFiles.h"

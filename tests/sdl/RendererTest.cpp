@@ -1,7 +1,7 @@
 #include "OffscreenView.h"
 
-#include "platform/ParticleEffect.h"
-#include "platform/SimulatedAdClient.h"
+#include "engine/ParticleEffect.h"
+#include "engine/SimulatedAdClient.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "frontend/sdl/SdlFrontend.h"
 #include "frontend/sdl/SoundBank.h"
 #include "frontend/sdl/SoundMixer.h"
-#include "frontend/sound/SoundSynth.h"
+#include "sound/SoundSynth.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // small board, where nothing pans, a press that slides turns its card all the same.
 #include "WindowSession.h"
 
-#include "platform/PointerPress.h"
+#include "engine/PointerPress.h"
 
 #include <gtest/gtest.h>
 

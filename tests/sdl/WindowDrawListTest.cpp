@@ -7,8 +7,8 @@
 #include "console/ConsoleJson.h"
 
 #include "frontend/sdl/TileComposer.h"
-#include "platform/Picture.h"
-#include "platform/UiButton.h"
+#include "engine/Picture.h"
+#include "engine/UiButton.h"
 
 #include <gtest/gtest.h>
 

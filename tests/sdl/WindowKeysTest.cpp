@@ -2,7 +2,7 @@
 // press, however short; F11 shows the whole picture scaled to the screen.
 #include "WindowSession.h"
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "WindowSession.h"
 
-#include "platform/Picture.h"
-#include "platform/UiButton.h"
+#include "engine/Picture.h"
+#include "engine/UiButton.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "frontend/sdl/GameWindow.h"
 #include "frontend/sdl/WindowHost.h"
-#include "platform/SimulatedAdClient.h"
+#include "engine/SimulatedAdClient.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "script/CommandRunner.h"
 #include "session/GameSession.h"

@@ -5,7 +5,7 @@
 #include "OffscreenView.h"
 #include "WindowSession.h"
 
-#include "platform/UiButton.h"
+#include "engine/UiButton.h"
 #include "together/TogetherGame.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "frontend/sound/SoundSynth.h"
+#include "sound/SoundSynth.h"
 
 #include <gtest/gtest.h>
 

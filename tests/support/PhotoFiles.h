@@ -2,7 +2,7 @@
 
 // Small photos made in the test, written as real JPEG and PNG files.
 
-#include "platform/RgbaImage.h"
+#include "media/RgbaImage.h"
 
 #include <cstddef>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 // A test world whose advertising network is the simulated one the game ships with.
 
-#include "platform/SimulatedAdClient.h"
+#include "engine/SimulatedAdClient.h"
 #include "support/TestWorld.h"
 
 namespace pap::test {

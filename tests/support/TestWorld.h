@@ -4,10 +4,10 @@
 // folder, recording services, and a clock the test advances frame by frame.
 
 #include "platform/AdClient.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "platform/Links.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
+#include "engine/Random.h"
 #include "platform/Sound.h"
 #include "platform/linux/PrefsStore.h"
 
@@ -172,7 +172,7 @@ template <class Ads, class Links = RecordingLinkOpener> struct WorldWith {
     Engine engine{registry, EngineServices{log, prefs, random, audio, links, ads, settings}};
 
     explicit WorldWith(Settings custom = {}) : settings(std::move(custom)) {
-        registerPlatformComponents(registry);
+        registerEngineComponents(registry);
     }
 
     void frames(int n, const FrameInput& input = {}) {

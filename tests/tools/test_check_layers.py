@@ -21,21 +21,21 @@ class CheckLayers(unittest.TestCase):
     def test_includes_downwards_and_of_the_own_folder_pass(self):
         self.assertEqual(self.faults({
             "game/MainScript.cpp": '#include "game/MainScript.h"\n#include "collections/LevelDealer.h"\n'
-                                   '#include "platform/Engine.h"\n#include <vector>\n',
+                                   '#include "engine/Engine.h"\n#include <vector>\n',
             "platform/linux/PrefsStore.cpp": '#include "platform/ProgressStore.h"\n',
-            "frontend/web/WebBindings.cpp": '#include "frontend/sound/SoundSynth.h"\n#include "script/ConsoleHost.h"\n',
+            "frontend/web/WebBindings.cpp": '#include "sound/SoundSynth.h"\n#include "script/ConsoleHost.h"\n',
         }), [])
 
     def test_an_include_upwards_or_sideways_is_named_with_its_line(self):
         cases = [
             ("collections/CatCollection.cpp", '#include "game/MainScript.h"'),
             ("scene/CategoryLoader.cpp", '#include "collections/PrefKeys.h"'),
-            ("platform/Engine.cpp", '#include "platform/linux/PrefsStore.h"'),
+            ("engine/Engine.cpp", '#include "platform/linux/PrefsStore.h"'),
             ("frontend/sdl/SdlFrontend.cpp", '#include "frontend/console/ConsoleFrontend.h"'),
             ("script/CommandRunner.cpp", '#include "platform/linux/PrefsStore.h"'),
             ("platform/web/WebPlatform.cpp", '#include "platform/linux/PrefsStore.h"'),
             ("frontend/web/WebGame.cpp", '#include "frontend/sdl/SoundBank.h"'),
-            ("frontend/sound/SoundSynth.cpp", '#include "session/GameSession.h"'),
+            ("sound/SoundSynth.cpp", '#include "session/GameSession.h"'),
         ]
         for file, include in cases:
             with self.subTest(file=file):
@@ -45,7 +45,7 @@ class CheckLayers(unittest.TestCase):
                 self.assertIn("may not include", faults[0])
 
     def test_a_folder_without_a_row_is_reported(self):
-        faults = self.faults({"newthing/Thing.cpp": '#include "platform/Engine.h"\n'})
+        faults = self.faults({"newthing/Thing.cpp": '#include "engine/Engine.h"\n'})
         self.assertEqual(len(faults), 1)
         self.assertIn("no row", faults[0])
 

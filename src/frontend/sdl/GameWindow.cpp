@@ -1,7 +1,7 @@
 #include "frontend/sdl/GameWindow.h"
 
 #include "frontend/sdl/TileComposer.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "session/GameSession.h"
 
 #include <chrono>

@@ -10,7 +10,7 @@
 #include "frontend/sdl/SdlSystem.h"
 #include "frontend/sdl/SdlWindow.h"
 #include "frontend/sdl/TextRenderer.h"
-#include "platform/DrawListBuilder.h"
+#include "engine/DrawListBuilder.h"
 
 #include <chrono>
 #include <cstdint>

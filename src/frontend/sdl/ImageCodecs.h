@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frontend/sdl/SdlHandles.h"
-#include "platform/RgbaImage.h"
+#include "media/RgbaImage.h"
 
 #include <optional>
 #include <string>

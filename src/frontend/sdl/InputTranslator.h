@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frontend/sdl/Viewport.h"
-#include "platform/FrameInputCollector.h"
+#include "engine/FrameInputCollector.h"
 
 #include <SDL.h>
 

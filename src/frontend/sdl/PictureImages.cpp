@@ -2,7 +2,7 @@
 
 #include "frontend/sdl/SdlHandles.h"
 #include "platform/Log.h"
-#include "platform/Picture.h"
+#include "engine/Picture.h"
 #include "platform/PictureSource.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frontend/sdl/ImageCodecs.h"
-#include "platform/RgbaImage.h"
+#include "media/RgbaImage.h"
 
 #include <cstdint>
 #include <list>

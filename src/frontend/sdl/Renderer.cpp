@@ -4,9 +4,9 @@
 #include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/TextRenderer.h"
 #include "frontend/sdl/TileComposer.h"
-#include "platform/DrawList.h"
-#include "platform/Engine.h"
-#include "platform/Picture.h"
+#include "engine/DrawList.h"
+#include "engine/Engine.h"
+#include "engine/Picture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "frontend/sdl/SdlHandles.h"
 #include "frontend/sdl/TileCache.h"
 #include "frontend/sdl/Viewport.h"
-#include "platform/RgbaImage.h"
-#include "platform/SceneObject.h"
+#include "media/RgbaImage.h"
+#include "engine/SceneObject.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "frontend/sdl/SoundBank.h"
 
-#include "frontend/sound/SoundSynth.h"
+#include "sound/SoundSynth.h"
 
 #include <algorithm>
 #include <cmath>

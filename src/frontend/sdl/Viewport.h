@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CanvasShape.h"
+#include "engine/CanvasShape.h"
 #include "platform/Math.h"
 
 namespace pap {

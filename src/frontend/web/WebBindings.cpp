@@ -1,6 +1,6 @@
 // The functions the page's JS calls. The page holds one game; these are the
 // only way in, so the one game lives here.
-#include "frontend/sound/SoundSynth.h"
+#include "sound/SoundSynth.h"
 #include "frontend/web/WebGame.h"
 
 #include <emscripten.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/PictureSource.h"
-#include "platform/RgbaImage.h"
+#include "media/RgbaImage.h"
 
 #include <filesystem>
 #include <memory>

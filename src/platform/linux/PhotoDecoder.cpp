@@ -1,6 +1,6 @@
 #include "platform/linux/PhotoDecoder.h"
 
-#include "platform/PhotoSquare.h"
+#include "media/PhotoSquare.h"
 
 // libjpeg's header needs the size types first.
 #include <cstddef>

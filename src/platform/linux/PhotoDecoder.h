@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/PhotoHeader.h"
-#include "platform/RgbaImage.h"
+#include "media/PhotoHeader.h"
+#include "media/RgbaImage.h"
 
 #include <cstdint>
 #include <filesystem>

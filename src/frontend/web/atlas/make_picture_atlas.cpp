@@ -22,7 +22,7 @@
 #include "game/RegisterComponents.h"
 #include "platform/EmojiFont.h"
 #include "platform/Log.h"
-#include "platform/Picture.h"
+#include "engine/Picture.h"
 #include "platform/linux/EmojiRasterizer.h"
 #include "scene/SceneLoader.h"
 #include "session/GameRules.h"

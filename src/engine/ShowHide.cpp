@@ -1,0 +1,15 @@
+#include "engine/ShowHide.h"
+
+#include "engine/SceneObject.h"
+
+namespace pap {
+
+void ShowHide::Show() {
+    object().SetActive(true);
+}
+
+void ShowHide::Hide() {
+    object().SetActive(false);
+}
+
+} // namespace pap
