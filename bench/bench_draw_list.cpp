@@ -1,8 +1,8 @@
 // The cost of a frame's draw list on the game's own scene: the board of level
 // 100 with 20 of its cards in the middle of a turn, made into the list of what
 // is on screen (and, for comparison, that list written as the console's line).
-#include "game/CustomButton.h"
 #include "engine/DrawListBuilder.h"
+#include "game/CustomButton.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "script/DrawJson.h"
 #include "session/GameSession.h"

@@ -4,8 +4,8 @@
 // (each decoded and its square kept beside the photos) and at the next (the kept
 // squares read); and the voices of 20 photos' names made on the maker's thread.
 
-#include "platform/Log.h"
 #include "media/PhotoHeader.h"
+#include "platform/Log.h"
 #include "platform/Photos.h"
 #include "platform/linux/PhotoCache.h"
 #include "platform/linux/PhotoDecoder.h"

@@ -1,11 +1,11 @@
 // The default scene: reading and checking it, loading it into an engine, and
 // loading it again after a won level, as the home control does.
 
+#include "engine/Camera.h"
+#include "engine/UiButton.h"
 #include "game/CustomButton.h"
 #include "game/MainScript.h"
 #include "game/RegisterComponents.h"
-#include "engine/Camera.h"
-#include "engine/UiButton.h"
 #include "scene/SceneLoader.h"
 #include "support/GameScenes.h"
 #include "support/TestWorld.h"

@@ -4,9 +4,9 @@
 // target's own, since every reader under test takes a file; and the game's
 // scenes read as the session reads them (its classes, the desktop's emoji font).
 
+#include "engine/Registry.h"
 #include "game/RegisterComponents.h"
 #include "platform/EmojiFont.h"
-#include "engine/Registry.h"
 #include "platform/SystemFont.h"
 #include "session/GameRules.h"
 

@@ -8,12 +8,12 @@
 // its start, peak and end, and what the window keeps of its pictures.
 //   window_memory [hours]   (2 by default)
 // It reports figures and never fails on one.
+#include "engine/Engine.h"
+#include "engine/UiButton.h"
 #include "frontend/sdl/GameWindow.h"
 #include "game/CustomButton.h"
 #include "game/MainScript.h"
-#include "engine/Engine.h"
 #include "platform/Log.h"
-#include "engine/UiButton.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "session/GameSession.h"
 

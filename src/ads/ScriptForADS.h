@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/AdClient.h"
 #include "engine/Component.h"
+#include "platform/AdClient.h"
 
 #include <memory>
 

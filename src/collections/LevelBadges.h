@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/UiButton.h"
 #include "platform/Math.h"
 #include "platform/Sound.h"
-#include "engine/UiButton.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/AdClient.h"
 #include "engine/Input.h"
+#include "platform/AdClient.h"
 
 namespace pap {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Math.h"
 #include "engine/Picture.h"
 #include "engine/SceneObject.h"
+#include "platform/Math.h"
 
 #include <cstdint>
 #include <optional>

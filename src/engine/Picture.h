@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Math.h"
 #include "media/RgbaImage.h"
+#include "platform/Math.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@ namespace pap {
 // behind it (card backs are mostly background).
 struct PictureLook {
     std::string emoji;
-    std::string imageFile;                  // absolute path, already checked to lie inside the assets folder
+    std::string imageFile; // absolute path, already checked to lie inside the assets folder
     Color background{1, 1, 1, 1};
     std::shared_ptr<const RgbaImage> photo; // the photo's upright square
 };

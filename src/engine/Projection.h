@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/CanvasShape.h"
-#include "platform/Math.h"
 #include "engine/SceneObject.h"
+#include "platform/Math.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/AdClient.h"
 #include "engine/CanvasShape.h"
 #include "engine/Picture.h"
+#include "platform/AdClient.h"
 #include "platform/Settings.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "game/CustomButton.h"
 
-#include "game/MainScript.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/UiButton.h"
+#include "game/MainScript.h"
 
 namespace pap {
 

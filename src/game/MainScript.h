@@ -3,8 +3,8 @@
 #include "ads/WinPanelOwner.h"
 #include "collections/LevelDealer.h"
 #include "engine/Component.h"
-#include "platform/Math.h"
 #include "engine/Picture.h"
+#include "platform/Math.h"
 #include "platform/Sound.h"
 #include "together/TurnBoard.h"
 

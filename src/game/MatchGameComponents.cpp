@@ -1,11 +1,11 @@
 #include "camera/ZoomInZoomOut.h"
+#include "engine/ParticleEffect.h"
+#include "engine/UiButton.h"
 #include "game/CustomButton.h"
 #include "game/GrownUpsCorner.h"
 #include "game/MainScript.h"
 #include "game/RegisterComponents.h"
 #include "game/SoundSwitch.h"
-#include "engine/ParticleEffect.h"
-#include "engine/UiButton.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 
 #include "collections/PrefKeys.h"
 #include "engine/Engine.h"
-#include "platform/ProgressStore.h"
 #include "engine/UiButton.h"
+#include "platform/ProgressStore.h"
 
 #include <stdexcept>
 

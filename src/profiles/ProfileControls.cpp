@@ -1,8 +1,8 @@
 #include "profiles/ProfileControls.h"
 
 #include "engine/Engine.h"
-#include "platform/Log.h"
 #include "engine/UiButton.h"
+#include "platform/Log.h"
 #include "profiles/Faces.h"
 #include "profiles/ProfileBadge.h"
 

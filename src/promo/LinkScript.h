@@ -2,8 +2,8 @@
 
 #include "engine/Component.h"
 #include "engine/ParticleEffect.h"
-#include "platform/Settings.h"
 #include "engine/UiButton.h"
+#include "platform/Settings.h"
 
 #include <string>
 

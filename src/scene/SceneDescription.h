@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/CanvasShape.h"
-#include "platform/Math.h"
 #include "engine/Registry.h"
 #include "engine/SceneObject.h"
 #include "engine/UiButton.h"
+#include "platform/Math.h"
 #include "scene/Category.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "scene/SceneParser.h"
 
-#include "platform/Log.h"
 #include "engine/UiButton.h"
+#include "platform/Log.h"
 #include "scene/CategoryLoader.h"
 #include "scene/PhotoCategory.h"
 #include "scene/SceneError.h"

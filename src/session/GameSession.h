@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "engine/Random.h"
+#include "engine/Registry.h"
 #include "platform/Log.h"
 #include "platform/PlatformServices.h"
 #include "platform/Profiles.h"
-#include "engine/Random.h"
-#include "engine/Registry.h"
 #include "platform/Settings.h"
 #include "scene/SceneLoader.h"
 #include "session/LinkRecorder.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "platform/Math.h"
 #include "engine/Picture.h"
+#include "platform/Math.h"
 #include "together/ComputerPlayer.h"
 #include "together/Players.h"
 

@@ -3,8 +3,8 @@
 #include "support/TestWorld.h"
 
 #include "camera/ZoomInZoomOut.h"
-#include "game/RegisterComponents.h"
 #include "engine/Camera.h"
+#include "game/RegisterComponents.h"
 
 namespace pap::test {
 

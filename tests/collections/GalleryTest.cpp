@@ -2,8 +2,8 @@
 
 #include "collections/GalleryImageShower.h"
 #include "collections/ImageEnable.h"
-#include "game/RegisterComponents.h"
 #include "engine/UiButton.h"
+#include "game/RegisterComponents.h"
 
 #include <gtest/gtest.h>
 

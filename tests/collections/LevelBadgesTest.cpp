@@ -3,8 +3,8 @@
 #include "collections/LevelBadges.h"
 #include "collections/LevelManager.h"
 #include "collections/PrefKeys.h"
-#include "game/RegisterComponents.h"
 #include "engine/UiButton.h"
+#include "game/RegisterComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,8 @@ TEST_F(LevelBadgesTest, PadlocksStarsAndTheNextLevelFollowTheProgress) {
     };
     for (const Case& c : cases) {
         for (int level = 1; level <= count; ++level)
-            world.prefs.SetInt(completionKey(level), std::count(c.won.begin(), c.won.end(), level) ? flagSet : 0);
+            world.prefs.SetInt(completionKey(level),
+                               std::count(c.won.begin(), c.won.end(), level) ? flagSet : 0);
         load();
         EXPECT_EQ(shown(), c.shown) << ::testing::PrintToString(c.won);
     }

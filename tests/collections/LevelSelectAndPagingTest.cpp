@@ -3,8 +3,8 @@
 #include "collections/CollectionMenuController.h"
 #include "collections/LevelManager.h"
 #include "collections/PrefKeys.h"
-#include "game/RegisterComponents.h"
 #include "engine/UiButton.h"
+#include "game/RegisterComponents.h"
 
 #include <gtest/gtest.h>
 

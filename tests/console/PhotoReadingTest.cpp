@@ -2,9 +2,9 @@
 // are read meanwhile, and their category appears once its squares are ready
 // and checked, at the main menu, never in the middle of a board or a screen.
 
+#include "engine/UiButton.h"
 #include "game/MainScript.h"
 #include "platform/Log.h"
-#include "engine/UiButton.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "script/StateJson.h"
 #include "session/GameSession.h"

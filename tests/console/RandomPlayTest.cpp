@@ -10,10 +10,10 @@
 // PEEKAPAIR_RANDOM_SEED the seed of the whole run.
 
 #include "collections/PrefKeys.h"
-#include "game/CustomButton.h"
-#include "game/MainScript.h"
 #include "engine/Engine.h"
 #include "engine/UiButton.h"
+#include "game/CustomButton.h"
+#include "game/MainScript.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/PrefsStore.h"
 #include "script/CommandRunner.h"

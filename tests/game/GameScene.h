@@ -8,12 +8,12 @@
 #include "camera/ZoomInZoomOut.h"
 #include "collections/CatCollection.h"
 #include "collections/ImageEnable.h"
-#include "game/CustomButton.h"
-#include "game/MainScript.h"
-#include "game/RegisterComponents.h"
 #include "engine/Camera.h"
 #include "engine/ParticleEffect.h"
 #include "engine/UiButton.h"
+#include "game/CustomButton.h"
+#include "game/MainScript.h"
+#include "game/RegisterComponents.h"
 #include "support/TestWorld.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include "support/TestWorld.h"
 
-#include "game/RegisterComponents.h"
 #include "engine/ParticleEffect.h"
 #include "engine/UiButton.h"
+#include "game/RegisterComponents.h"
 #include "promo/LinkScript.h"
 
 #include <functional>

@@ -11,10 +11,10 @@
 #include "collections/ImageEnable.h"
 #include "collections/LevelManager.h"
 #include "collections/PrefKeys.h"
-#include "game/CustomButton.h"
-#include "game/MainScript.h"
 #include "engine/Camera.h"
 #include "engine/ParticleEffect.h"
+#include "game/CustomButton.h"
+#include "game/MainScript.h"
 #include "promo/LinkScript.h"
 #include "promo/ParentalGate.h"
 

@@ -9,9 +9,9 @@
 #include "collections/CollectionMenuController.h"
 #include "collections/ImageEnable.h"
 #include "collections/LevelManager.h"
+#include "engine/Camera.h"
 #include "game/CustomButton.h"
 #include "game/MainScript.h"
-#include "engine/Camera.h"
 #include "platform/EmojiFont.h"
 #include "scene/Utf8.h"
 

@@ -3,9 +3,9 @@
 // Helpers of the scene tests: a test world that knows every component class of
 // the game, and short ways to reach the objects and components of a loaded scene.
 
-#include "game/RegisterComponents.h"
 #include "engine/Engine.h"
 #include "engine/UiButton.h"
+#include "game/RegisterComponents.h"
 #include "scene/SceneLoader.h"
 #include "support/GameScenes.h"
 #include "support/TestWorld.h"

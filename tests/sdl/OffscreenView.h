@@ -3,15 +3,15 @@
 // Drawing tests without a display: SDL's offscreen video driver and dummy audio
 // driver, the real renderer over a scene built in code on the test world's engine.
 
+#include "engine/Camera.h"
+#include "engine/DrawListBuilder.h"
+#include "engine/Picture.h"
+#include "engine/UiButton.h"
 #include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/Renderer.h"
 #include "frontend/sdl/SdlSystem.h"
 #include "frontend/sdl/SdlWindow.h"
 #include "frontend/sdl/TextRenderer.h"
-#include "engine/Camera.h"
-#include "engine/DrawListBuilder.h"
-#include "engine/Picture.h"
-#include "engine/UiButton.h"
 #include "platform/linux/EmojiRasterizer.h"
 #include "support/TestWorld.h"
 

@@ -6,11 +6,11 @@
 #include "OffscreenView.h"
 
 #include "collections/ImageEnable.h"
+#include "engine/Engine.h"
+#include "engine/UiButton.h"
 #include "frontend/sdl/GameWindow.h"
 #include "game/CustomButton.h"
 #include "game/MainScript.h"
-#include "engine/Engine.h"
-#include "engine/UiButton.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "session/GameSession.h"
 #include "support/TestWorld.h"

@@ -8,11 +8,11 @@
 #include "console/ConsoleProcess.h"
 
 #include "collections/ImageEnable.h"
+#include "engine/Engine.h"
+#include "engine/UiButton.h"
 #include "frontend/sdl/GameWindow.h"
 #include "game/CustomButton.h"
 #include "game/MainScript.h"
-#include "engine/Engine.h"
-#include "engine/UiButton.h"
 #include "platform/Voices.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "session/GameSession.h"

@@ -6,9 +6,9 @@
 
 #include "console/ConsoleJson.h"
 
-#include "frontend/sdl/TileComposer.h"
 #include "engine/Picture.h"
 #include "engine/UiButton.h"
+#include "frontend/sdl/TileComposer.h"
 
 #include <gtest/gtest.h>
 

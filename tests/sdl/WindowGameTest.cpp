@@ -3,9 +3,9 @@
 
 #include "WindowSession.h"
 
-#include "frontend/sdl/TileComposer.h"
 #include "engine/Picture.h"
 #include "engine/UiButton.h"
+#include "frontend/sdl/TileComposer.h"
 
 #include <gtest/gtest.h>
 

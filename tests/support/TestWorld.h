@@ -3,11 +3,11 @@
 // A small world for tests: the real engine with a real store in a temporary
 // folder, recording services, and a clock the test advances frame by frame.
 
-#include "platform/AdClient.h"
 #include "engine/Engine.h"
+#include "engine/Random.h"
+#include "platform/AdClient.h"
 #include "platform/Links.h"
 #include "platform/Log.h"
-#include "engine/Random.h"
 #include "platform/Sound.h"
 #include "platform/linux/PrefsStore.h"
 

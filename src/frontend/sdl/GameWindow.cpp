@@ -1,7 +1,7 @@
 #include "frontend/sdl/GameWindow.h"
 
-#include "frontend/sdl/TileComposer.h"
 #include "engine/Engine.h"
+#include "frontend/sdl/TileComposer.h"
 #include "session/GameSession.h"
 
 #include <chrono>

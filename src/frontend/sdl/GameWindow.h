@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DrawListBuilder.h"
 #include "frontend/sdl/FrameTimer.h"
 #include "frontend/sdl/GameControllers.h"
 #include "frontend/sdl/InputTranslator.h"
@@ -10,7 +11,6 @@
 #include "frontend/sdl/SdlSystem.h"
 #include "frontend/sdl/SdlWindow.h"
 #include "frontend/sdl/TextRenderer.h"
-#include "engine/DrawListBuilder.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frontend/sdl/Viewport.h"
 #include "engine/FrameInputCollector.h"
+#include "frontend/sdl/Viewport.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
 #include "frontend/sdl/PictureImages.h"
 
+#include "engine/Picture.h"
 #include "frontend/sdl/SdlHandles.h"
 #include "platform/Log.h"
-#include "engine/Picture.h"
 #include "platform/PictureSource.h"
 
 #include <cstdio>

@@ -1,12 +1,12 @@
 #include "frontend/sdl/Renderer.h"
 
+#include "engine/DrawList.h"
+#include "engine/Engine.h"
+#include "engine/Picture.h"
 #include "frontend/sdl/PictureCache.h"
 #include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/TextRenderer.h"
 #include "frontend/sdl/TileComposer.h"
-#include "engine/DrawList.h"
-#include "engine/Engine.h"
-#include "engine/Picture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/SceneObject.h"
 #include "frontend/sdl/ImageCodecs.h"
 #include "frontend/sdl/SdlHandles.h"
 #include "frontend/sdl/TileCache.h"
 #include "frontend/sdl/Viewport.h"
 #include "media/RgbaImage.h"
-#include "engine/SceneObject.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "frontend/sdl/WindowHost.h"
 
-#include "frontend/sdl/GameWindow.h"
 #include "engine/FrameInputCollector.h"
+#include "frontend/sdl/GameWindow.h"
 
 #include <cmath>
 

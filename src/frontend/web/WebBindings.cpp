@@ -1,7 +1,7 @@
 // The functions the page's JS calls. The page holds one game; these are the
 // only way in, so the one game lives here.
-#include "sound/SoundSynth.h"
 #include "frontend/web/WebGame.h"
+#include "sound/SoundSynth.h"
 
 #include <emscripten.h>
 

@@ -1,8 +1,8 @@
 #include "frontend/web/WebGame.h"
 
 #include "engine/Engine.h"
-#include "media/PhotoSquare.h"
 #include "engine/Picture.h"
+#include "media/PhotoSquare.h"
 #include "platform/Voices.h"
 #include "script/CommandRunner.h"
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "frontend/web/PageAudio.h"
-#include "frontend/web/PictureCells.h"
 #include "engine/DrawList.h"
 #include "engine/DrawListBuilder.h"
 #include "engine/FrameInputCollector.h"
-#include "platform/Log.h"
-#include "media/PhotoHeader.h"
 #include "engine/PointerPress.h"
+#include "frontend/web/PageAudio.h"
+#include "frontend/web/PictureCells.h"
+#include "media/PhotoHeader.h"
 #include "media/RgbaImage.h"
+#include "platform/Log.h"
 #include "platform/Sound.h"
 #include "platform/web/WebPlatform.h"
 #include "script/ConsoleHost.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/PictureSource.h"
 #include "media/RgbaImage.h"
+#include "platform/PictureSource.h"
 
 #include <filesystem>
 #include <memory>

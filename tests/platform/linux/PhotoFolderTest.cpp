@@ -1,6 +1,6 @@
 #include "platform/linux/PhotoFolder.h"
-#include "platform/Log.h"
 #include "media/PhotoSquare.h"
+#include "platform/Log.h"
 #include "platform/linux/PhotoCache.h"
 #include "platform/linux/PhotoDecoder.h"
 #include "support/PhotoFiles.h"

@@ -13,6 +13,7 @@
 // prints the emoji sequences the scene uses, one a line, as EmojiPictureFolder
 // names their files: what the folders must hold.
 #include "GameIcon.h"
+#include "engine/Picture.h"
 #include "frontend/sdl/PictureImages.h"
 #include "frontend/sdl/SdlHandles.h"
 #include "frontend/sdl/TileComposer.h"
@@ -22,7 +23,6 @@
 #include "game/RegisterComponents.h"
 #include "platform/EmojiFont.h"
 #include "platform/Log.h"
-#include "engine/Picture.h"
 #include "platform/linux/EmojiRasterizer.h"
 #include "scene/SceneLoader.h"
 #include "session/GameRules.h"
