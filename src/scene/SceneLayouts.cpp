@@ -317,13 +317,18 @@ void SceneLayouts::fillGrid(const GridPlan& plan, const std::string& place, int 
         std::optional<Vec3> tall;
         if (plan.portrait) tall = plan.portrait->centre(k, inBlock);
         offsetChild(cell, plan.layout.centre(k, inBlock), tall);
-        auto& desc = scene_.objects[static_cast<std::size_t>(cell)];
-        if (cellJson.contains("size")) continue;
-        desc.size = plan.layout.cell;
-        const auto written = cellJson.find("portrait");
-        const bool tallSizeWritten = written != cellJson.end() && written->contains("size");
-        if (desc.portrait && !tallSizeWritten) desc.portrait->size = plan.portrait.value_or(plan.layout).cell;
+        sizeCell(plan, cell, cellJson);
     }
+}
+
+// A cell that sets no size of its own takes its grid's cell size, in each shape.
+void SceneLayouts::sizeCell(const GridPlan& plan, int cell, const Json& cellJson) {
+    auto& desc = scene_.objects[static_cast<std::size_t>(cell)];
+    if (cellJson.contains("size")) return;
+    desc.size = plan.layout.cell;
+    const auto written = cellJson.find("portrait");
+    const bool tallSizeWritten = written != cellJson.end() && written->contains("size");
+    if (desc.portrait && !tallSizeWritten) desc.portrait->size = plan.portrait.value_or(plan.layout).cell;
 }
 
 // ---- boards --------------------------------------------------------------------

@@ -92,6 +92,7 @@ private:
     int gridCount(const Json& json, const std::string& place, const std::string& note) const;
     const Json* pageTemplate(const Json& json, const std::string& place, const std::string& note) const;
     void fillGrid(const GridPlan& plan, const std::string& place, int owner, const std::string& note);
+    void sizeCell(const GridPlan& plan, int cell, const Json& cellJson);
     const Json& keep(Json json);
 
     CellLayout boardLayout(const Json& json, int cards, const std::string& place,

@@ -112,6 +112,12 @@ void SceneParser::readPhotoCategory(const Json& json) {
     photoCategoryId_ = plan.id;
     scene_.photoCategoryId = plan.id;
     scene_.photosMostDealt = mostDealt;
+    readPhotos(plan, mostDealt);
+}
+
+// The family's photos, read from the context's folder: a category of the scene
+// when two of them or more can be shown.
+void SceneParser::readPhotos(const PhotoCategoryPlan& plan, int mostDealt) {
     if (!context_.photos || !context_.log) return;
     // The lines about the photos go to the log, and are kept for the grown-ups' screen too.
     Log photoLog;

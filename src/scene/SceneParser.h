@@ -16,6 +16,7 @@
 namespace pap {
 
 class CategoryLoader;
+struct PhotoCategoryPlan;
 
 // Reads a scene file and everything it uses (its categories and icons), checks
 // every class, field, value, reference and binding against the registry, and
@@ -106,6 +107,7 @@ private:
     void readTop(const Json& top);
     void readCategories(const Json& json);
     void readPhotoCategory(const Json& json);
+    void readPhotos(const PhotoCategoryPlan& plan, int mostDealt);
     PictureRef chosenCardBack(const Category& sceneDefault) const;
     void readSounds(const Json& json);
     void reserveObjects(const Json& objects);

@@ -186,6 +186,16 @@ std::string SceneReferences::bindingArg(const Json& json, const MethodInfo& meth
     return it->get<std::string>();
 }
 
+const MethodInfo& SceneReferences::methodNamed(const ClassInfo& info, const std::string& name,
+                                               const std::string& place, const std::string& note) const {
+    if (const MethodInfo* method = info.findMethod(name)) return *method;
+    std::vector<std::string> names;
+    for (const auto& m : info.methods) names.push_back(m.name);
+    file_.fail(place,
+               info.name + " has no method \"" + name + "\" that a click can call" + suggestion(name, names),
+               note);
+}
+
 SceneDescription::Binding SceneReferences::readBinding(const Json& json, const std::string& place, int object,
                                                        const std::string& note, std::size_t index) const {
     if (!json.is_object())
@@ -207,16 +217,8 @@ SceneDescription::Binding SceneReferences::readBinding(const Json& json, const s
     const Json& method = json["method"];
     if (!method.is_string()) file_.fail(jsonPlace(place, "method"), "a method name is a text", note);
     const std::string methodName = method.get<std::string>();
-    const MethodInfo* m = info.findMethod(methodName);
-    if (!m) {
-        std::vector<std::string> names;
-        for (const auto& mi : info.methods) names.push_back(mi.name);
-        file_.fail(jsonPlace(place, "method"),
-                   className + " has no method \"" + methodName + "\" that a click can call" +
-                       suggestion(methodName, names),
-                   note);
-    }
-    std::string arg = bindingArg(json, *m, className + "." + methodName, place, note);
+    const MethodInfo& m = methodNamed(info, methodName, jsonPlace(place, "method"), note);
+    std::string arg = bindingArg(json, m, className + "." + methodName, place, note);
     return SceneDescription::Binding{{target, c}, methodName, std::move(arg), static_cast<int>(index)};
 }
 

@@ -55,6 +55,9 @@ private:
                                        const std::string& note) const;
     [[noreturn]] void noObjectAt(const std::string& written, const std::string& path, const std::string& part,
                                  const std::string& place, const std::string& note) const;
+    // The method of that name a click can call.
+    const MethodInfo& methodNamed(const ClassInfo& info, const std::string& name, const std::string& place,
+                                  const std::string& note) const;
     std::string bindingArg(const Json& json, const MethodInfo& method, const std::string& shownName,
                            const std::string& place, const std::string& note) const;
 
