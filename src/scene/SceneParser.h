@@ -1,24 +1,22 @@
 #pragma once
 
+#include "scene/FieldReaders.h"
 #include "scene/JsonFile.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneDescription.h"
+#include "scene/SceneFile.h"
+#include "scene/SceneLayouts.h"
+#include "scene/SceneReferences.h"
 
-#include <deque>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace pap {
 
 class CategoryLoader;
-class ClassInfo;
-class ComponentRegistry;
-struct FieldInfo;
-struct MethodInfo;
+struct PhotoCategoryPlan;
 
 // Reads a scene file and everything it uses (its categories and icons), checks
 // every class, field, value, reference and binding against the registry, and
@@ -83,7 +81,12 @@ struct MethodInfo;
 //
 // Paths name objects from a root ("Menu/Play"), or from the object that holds
 // the reference ("." itself, "./Child", "../Sibling").
-class SceneParser {
+//
+// The parser reads the file's top and its objects in tree order; the layouts
+// make the children of rows, grids and boards; every component's body is read
+// once all objects are there, each field by its kind, its references resolved
+// against the whole tree.
+class SceneParser final : private ObjectReader {
 public:
     SceneParser(std::filesystem::path file, const SceneContext& context);
     ~SceneParser();
@@ -91,6 +94,7 @@ public:
     SceneDescription parse();
 
 private:
+    // A component whose body waits until every object is there for it to refer to.
     struct Pending {
         int object;
         int component;
@@ -99,138 +103,45 @@ private:
         std::string note;
         std::string place;
     };
-    // One field's value being read: where it is written, and on which object.
-    struct FieldRead {
-        const FieldInfo& field;
-        const Json& value;
-        const std::string& place;
-        int object;
-        const std::string& note;
-    };
-    using FieldReader = void (SceneParser::*)(const FieldRead& read, SceneDescription::FieldSetting& out);
-    using Keys = std::vector<std::string>;
-    using Target = SceneDescription::ComponentTarget;
 
-    // The one way a fault is reported: the file, the place in it, the problem,
-    // and where a template was being filled in.
-    [[noreturn]] void fail(const std::string& place, const std::string& problem,
-                           const std::string& note = {}) const;
-    // Refuses the first key of a JSON object that is not among keys, in the words
-    // of unknown ("unknown key", "UiText has no field") and with the nearest key.
-    void checkKeys(const Json& json, const std::string& place, const Keys& keys, const std::string& note,
-                   const std::string& unknown = "unknown key") const;
-    const Json& require(const Json& json, const char* key, const std::string& place, const std::string& what,
-                        const std::string& note) const;
-
-    void reserveObjects(const Json& objects);
-    long objectsIn(const Json& object) const;
     void readTop(const Json& top);
     void readCategories(const Json& json);
     void readPhotoCategory(const Json& json);
+    void readPhotos(const PhotoCategoryPlan& plan, int mostDealt);
     PictureRef chosenCardBack(const Category& sceneDefault) const;
+    void readSounds(const Json& json);
+    void reserveObjects(const Json& objects);
     // Whether an object or a binding is in the scene: one with "onlyWith" only
     // when the category it names is there.
     bool isPresent(const Json& json, const std::string& place, const std::string& note) const;
+
+    int readObject(const Json& json, const std::string& place, int parent, const std::string& note) override;
     std::vector<int> readChildList(const Json& json, const std::string& where, int parent,
-                                   const std::string& note);
-    void readRow(const Json& json, const std::string& place, int owner, const std::string& note);
-    void readSounds(const Json& json);
-    int readObject(const Json& json, const std::string& place, int parent, const std::string& note);
-    int addObject(std::string name, const std::string& place, int parent, const std::string& note);
+                                   const std::string& note) override;
+    int addObject(std::string name, const std::string& place, int parent, const std::string& note) override;
     void readPlacement(const Json& json, const std::string& place, int index, const std::string& note);
     Stretch readStretch(const Json& json, const std::string& place, const std::string& note) const;
     Placement readPortrait(const Json& json, Placement landscape, const std::string& place,
                            const std::string& note) const;
-    void offsetChild(int child, Vec3 offset, const std::optional<Vec3>& portraitOffset);
     void readChildren(const Json& json, const std::string& place, int index, const std::string& note);
     void readComponents(const Json& json, const std::string& place, int object, const std::string& note);
-    struct CellLayout;
-    struct GridPlan;
-    void readGrid(const Json& json, const std::string& place, int owner, const std::string& note);
-    GridPlan gridPlan(const Json& json, const std::string& place, int owner, const std::string& note) const;
-    CellLayout portraitGrid(const Json& json, const GridPlan& plan, const std::string& place,
-                            const std::string& note) const;
-    void fillGrid(const GridPlan& plan, const std::string& place, int owner, const std::string& note);
-    int gridCount(const Json& json, const std::string& place, const std::string& note) const;
-    const Json* pageTemplate(const Json& json, const std::string& place, const std::string& note) const;
-    void readBoard(const Json& json, const std::string& place, int owner, const std::string& note);
-    CellLayout boardLayout(const Json& json, int cards, const std::string& place,
-                           const std::string& note) const;
-    CellLayout fittedLayout(const Json& json, int cards, const std::string& place,
-                            const std::string& note) const;
-    double readNumber(const Json& json, bool positive, const std::string& place,
-                      const std::string& note) const;
-    int boardColumns(const Json& json, int cards, const std::string& place, const std::string& note) const;
-    void addCards(const CellLayout& layout, const std::optional<CellLayout>& portrait, int cards, int owner,
-                  const std::string& note);
-    void checkCardClass(const std::string& place, const std::string& note) const;
-    const Json& keep(Json json);
-
-    Vec3 readPosition(const Json& json, const std::string& place, const std::string& note) const;
-    Vec2 readPair(const Json& json, const char* what, bool positive, const std::string& place,
-                  const std::string& note) const;
-    int readCount(const Json& json, int least, const std::string& place, const std::string& note) const;
 
     void readComponentBody(const Pending& pending);
     void checkBodyKeys(const Pending& pending, bool isButton) const;
-    SceneDescription::FieldSetting readField(const FieldInfo& field, const Json& value,
-                                             const std::string& place, int object, const std::string& note);
-    void checkWithPrototype(const ClassInfo& info, const FieldInfo& field,
-                            const SceneDescription::FieldSetting& s, const std::string& place,
-                            const std::string& note);
-    [[noreturn]] void wrongKind(const FieldRead& read) const;
-    void readInt(const FieldRead& read, SceneDescription::FieldSetting& out);
-    void readReal(const FieldRead& read, SceneDescription::FieldSetting& out);
-    void readBool(const FieldRead& read, SceneDescription::FieldSetting& out);
-    void readText(const FieldRead& read, SceneDescription::FieldSetting& out);
-    void readSound(const FieldRead& read, SceneDescription::FieldSetting& out);
-    void readPictureField(const FieldRead& read, SceneDescription::FieldSetting& out);
-    void readPictureList(const FieldRead& read, SceneDescription::FieldSetting& out);
-    void readObjectField(const FieldRead& read, SceneDescription::FieldSetting& out);
-    void readObjectArray(const FieldRead& read, SceneDescription::FieldSetting& out);
-    void readComponentField(const FieldRead& read, SceneDescription::FieldSetting& out);
-    void readComponentArray(const FieldRead& read, SceneDescription::FieldSetting& out);
-    static FieldReader readerOf(FieldKind kind);
+    void readClickBindings(const Json& json, const std::string& place, const Pending& pending,
+                           SceneDescription::ComponentDesc& desc) const;
 
-    SceneDescription::Binding readBinding(const Json& json, const std::string& place, int object,
-                                          const std::string& note, std::size_t index);
-    std::string bindingArg(const Json& json, const MethodInfo& method, const std::string& shownName,
-                           const std::string& place, const std::string& note) const;
-
-    int resolvePath(const Json& json, const std::string& place, int from, const std::string& note) const;
-    // The child of that name of an object, or the root of that name for -1; -1 when none.
-    int childNamed(int parent, const std::string& name) const;
-    std::vector<std::string> pathParts(const std::string& written, const std::string& place, int from,
-                                       const std::string& note) const;
-    [[noreturn]] void noObjectAt(const std::string& written, const std::string& path, const std::string& part,
-                                 const std::string& place, const std::string& note) const;
-    Target resolveComponent(const FieldInfo& field, const Json& json, const std::string& place, int from,
-                            const std::string& note);
-    Target componentOn(const FieldInfo& field, int object, const std::string* className,
-                       const std::string& place, const std::string& note, bool required);
-    std::vector<int> objectsOf(const Json& json, const std::string& place, int from, const std::string& note,
-                               bool& descendants);
-    PictureRef readPicture(const Json& json, const std::string& place, const std::string& note) const;
-    PictureRef readIcon(const Json& json, const std::string& place, const std::string& note) const;
-    PictureRef namedPicture(const Json& json, const Category& category, const std::string& place,
-                            const std::string& note) const;
-    const Category& categoryOf(const Json& json, const std::string& place, const std::string& note) const;
-    int categoryIndex(const std::string& id) const;
-
-    Component& prototype(const ClassInfo& info);
-    const ClassInfo& classNamed(const std::string& name, const std::string& place,
-                                const std::string& note) const;
-
-    std::filesystem::path file_;
+    SceneFile file_;
     const SceneContext& context_;
-    const ComponentRegistry& registry_;
     std::unique_ptr<CategoryLoader> categories_;
     std::string photoCategoryId_; // the photo category's id, whether or not it has photos
     SceneDescription scene_;
     std::vector<int> roots_; // the root objects, in order
     std::vector<Pending> pending_;
-    std::deque<Json> kept_; // the expanded copies of templates, which pending_ points into
-    std::map<std::string, std::unique_ptr<Component>> prototypes_;
+    Json top_; // the file as read, which pending_ points into
+    SceneReferences references_;
+    FieldReaders fields_;
+    SceneLayouts layouts_;
 };
 
 } // namespace pap
