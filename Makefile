@@ -159,7 +159,7 @@ clean:
 # that decode no Opus): the desktop build that speaks them makes both.
 web: configure web-configure
 	@grep -qs '^PEEKAPAIR_MP3_VOICES:BOOL=ON$$' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DPEEKAPAIR_MP3_VOICES=ON
-	cmake --build $(BUILD) -j$(JOBS) --target make_picture_atlas peekapair_voices
+	cmake --build $(BUILD) -j$(JOBS) --target make_picture_atlas peekapair_voices prepared_scene
 	@$(MAKE) --no-print-directory $(WEB_SITE)/pictures/atlas.json
 	@$(MAKE) --no-print-directory web-voices
 	cmake --build $(WEB_BUILD) -j$(JOBS) --target web_site
@@ -170,10 +170,13 @@ web-dist: web
 
 # The page's speech module (the photos' names said in the browser) is built
 # from Debian's own espeak-ng source, fetched once with apt-get source.
+# The core's start reads the scene the desktop build prepared (tools/prepared-scene).
+WEB_PREPARED_SCENE := $(abspath $(BUILD))/prepared/scene.prepared
 web-configure:
 	@tools/web/espeak-source.sh $(BUILD)/espeak-ng-source
-	@test -f $(WEB_BUILD)/CMakeCache.txt || emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
-		-DPAP_WEB_SITE_DIR=$(abspath $(WEB_SITE))
+	@grep -qs '^PAP_PREPARED_SCENE:FILEPATH=$(WEB_PREPARED_SCENE)$$' $(WEB_BUILD)/CMakeCache.txt || \
+		emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
+		-DPAP_WEB_SITE_DIR=$(abspath $(WEB_SITE)) -DPAP_PREPARED_SCENE=$(WEB_PREPARED_SCENE)
 
 # The pictures, the icons and the text font of the site.
 $(WEB_SITE)/pictures/atlas.json: $(ATLAS_TOOL) $(SCENE_FILES) tools/web/make-pictures.sh tools/web/emoji-svgs.mjs \
