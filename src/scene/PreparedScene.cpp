@@ -85,6 +85,13 @@ std::optional<std::string> fileBytes(const fs::path& file) {
     return bytes;
 }
 
+// A number's bits: two parts are the same only when these are.
+std::uint32_t bitsOf(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 // A placement's position and size, part by part, as the form writes them.
 constexpr int placementParts = 5;
 constexpr std::size_t placesBack = 255;
@@ -297,15 +304,15 @@ private:
     void putPlacement(const Placement& p, const std::vector<const Desc::ObjectDesc*>& before, bool portrait,
                       const Placement& base, bool stretched) {
         for (int part = 0; part < placementParts; ++part) {
-            const std::uint32_t bits = std::bit_cast<std::uint32_t>(partOf(p, part));
+            const std::uint32_t bits = bitsOf(partOf(p, part));
             std::size_t code = 0;
-            if (bits == std::bit_cast<std::uint32_t>(partOf(base, part))) code = placesBack;
+            if (bits == bitsOf(partOf(base, part))) code = placesBack;
             for (std::size_t k = 0; k < before.size() && code == 0; ++k) {
                 const Desc::ObjectDesc& sibling = *before[k];
                 if (portrait && !sibling.portrait) continue;
                 const Placement theirs =
                     portrait ? *sibling.portrait : Placement{sibling.position, sibling.size, {}};
-                if (bits == std::bit_cast<std::uint32_t>(partOf(theirs, part))) code = k + 1;
+                if (bits == bitsOf(partOf(theirs, part))) code = k + 1;
             }
             body_ += static_cast<char>(code);
             if (code == 0) putFixed(body_, partOf(p, part));
@@ -876,7 +883,9 @@ std::optional<SceneDescription> readPreparedSceneFile(const fs::path& preparedFi
         return std::nullopt;
     }
     try {
-        return readPreparedScene(*bytes, preparedFile, sceneFile, context);
+        SceneDescription scene = readPreparedScene(*bytes, preparedFile, sceneFile, context);
+        if (context.log) context.log->debug("scene: read from its prepared form " + preparedFile.string());
+        return scene;
     } catch (const PreparedSceneError& e) {
         note(std::string("the prepared scene is not used: ") + e.what());
         return std::nullopt;
