@@ -7,7 +7,9 @@
 #include "scene/Utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -95,6 +97,10 @@ std::uint32_t bitsOf(float value) {
 // A placement's position and size, part by part, as the form writes them.
 constexpr int placementParts = 5;
 constexpr std::size_t placesBack = 255;
+constexpr std::size_t sameAsCousin = 254; // see Writer::cousinOf
+constexpr std::size_t mostSiblingsBack = 253;
+// The codes of an object's placements: landscape's parts, then portrait's.
+using Codes = std::array<std::uint8_t, 2 * placementParts>;
 
 float& partOf(Placement& p, int part) {
     float* parts[] = {&p.position.x, &p.position.y, &p.position.z, &p.size.x, &p.size.y};
@@ -102,6 +108,25 @@ float& partOf(Placement& p, int part) {
 }
 float partOf(const Placement& p, int part) {
     return partOf(const_cast<Placement&>(p), part);
+}
+
+// The name after a sibling's in a row of them: its last number one more
+// ("Card11" after "Card10", "Level10Mode" after "Level9Mode"); empty when it has none.
+std::string nextName(const std::string& name) {
+    const std::size_t end = name.find_last_of("0123456789");
+    if (end == std::string::npos) return {};
+    std::size_t begin = end;
+    while (begin > 0 && std::isdigit(static_cast<unsigned char>(name[begin - 1]))) --begin;
+    std::string digits = name.substr(begin, end + 1 - begin);
+    if (digits.size() > 1 && digits[0] == '0') return {}; // "Card07": no count of the game's
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return name.substr(0, begin) + digits + name.substr(end + 1);
+        }
+        digits[i] = '0';
+    }
+    return name.substr(0, begin) + "1" + digits + name.substr(end + 1);
 }
 
 // ---- Writing ----
@@ -225,8 +250,10 @@ private:
             fail("the picture \"" + picture.name() + "\" is a photo; a prepared scene holds none");
         text(picture.name());
         text(look.emoji);
-        text(look.imageFile.empty() ? std::string()
-                                    : inside(folderOf(scene_.file), look.imageFile).generic_string());
+        // The scene's reader gives an image's file with every link resolved.
+        text(look.imageFile.empty()
+                 ? std::string()
+                 : inside(fs::weakly_canonical(folderOf(scene_.file)), look.imageFile).generic_string());
         putVarint(body_, colourIndex_.at(colourKey(look.background)));
     }
 
@@ -248,7 +275,6 @@ private:
     void writeObject(std::size_t index) {
         const Desc::ObjectDesc& object = scene_.objects[index];
         checkTree(index);
-        text(object.name);
         putVarint(body_, object.parent < 0 ? 0 : index - static_cast<std::size_t>(object.parent));
         const std::string& parentPlace =
             object.parent < 0 ? std::string() : scene_.objects[static_cast<std::size_t>(object.parent)].place;
@@ -260,13 +286,19 @@ private:
         text(object.place.substr(shared));
         const bool stretched = object.stretch != Stretch{};
         const bool portraitStretched = object.portrait && object.portrait->stretch != Stretch{};
-        body_ +=
-            static_cast<char>((object.active ? 1 : 0) | (object.space == Space::Screen ? 2 : 0) |
-                              (object.portrait ? 4 : 0) | (stretched ? 8 : 0) | (portraitStretched ? 16 : 0));
         const std::vector<const Desc::ObjectDesc*> before = siblingsBefore(index);
+        const bool counted = !before.empty() && object.name == nextName(before.front()->name);
+        body_ += static_cast<char>((object.active ? 1 : 0) | (object.space == Space::Screen ? 2 : 0) |
+                                   (object.portrait ? 4 : 0) | (stretched ? 8 : 0) |
+                                   (portraitStretched ? 16 : 0) | (counted ? 32 : 0));
+        if (!counted) text(object.name);
         const Placement own{object.position, object.size, object.stretch};
-        putPlacement(own, before, false, Placement{}, stretched);
-        if (object.portrait) putPlacement(*object.portrait, before, true, own, portraitStretched);
+        codes_.resize(scene_.objects.size());
+        const Codes* previous = before.empty() ? nullptr : &codes_[indexOf(*before.front())];
+        putPlacement(own, before, false, Placement{}, stretched, previous, codes_[index], index);
+        if (object.portrait)
+            putPlacement(*object.portrait, before, true, own, portraitStretched, previous, codes_[index],
+                         index);
         writeComponents(index);
     }
 
@@ -277,7 +309,7 @@ private:
         if (parent < 0) return before;
         const auto& siblings = scene_.objects[static_cast<std::size_t>(parent)].children;
         for (auto at = std::find(siblings.begin(), siblings.end(), static_cast<int>(index));
-             at != siblings.begin() && before.size() < placesBack;)
+             at != siblings.begin() && before.size() < mostSiblingsBack;)
             before.push_back(&scene_.objects[static_cast<std::size_t>(*--at)]);
         return before;
     }
@@ -297,26 +329,64 @@ private:
         if (fresh) body_ += it->first;
     }
 
-    // Each part of a placement is written as a byte: 0 and its value, or the
-    // sibling so many places before that has the same (the cards of a row share
-    // their height, those of a column their left), or placesBack for the base
-    // (the landscape placement for the portrait one).
+    // The object at the same place among the children of the parent's previous
+    // sibling: the same card of the board before, laid out alike.
+    const Desc::ObjectDesc* cousinOf(std::size_t place, std::size_t index) const {
+        const int parent = scene_.objects[index].parent;
+        if (parent < 0) return nullptr;
+        const std::vector<const Desc::ObjectDesc*> uncles = siblingsBefore(static_cast<std::size_t>(parent));
+        if (uncles.empty() || uncles.front()->children.size() <= place) return nullptr;
+        return &scene_.objects[static_cast<std::size_t>(uncles.front()->children[place])];
+    }
+
+    std::size_t indexOf(const Desc::ObjectDesc& object) const {
+        return static_cast<std::size_t>(&object - scene_.objects.data());
+    }
+
+    // Each part of a placement has a code: 0 and its value, or the sibling so
+    // many places before that has the same (the cards of a row share their
+    // height, those of a column their left), or placesBack for the base (the
+    // landscape placement for the portrait one). A byte first says which parts
+    // take the code the previous sibling's took, so that a row of cards costs a
+    // byte a placement; the other codes follow.
     void putPlacement(const Placement& p, const std::vector<const Desc::ObjectDesc*>& before, bool portrait,
-                      const Placement& base, bool stretched) {
-        for (int part = 0; part < placementParts; ++part) {
-            const std::uint32_t bits = bitsOf(partOf(p, part));
-            std::size_t code = 0;
-            if (bits == bitsOf(partOf(base, part))) code = placesBack;
-            for (std::size_t k = 0; k < before.size() && code == 0; ++k) {
-                const Desc::ObjectDesc& sibling = *before[k];
-                if (portrait && !sibling.portrait) continue;
+                      const Placement& base, bool stretched, const Codes* previous, Codes& codes,
+                      std::size_t index) {
+        const int first = portrait ? placementParts : 0;
+        const Desc::ObjectDesc* cousin = cousinOf(before.size(), index);
+        const auto fits = [&](std::size_t code, int part) {
+            const float value = partOf(p, part);
+            if (code == placesBack) return bitsOf(value) == bitsOf(partOf(base, part));
+            if (code == sameAsCousin) {
+                if (!cousin || (portrait && !cousin->portrait)) return false;
                 const Placement theirs =
-                    portrait ? *sibling.portrait : Placement{sibling.position, sibling.size, {}};
-                if (bits == bitsOf(partOf(theirs, part))) code = k + 1;
+                    portrait ? *cousin->portrait : Placement{cousin->position, cousin->size, {}};
+                return bitsOf(value) == bitsOf(partOf(theirs, part));
             }
-            body_ += static_cast<char>(code);
-            if (code == 0) putFixed(body_, partOf(p, part));
+            if (code == 0 || code > before.size()) return false;
+            const Desc::ObjectDesc& sibling = *before[code - 1];
+            if (portrait && !sibling.portrait) return false;
+            const Placement theirs =
+                portrait ? *sibling.portrait : Placement{sibling.position, sibling.size, {}};
+            return bitsOf(value) == bitsOf(partOf(theirs, part));
+        };
+        std::uint8_t same = 0;
+        for (int part = 0; part < placementParts; ++part) {
+            const std::uint8_t was = previous ? (*previous)[static_cast<std::size_t>(first + part)] : 0;
+            std::size_t code = fits(was, part) ? was : 0;
+            if (code == 0 && fits(placesBack, part)) code = placesBack;
+            if (code == 0 && fits(sameAsCousin, part)) code = sameAsCousin;
+            for (std::size_t k = 1; k <= before.size() && code == 0; ++k)
+                if (fits(k, part)) code = k;
+            codes[static_cast<std::size_t>(first + part)] = static_cast<std::uint8_t>(code);
+            if (code == was) same |= static_cast<std::uint8_t>(1 << part);
         }
+        body_ += static_cast<char>(same);
+        for (int part = 0; part < placementParts; ++part)
+            if (!(same & (1 << part)))
+                body_ += static_cast<char>(codes[static_cast<std::size_t>(first + part)]);
+        for (int part = 0; part < placementParts; ++part)
+            if (codes[static_cast<std::size_t>(first + part)] == 0) putFixed(body_, partOf(p, part));
         if (!stretched) return;
         for (const float part : {p.stretch.move.x, p.stretch.move.y, p.stretch.grow.x, p.stretch.grow.y})
             putFixed(body_, part);
@@ -427,6 +497,7 @@ private:
     std::unordered_map<std::string, std::size_t> colourIndex_;
     std::unordered_map<int, std::size_t> childrenSeen_;
     std::unordered_map<std::string, std::size_t> blocks_; // components written, by their bytes
+    std::vector<Codes> codes_;                            // each object's placements' codes
     int owner_ = -1;                                      // the object whose components are written
 };
 
@@ -512,7 +583,10 @@ private:
             look.emoji = text();
             if (const std::string& image = text(); !image.empty()) {
                 if (!staysInside(image)) fail("the picture \"" + name + "\" lies outside the scene's folder");
-                look.imageFile = folderOf(sceneFile_) / image;
+                std::error_code error;
+                look.imageFile = fs::weakly_canonical(folderOf(sceneFile_) / image, error).string();
+                if (error)
+                    fail("the image of the picture \"" + name + "\" cannot be found: " + error.message());
             }
             const std::uint64_t colour = varint();
             if (colour >= colours.size())
@@ -565,10 +639,6 @@ private:
 
     void readObject(int index) {
         Desc::ObjectDesc& object = scene_.objects[static_cast<std::size_t>(index)];
-        object.name = text();
-        if (object.name.empty() || object.name.find('/') != std::string::npos)
-            fail("the object " + std::to_string(index) + " has no name a path can hold: \"" + object.name +
-                 "\"");
         const std::uint64_t back = varint();
         if (back > static_cast<std::uint64_t>(index))
             fail("the object " + std::to_string(index) + " names a parent " + std::to_string(back) +
@@ -576,37 +646,85 @@ private:
         object.parent = back == 0 ? -1 : index - static_cast<int>(back);
         Desc::ObjectDesc* parent =
             object.parent < 0 ? nullptr : &scene_.objects[static_cast<std::size_t>(object.parent)];
+        const std::size_t shared = varint();
+        if (shared > (parent ? parent->place.size() : 0))
+            fail("the object " + std::to_string(index) +
+                 "'s place shares more than its parent's place holds");
+        object.place = (parent ? parent->place.substr(0, shared) : std::string()) + text();
+        const std::uint8_t flags = byte();
+        if (flags & ~0x3f)
+            fail("the object " + std::to_string(index) + "'s flags hold bits this version does not know");
+        const bool counted = flags & 32;
+        if (counted && (!parent || parent->children.empty()))
+            fail("the object " + std::to_string(index) +
+                 " takes its name from a sibling before it, and has none");
+        object.name = counted
+                          ? nextName(scene_.objects[static_cast<std::size_t>(parent->children.back())].name)
+                          : text();
+        if (object.name.empty() || object.name.find('/') != std::string::npos)
+            fail("the object " + std::to_string(index) + " has no name a path can hold: \"" + object.name +
+                 "\"");
         object.path = parent ? parent->path + "/" + object.name : object.name;
         if (parent) parent->children.push_back(index);
         object_ = index;
-        const std::size_t shared = varint();
-        if (shared > (parent ? parent->place.size() : 0))
-            fail("its place shares more than its parent's place holds");
-        object.place = (parent ? parent->place.substr(0, shared) : std::string()) + text();
-        const std::uint8_t flags = byte();
-        if (flags & ~0x1f) fail("its flags hold bits this version does not know");
         object.active = flags & 1;
         object.space = flags & 2 ? Space::Screen : Space::World;
-        const Placement own = placement(parent, false, Placement{}, flags & 8);
+        codes_.resize(scene_.objects.size());
+        const Placement own =
+            placement(parent, false, Placement{}, flags & 8, codes_[static_cast<std::size_t>(index)]);
         object.position = own.position;
         object.size = own.size;
         object.stretch = own.stretch;
-        if (flags & 4) object.portrait = placement(parent, true, own, flags & 16);
+        if (flags & 4)
+            object.portrait =
+                placement(parent, true, own, flags & 16, codes_[static_cast<std::size_t>(index)]);
         readComponents(object.components, index);
     }
 
+    // The child at place of the parent's previous sibling, as Writer::cousinOf.
+    const Desc::ObjectDesc& cousinOf(const Desc::ObjectDesc* parent, std::size_t place) const {
+        const Desc::ObjectDesc* grandparent = parent && parent->parent >= 0
+                                                  ? &scene_.objects[static_cast<std::size_t>(parent->parent)]
+                                                  : nullptr;
+        if (!grandparent) fail("a placement takes a part of a cousin it has not");
+        const auto& uncles = grandparent->children;
+        const auto self =
+            std::find(uncles.begin(), uncles.end(), static_cast<int>(parent - scene_.objects.data()));
+        if (self == uncles.begin() || self == uncles.end())
+            fail("a placement takes a part of a cousin it has not");
+        const auto& uncle = scene_.objects[static_cast<std::size_t>(*(self - 1))];
+        if (uncle.children.size() <= place) fail("a placement takes a part of a cousin it has not");
+        return scene_.objects[static_cast<std::size_t>(uncle.children[place])];
+    }
+
     // The object being read is its parent's last child already.
-    Placement placement(const Desc::ObjectDesc* parent, bool portrait, const Placement& base,
-                        bool stretched) {
+    Placement placement(const Desc::ObjectDesc* parent, bool portrait, const Placement& base, bool stretched,
+                        Codes& codes) {
+        const int first = portrait ? placementParts : 0;
+        const std::size_t siblings = parent ? parent->children.size() - 1 : 0;
+        const Codes none{};
+        const Codes& previous =
+            siblings > 0 ? codes_[static_cast<std::size_t>(parent->children[siblings - 1])] : none;
+        const std::uint8_t same = byte();
+        if (same & ~0x1f) fail("a placement's bits hold more than its five parts");
+        for (int part = 0; part < placementParts; ++part) {
+            const auto at = static_cast<std::size_t>(first + part);
+            codes[at] = same & (1 << part) ? previous[at] : byte();
+        }
         Placement p;
         for (int part = 0; part < placementParts; ++part) {
-            const std::size_t code = byte();
+            const std::size_t code = codes[static_cast<std::size_t>(first + part)];
             if (code == 0) {
                 partOf(p, part) = fixed<float>();
             } else if (code == placesBack) {
                 partOf(p, part) = partOf(base, part);
+            } else if (code == sameAsCousin) {
+                const Desc::ObjectDesc& cousin = cousinOf(parent, siblings);
+                if (portrait && !cousin.portrait)
+                    fail("a placement takes a portrait part of a cousin that has none");
+                partOf(p, part) =
+                    partOf(portrait ? *cousin.portrait : Placement{cousin.position, cousin.size, {}}, part);
             } else {
-                const std::size_t siblings = parent ? parent->children.size() - 1 : 0;
                 if (code > siblings)
                     fail("a placement takes a part of the sibling " + std::to_string(code) +
                          " before it, of " + std::to_string(siblings));
@@ -844,6 +962,7 @@ private:
     int object_ = -1;                 // the object being read, for messages
     int owner_ = -1;                  // the object whose components are read: references are from it
     std::vector<std::size_t> blocks_; // where each block of components lies
+    std::vector<Codes> codes_;        // each object's placements' codes, as the next sibling takes them
     std::vector<std::string> texts_;
     std::vector<PictureRef> pictures_;
     Desc scene_;

@@ -127,6 +127,16 @@ TEST(PreparedScene, TheGameSceneComesBackWholeAndWritesTheSameAgain) {
     EXPECT_EQ(writePreparedScene(back, context), bytes);
 }
 
+TEST(PreparedScene, ASceneNamedFromTheWorkingFolderComesBackWhole) {
+    const fs::path relative = fs::relative(testScenes() / "small.json");
+    ASSERT_TRUE(relative.is_relative());
+    const SceneContext context = gameScene();
+    const SceneLoader fromJson(relative, context);
+    const std::string bytes = writePreparedScene(fromJson.description(), context);
+    EXPECT_EQ(describe(readPreparedScene(bytes, "small.prepared", relative, context)),
+              describe(fromJson.description()));
+}
+
 TEST(PreparedScene, CardsOfOneBoardStillShareTheirPictureList) {
     SceneCopy copy(testScenes() / "small.json");
     const SceneContext context = gameScene();
