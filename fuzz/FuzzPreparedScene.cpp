@@ -23,12 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct SmallScene {
-    pap::fuzz::WorkFolder folder;
-    fs::path file = folder.path() / "scene.json";
-    std::string head; // the prepared scene's head: everything up to its texts
-};
-
 // Where the texts begin in a prepared scene written by this program: after the
 // fixed head and the list of files.
 std::size_t headSize(const std::string& bytes) {
@@ -46,20 +40,26 @@ std::size_t headSize(const std::string& bytes) {
     return at;
 }
 
-const SmallScene& smallScene() {
-    static const SmallScene scene = [] {
-        SmallScene s;
+// The small test scene in a folder of its own, and its prepared form's head.
+struct SmallScene {
+    SmallScene() {
         const fs::path from = fs::path(PEEKAPAIR_TEST_DATA) / "scenes";
-        fs::create_directories(s.folder.path() / "categories");
+        fs::create_directories(folder.path() / "categories");
         for (const char* id : {"critters.json", "things.json"})
-            fs::copy_file(from / "categories" / id, s.folder.path() / "categories" / id);
-        fs::copy(from / "photos", s.folder.path() / "photos");
-        fs::copy_file(from / "small.json", s.file);
-        const pap::SceneLoader loader(s.file, pap::fuzz::gameScene());
+            fs::copy_file(from / "categories" / id, folder.path() / "categories" / id);
+        fs::copy(from / "photos", folder.path() / "photos");
+        fs::copy_file(from / "small.json", file);
+        const pap::SceneLoader loader(file, pap::fuzz::gameScene());
         const std::string bytes = pap::writePreparedScene(loader.description(), pap::fuzz::gameScene());
-        s.head = bytes.substr(0, headSize(bytes));
-        return s;
-    }();
+        head = bytes.substr(0, headSize(bytes));
+    }
+    pap::fuzz::WorkFolder folder;
+    fs::path file = folder.path() / "scene.json";
+    std::string head; // the prepared scene's head: everything up to its texts
+};
+
+const SmallScene& smallScene() {
+    static const SmallScene scene;
     return scene;
 }
 

@@ -107,7 +107,8 @@ float& partOf(Placement& p, int part) {
     return *parts[part];
 }
 float partOf(const Placement& p, int part) {
-    return partOf(const_cast<Placement&>(p), part);
+    const float parts[] = {p.position.x, p.position.y, p.position.z, p.size.x, p.size.y};
+    return parts[part];
 }
 
 // The name after a sibling's in a row of them: its last number one more
@@ -754,7 +755,13 @@ private:
         at_ = blocks_[block];
         components.resize(count("components"));
         for (auto& component : components) readComponent(component);
-        if (!fresh) at_ = resume;
+        if (fresh) return;
+        // A block read again costs what it holds: a file made to read one
+        // block for every object would take memory past all measure.
+        readAgain_ += at_ - blocks_[block];
+        if (readAgain_ > 16 * bytes_.size() + (1u << 20))
+            fail("its blocks of components are read again for more than 16 times the file's size");
+        at_ = resume;
     }
 
     void readComponent(Desc::ComponentDesc& component) {
@@ -962,6 +969,7 @@ private:
     int object_ = -1;                 // the object being read, for messages
     int owner_ = -1;                  // the object whose components are read: references are from it
     std::vector<std::size_t> blocks_; // where each block of components lies
+    std::size_t readAgain_ = 0;       // the bytes of blocks read again so far
     std::vector<Codes> codes_;        // each object's placements' codes, as the next sibling takes them
     std::vector<std::string> texts_;
     std::vector<PictureRef> pictures_;

@@ -27,10 +27,14 @@ namespace pap {
 //
 // The layout, little-endian: "PAPSCENE", the version (u32), the two
 // fingerprints (u64), the files it was made from (relative to the scene's
-// folder), then the body: a table of texts, the pictures, the categories and
-// icons, the sounds, the photo category's id and the objects in tree order.
-// Counts and indexes are LEB128 varints (signed ones zigzagged), numbers as
-// their bits, texts as indexes into the table.
+// folder), then the body: a table of texts, the pictures' colours, the
+// pictures, the categories and icons, the sounds, the photo category's id and
+// the objects in tree order. Counts and indexes are LEB128 varints (signed ones
+// zigzagged), numbers as their bits, texts as indexes into the table. What rows
+// of cards and cells repeat is written once: a name may count on from the
+// previous sibling's, a placement's parts come from a sibling or from the same
+// child of the parent's previous sibling, and a set of components (its object
+// references counted from the object) is written once and named again.
 constexpr std::uint32_t preparedSceneVersion = 1;
 
 // A prepared scene the reader refuses: what is wrong, and where in the file.
