@@ -51,7 +51,8 @@ TEST(PreparedSceneProgram, PrintsTheSameObjectsBoardsAndDrawingAsTheJson) {
 TEST(PreparedSceneProgram, AnotherScenesPreparedFileIsRefusedWithALineAndTheGamePlays) {
     const std::string other = std::string(PEEKAPAIR_TEST_DATA) + "/scenes/small.json";
     const ProcessResult run =
-        play({"--scene", other, "--prepared-scene", std::string(PEEKAPAIR_WEB_ASSETS) + "/scene.prepared"}, "state\n");
+        play({"--scene", other, "--prepared-scene", std::string(PEEKAPAIR_WEB_ASSETS) + "/scene.prepared"},
+             "state\n");
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.errors.find("the prepared scene is not used"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("the scene is read from " + other), std::string::npos) << run.errors;
