@@ -82,7 +82,7 @@ SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DPEEKAPAIR_SANITIZE=ON \
 	-DCMAKE_CXX_FLAGS=-Werror "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG"
 FUZZ_SECONDS ?= 60
-FUZZERS := fuzz_scene_parser fuzz_category_loader fuzz_settings_file fuzz_command_reader fuzz_pending_progress
+FUZZERS := fuzz_scene_parser fuzz_prepared_scene fuzz_category_loader fuzz_settings_file fuzz_command_reader fuzz_pending_progress
 
 $(SANITIZE_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(SANITIZE_BUILD) $(SANITIZE_FLAGS)
@@ -159,7 +159,7 @@ clean:
 # that decode no Opus): the desktop build that speaks them makes both.
 web: configure web-configure
 	@grep -qs '^PEEKAPAIR_MP3_VOICES:BOOL=ON$$' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DPEEKAPAIR_MP3_VOICES=ON
-	cmake --build $(BUILD) -j$(JOBS) --target make_picture_atlas peekapair_voices
+	cmake --build $(BUILD) -j$(JOBS) --target make_picture_atlas peekapair_voices prepared_scene
 	@$(MAKE) --no-print-directory $(WEB_SITE)/pictures/atlas.json
 	@$(MAKE) --no-print-directory web-voices
 	cmake --build $(WEB_BUILD) -j$(JOBS) --target web_site
@@ -170,10 +170,13 @@ web-dist: web
 
 # The page's speech module (the photos' names said in the browser) is built
 # from Debian's own espeak-ng source, fetched once with apt-get source.
+# The page's assets, laid out by the desktop build with the scene's prepared form (tools/prepared-scene).
+WEB_ASSETS := $(abspath $(BUILD))/web-assets
 web-configure:
 	@tools/web/espeak-source.sh $(BUILD)/espeak-ng-source
-	@test -f $(WEB_BUILD)/CMakeCache.txt || emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
-		-DPAP_WEB_SITE_DIR=$(abspath $(WEB_SITE))
+	@grep -qs '^PAP_WEB_ASSETS:PATH=$(WEB_ASSETS)$$' $(WEB_BUILD)/CMakeCache.txt || \
+		emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
+		-DPAP_WEB_SITE_DIR=$(abspath $(WEB_SITE)) -DPAP_WEB_ASSETS=$(WEB_ASSETS)
 
 # The pictures, the icons and the text font of the site.
 $(WEB_SITE)/pictures/atlas.json: $(ATLAS_TOOL) $(SCENE_FILES) tools/web/make-pictures.sh tools/web/emoji-svgs.mjs \

@@ -39,6 +39,7 @@ const std::vector<Option>& options() {
         {"--mute", false, [](CommandLine& c, auto&, auto&) { c.mute = true; }},
         {"--verbose", false, [](CommandLine& c, auto&, auto&) { c.verbose = true; }},
         {"--scene", true, [](CommandLine& c, auto& o, auto& v) { c.scene = path(o, v); }},
+        {"--prepared-scene", true, [](CommandLine& c, auto& o, auto& v) { c.preparedScene = path(o, v); }},
         {"--data-dir", true, [](CommandLine& c, auto& o, auto& v) { c.dataDir = path(o, v); }},
         {"--settings", true, [](CommandLine& c, auto& o, auto& v) { c.settings = path(o, v); }},
         {"--script", true, [](CommandLine& c, auto& o, auto& v) { c.script = path(o, v); }},
@@ -89,6 +90,9 @@ Peek-a-Pair, a picture memory game for young children.
   --script FILE      run the console commands in FILE (standard input when
                      headless and no script is given)
   --scene FILE       play the scene in FILE instead of the game's own
+  --prepared-scene FILE
+                     read the scene from its prepared form in FILE (made by
+                     make_prepared_scene) when it matches the scene file
   --data-dir DIR     keep the progress store in DIR instead of the user's folder
   --settings FILE    read the settings from FILE instead of the user's file
   --seed N           seed the random numbers (0 to 4294967295), to repeat a run

@@ -15,6 +15,7 @@ struct CommandLine {
     bool version = false;
     bool headless = false;
     std::optional<std::filesystem::path> scene;
+    std::optional<std::filesystem::path> preparedScene;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> settings;
     std::optional<std::uint32_t> seed;

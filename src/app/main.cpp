@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
     } catch (const DataFolderError& e) {
         return fail(cannotStart, e.what());
     }
+    sessionOptions.preparedScene = options.preparedScene.value_or(std::filesystem::path{});
     sessionOptions.dataDir = options.dataDir.value_or(std::filesystem::path{});
     sessionOptions.seed = options.seed;
     sessionOptions.settings = resolveSettings(options, platform.folders(), log);

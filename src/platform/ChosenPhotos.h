@@ -29,6 +29,7 @@ public:
     // The first limit photos kept by file name (0: all); the folder is not
     // looked at. The others are named in one line on log, as a folder's are.
     std::vector<Photo> load(const std::filesystem::path& folder, std::size_t limit, Log& log) const override;
+    bool holdsNone(const std::filesystem::path&) const override { return photos_.empty(); }
 
 private:
     std::vector<Photo> photos_;

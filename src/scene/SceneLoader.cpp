@@ -1,5 +1,6 @@
 #include "scene/SceneLoader.h"
 
+#include "scene/PreparedScene.h"
 #include "scene/SceneBuilder.h"
 #include "scene/SceneParser.h"
 
@@ -9,6 +10,16 @@ namespace pap {
 
 SceneLoader::SceneLoader(std::filesystem::path sceneFile, const SceneContext& context)
     : scene_(std::make_shared<const SceneDescription>(SceneParser(std::move(sceneFile), context).parse())) {}
+
+SceneLoader::SceneLoader(std::filesystem::path sceneFile, const SceneContext& context,
+                         const std::filesystem::path& preparedFile) {
+    std::optional<SceneDescription> prepared;
+    if (!preparedFile.empty()) prepared = readPreparedSceneFile(preparedFile, sceneFile, context);
+    scene_ =
+        prepared
+            ? std::make_shared<const SceneDescription>(std::move(*prepared))
+            : std::make_shared<const SceneDescription>(SceneParser(std::move(sceneFile), context).parse());
+}
 
 void SceneLoader::build(Engine& engine) const {
     buildScene(engine, *scene_);

@@ -17,6 +17,11 @@ public:
     // Reads and checks the file now against the caller's component classes and
     // pictures. Throws SceneError.
     SceneLoader(std::filesystem::path sceneFile, const SceneContext& context);
+    // The same scene from its prepared form (PreparedScene.h) when preparedFile
+    // is given and serves: no JSON read, nothing checked again. Otherwise, with a
+    // line on the context's log saying why, the scene file as above.
+    SceneLoader(std::filesystem::path sceneFile, const SceneContext& context,
+                const std::filesystem::path& preparedFile);
 
     const SceneDescription& description() const { return *scene_; }
     // Builds the scene into the engine, after the roots it has. The engine's

@@ -110,7 +110,7 @@ SceneFactory withPhotoNotes(SceneFactory build, std::vector<std::string> notes) 
 GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log& log)
     : log_(log), platform_(platform), registry_(gameRegistry()),
       sceneFile_(sceneOrDefault(options.sceneFile)), photosCardBack_(options.settings.photosCardBack),
-      scene_(sceneFile_, sessionSceneContext(registry_, platform, options, log)),
+      scene_(sceneFile_, sessionSceneContext(registry_, platform, options, log), options.preparedScene),
       settings_(std::move(options.settings)), prefs_(openProfiles(platform, options.dataDir, log_)),
       seed_(options.seed.value_or(seedFromClock())), random_(seed_),
       ads_(std::make_unique<SimulatedAdClient>(settings_, seed_)), voices_(std::move(options.voices)),

@@ -27,6 +27,9 @@ class SimulatedAdClient;
 // paths mean the defaults: the game's own scene, the user's own store.
 struct SessionOptions {
     std::filesystem::path sceneFile;
+    // The scene file's prepared form (PreparedScene.h), read instead of it when it
+    // matches and the scene is read without photos; empty for none.
+    std::filesystem::path preparedScene;
     std::filesystem::path dataDir;
     // With a seed every random draw of the run repeats (the engine's numbers, the
     // simulated ad network, the shuffles); without one each run draws afresh.

@@ -158,6 +158,12 @@ test('the page starts on the main menu, upright in a portrait phone\'s window', 
     JSON.stringify({title, play, category}));
 });
 
+test('the core starts from the scene prepared at build time, not from its JSON', async () => {
+  const {log} = await command(page, 'log');
+  assert.ok(log.includes('scene: read from its prepared form /assets/scene.prepared'), log.join('\n'));
+  assert.deepEqual(log.filter((l) => l.includes('not used')), []);
+});
+
 test('sound starts with the first touch, and a turning card plays the synthesized turn', async () => {
   assert.deepEqual(await page.evaluate(() => window.__audio), {contexts: 0, started: []},
     'no sound before the player touches the page');

@@ -147,8 +147,11 @@ test('photos picked past the gate make a category that plays, fills its gallery 
     await page.reload();
     await page.evaluate(() => window.peekapair.ready);
     assert.ok(await photoButton(page), 'the category is still there after a reload');
-    assert.deepEqual((await command(page, 'log')).log.filter((l) => l.startsWith('photo ')), [],
-      'only the photos shown were kept');
+    const reloaded = (await command(page, 'log')).log;
+    assert.deepEqual(reloaded.filter((l) => l.startsWith('photo ')), [], 'only the photos shown were kept');
+    // The prepared scene holds none of the photos: with them the scene is read from its JSON.
+    assert.ok(reloaded.some((l) => l.startsWith('scene: the family\'s photos are read with the scene')),
+      reloaded.join('\n'));
     await tapObject(page, 'Menu/MainMenu/Gallery');
     await tapObject(page, 'Menu/Galleries/Choices/Photos');
     await command(page, 'frames 2');

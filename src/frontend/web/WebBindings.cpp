@@ -43,6 +43,7 @@ EMSCRIPTEN_KEEPALIVE const char* pap_start(unsigned seed, const char* browserLan
     try {
         WebGameOptions options;
         options.sceneFile = "/assets/scene.json";
+        options.preparedScene = "/assets/scene.prepared";
         options.atlasIndex = "/pictures/atlas.json";
         options.voicesFolder = "/voices";
         options.browserLanguage = browserLanguage;

@@ -24,6 +24,7 @@ namespace {
 SessionOptions sessionOptions(const WebGameOptions& options, const std::string& language) {
     SessionOptions session;
     session.sceneFile = options.sceneFile;
+    session.preparedScene = options.preparedScene;
     session.seed = options.seed;
     session.settings.language = language;
     session.settings.systemLanguage = language;

@@ -35,6 +35,7 @@ struct StoredPhoto {
 // How the page starts the game.
 struct WebGameOptions {
     std::filesystem::path sceneFile;
+    std::filesystem::path preparedScene; // read instead of the scene file when it matches
     std::filesystem::path atlasIndex;
     std::filesystem::path
         voicesFolder;            // one folder a language with its voices.txt (the files stay in the site)
