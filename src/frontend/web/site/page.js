@@ -255,7 +255,8 @@
       console.warn('peekapair: no sound: ' + e.message);
       return;
     }
-    for (const name of ['turn', 'match', 'applause']) {
+    // Every sound the game has, as the core's table lists them.
+    for (const name of core.ccall('pap_sound_names', 'string', [], []).split('\n').filter(Boolean)) {
       const samples = core.ccall('pap_sound', 'number', ['string', 'number'], [name, audio.sampleRate]);
       const length = core._pap_sound_length();
       const buffer = audio.createBuffer(1, Math.max(1, length), audio.sampleRate);
@@ -1685,6 +1686,11 @@
       for (const [key, voice] of photoVoices) photos[key.replace('\n', ' ')] = voice.samples.length;
       return {language: core.UTF8ToString(core._pap_language()), format: VOICE_FORMAT.extension, decoded,
               failed: [...voiceProblems], kept: voicesKept, photos};
+    },
+    // The game's sounds the page made (on the first touch): name -> length in samples.
+    sounds() {
+      requireStarted();
+      return Object.fromEntries([...sounds].map(([name, buffer]) => [name, buffer.length]));
     },
     // Runs one console command; returns its JSON line, as peekapair --headless prints it.
     command(line) {
