@@ -4,9 +4,8 @@
 // across a reload, the large boards pinched and dragged, its picture checked,
 // and played again with the server gone, from the service worker's cache.
 import assert from 'node:assert/strict';
-import {readFileSync} from 'node:fs';
 import {after, before, test} from 'node:test';
-import {command, openGame, screenshotColours, startBrowser, startSite, tablet} from './browser.mjs';
+import {command, openGame, sceneSounds, screenshotColours, startBrowser, startSite, tablet} from './browser.mjs';
 
 let browser, site, page, messages;
 
@@ -172,7 +171,7 @@ test('sound starts with the first touch, and a turning card plays the synthesize
 });
 
 test('every sound the scene can name is made, and a miss and a tap on a locked level play theirs', async () => {
-  const named = JSON.parse(readFileSync(new URL('../../assets/scene.json', import.meta.url), 'utf8')).sounds;
+  const named = sceneSounds();
   const made = await page.evaluate(() => window.peekapair.sounds());
   assert.deepEqual(Object.keys(made).sort(), [...named].sort(), 'the page made every sound the scene names');
   for (const name of named) assert.ok(made[name] > 100, `${name}: ${made[name]} samples`);

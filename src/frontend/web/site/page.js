@@ -177,6 +177,8 @@
     if (key === undefined) return;
     event.preventDefault();
     wake();
+    // A player on the keys alone hears the game too; Escape is no press that lets a page sound.
+    if (event.type === 'keydown' && event.key !== 'Escape') startAudio();
     core._pap_key(key, event.type === 'keydown' ? 1 : 0, event.repeat ? 1 : 0);
   }
 
