@@ -248,7 +248,7 @@
   let audio = null;
   const sounds = new Map();
 
-  // Browsers let a page make sound only after the player touches it.
+  // Browsers let a page make sound only after the player touches it or presses a key.
   function startAudio() {
     if (audio || !window.AudioContext) return;
     try {
@@ -257,6 +257,7 @@
       console.warn('peekapair: no sound: ' + e.message);
       return;
     }
+    const startedAt = performance.now();
     // Every sound the game has, as the core's table lists them.
     for (const name of core.ccall('pap_sound_names', 'string', [], []).split('\n').filter(Boolean)) {
       const samples = core.ccall('pap_sound', 'number', ['string', 'number'], [name, audio.sampleRate]);
@@ -265,6 +266,7 @@
       buffer.copyToChannel(core.HEAPF32.subarray(samples >> 2, (samples >> 2) + length), 0);
       sounds.set(name, buffer);
     }
+    performance.measure('peekapair-sounds-made', {start: startedAt}); // for the figures
   }
 
   function playSound(name) {
