@@ -1691,7 +1691,7 @@
       return {language: core.UTF8ToString(core._pap_language()), format: VOICE_FORMAT.extension, decoded,
               failed: [...voiceProblems], kept: voicesKept, photos};
     },
-    // The game's sounds the page made (on the first touch): name -> length in samples.
+    // The game's sounds the page made (on the first touch or key): name -> length in samples.
     sounds() {
       requireStarted();
       return Object.fromEntries([...sounds].map(([name, buffer]) => [name, buffer.length]));
