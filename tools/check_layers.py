@@ -44,10 +44,11 @@ MAY_INCLUDE = {
     "profiles": ENGINE,
     "game": ENGINE + ["camera", "collections", "ads", "promo", "together", "profiles"],
     "scene": ENGINE,
-    "session": ENGINE + ["scene"] + COMPONENTS,
-    "script": ENGINE + ["scene", "session"] + COMPONENTS,
     # The game's sounds: which there are and their samples, made from code, for every frontend.
     "sound": ENGINE,
+    # The session reads its scene against the game's sounds.
+    "session": ENGINE + ["scene", "sound"] + COMPONENTS,
+    "script": ENGINE + ["scene", "session"] + COMPONENTS,
     "frontend/console": FRONTEND,
     "frontend/sdl": FRONTEND,
     # The page, on the browser's services.

@@ -4,7 +4,8 @@
 
 namespace pap {
 
-// A sound of the game by name ("match", "applause", "turn", "locked"); the audio backend
+// A sound of the game by name: one of the game's sound table (src/sound:
+// "match", "miss", ...) or a spoken picture name ("say:Dog"); the audio backend
 // owns the samples.
 struct Sound {
     std::string name;

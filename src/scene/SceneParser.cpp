@@ -167,6 +167,10 @@ void SceneParser::readSounds(const Json& json) {
         const auto& name = s.get_ref<const std::string&>();
         if (std::find(scene_.sounds.begin(), scene_.sounds.end(), name) != scene_.sounds.end())
             file_.fail(place, "the sound \"" + name + "\" is listed twice");
+        // A field may name only a sound the game can play: one it cannot would be silence.
+        if (context_.soundProblem)
+            if (const std::string problem = context_.soundProblem(name); !problem.empty())
+                file_.fail(place, problem);
         scene_.sounds.push_back(name);
     }
 }

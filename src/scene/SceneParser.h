@@ -33,7 +33,8 @@ struct PhotoCategoryPlan;
 //                                         the most pictures a level deals: no more photos
 //                                         are read, and a few repeat up to it
 //    "icons": [{"name": "PlayIcon", "emoji": "▶️", "background": "#7ED957"}, ...],
-//    "sounds": ["match", "applause"],     the sounds the fields may name
+//    "sounds": ["match", "applause"],     the sounds the fields may name, each one
+//                                         the game can play (the context's soundProblem)
 //    "objects": [ root objects ]}
 //
 // An object: "name" (no '/'; unique among its siblings), "active" (true), "space"

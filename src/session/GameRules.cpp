@@ -2,6 +2,7 @@
 
 #include "collections/PrefKeys.h"
 #include "game/RegisterComponents.h"
+#include "sound/SoundTable.h"
 
 namespace pap {
 
@@ -23,8 +24,9 @@ std::string gameKeyProblem(const std::string& name) {
 } // namespace
 
 SceneContext gameSceneContext(const ComponentRegistry& registry, const PictureCoverage& pictures) {
-    return SceneContext{registry, pictures, cardClassName, cardClickMethod, gameKeyProblem, nullptr,
-                        {},       {},       nullptr};
+    return SceneContext{
+        registry, pictures, cardClassName, cardClickMethod, gameKeyProblem, &SoundTable::problemWith, nullptr,
+        {},       {},       nullptr};
 }
 
 } // namespace pap

@@ -100,6 +100,8 @@ std::vector<Broken> brokenScenes() {
         {"bad-category-twice", "bad-category-twice.json", "/categories/1",
          "the category \"critters\" is listed twice"},
         {"bad-sound-twice", "bad-sound-twice.json", "/sounds/1", "the sound \"match\" is listed twice"},
+        {"bad-sound-unmade", "bad-sound-unmade.json", "/sounds/1",
+         "the game has no sound \"boing\"; its sounds are applause, locked, match, miss and turn"},
         {"bad-card-size", "bad-card-size.json", "/objects/2/board/cardSize",
          "a card size must be greater than 0"},
         {"bad-cell-size", "bad-cell-size.json", "/objects/2/grid/cellSize",

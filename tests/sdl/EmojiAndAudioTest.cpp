@@ -1,6 +1,7 @@
 #include "OffscreenView.h"
 
 #include "frontend/sdl/SdlAudio.h"
+#include "support/GameScenes.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,28 @@ TEST(SdlAudio, OpensTheDeviceWithItsSoundsAndPlaysThem) {
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [](const std::string& l) { return l.find("trumpet") != std::string::npos; }),
                   1);
+    }
+    SDL_Quit();
+}
+
+TEST(SdlAudio, EverySoundTheSceneCanNameHasSamplesAndPlaysOnTheDevice) {
+    useOffscreenDrivers();
+    ASSERT_EQ(SDL_Init(0), 0);
+    QuietLog log;
+    {
+        const SceneLoader scene(defaultSceneFile(), gameScene());
+        SdlAudio audio(log, true);
+        ASSERT_TRUE(audio.audible()) << (log.lines().empty() ? "" : log.lines().back());
+        SoundBank bank(audio.sampleRate()); // as the window makes them, at the device's rate
+        int started = 0;
+        for (const std::string& name : scene.description().sounds) {
+            SCOPED_TRACE(name);
+            EXPECT_FALSE(bank.sound(name).empty());
+            audio.play(Sound{name});
+            EXPECT_EQ(audio.started(), ++started);
+        }
+        EXPECT_EQ(started, 5);
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     }
     SDL_Quit();
 }

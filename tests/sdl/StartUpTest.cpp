@@ -8,6 +8,7 @@
 #include "frontend/sdl/SoundBank.h"
 #include "frontend/sdl/SoundMixer.h"
 #include "sound/SoundSynth.h"
+#include "sound/SoundTable.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ TEST(SoundBank, SoundsMadeOnAThreadOfTheirOwnOrOnFirstUseAreTheSamplesTheWavFile
                                                              {"turn", synth.turn()},
                                                              {"locked", synth.locked()},
                                                              {"miss", synth.miss()}};
-        ASSERT_EQ(SoundBank::names().size(), made.size());
+        ASSERT_EQ(SoundTable::names().size(), made.size());
         SoundBank inBackground(rate), onFirstUse(rate);
         EXPECT_EQ(inBackground.started(), 0u); // nothing is made before it is asked for
         inBackground.prepareAll();

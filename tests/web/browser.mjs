@@ -2,7 +2,7 @@
 // with the site served on 127.0.0.1. Nothing is downloaded: the browser is the
 // one on PATH (or PEEKAPAIR_CHROMIUM).
 import {execFileSync} from 'node:child_process';
-import {mkdtempSync, rmSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -11,6 +11,11 @@ import {serve} from '../../tools/web/serve.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const siteDir = process.env.PEEKAPAIR_WEB_SITE || join(root, 'build/web');
+
+// The sounds the game's scene can name (its "sounds").
+export function sceneSounds() {
+  return JSON.parse(readFileSync(join(root, 'assets/scene.json'), 'utf8')).sounds;
+}
 
 export function chromiumPath() {
   if (process.env.PEEKAPAIR_CHROMIUM) return process.env.PEEKAPAIR_CHROMIUM;

@@ -2,7 +2,7 @@
 // large boards.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {command, desktop, openGame, startBrowser, startSite} from './browser.mjs';
+import {command, desktop, openGame, sceneSounds, startBrowser, startSite} from './browser.mjs';
 
 let browser, site, page;
 
@@ -24,6 +24,15 @@ async function start(level) {
   const board = (await command(page, 'objects')).objects.find((o) => o.path.endsWith('/' + state.board.name));
   return {state, board: board.path};
 }
+
+// First, before anything presses the page: only the keys have touched it.
+test('a player on the keys alone hears the game: the first key makes the page\'s sounds', async () => {
+  assert.deepEqual(await page.evaluate(() => window.peekapair.sounds()), {}, 'no sound before a key');
+  await page.keyboard.press('ArrowRight');
+  const sounds = await page.evaluate(() => window.peekapair.sounds());
+  const named = sceneSounds();
+  assert.deepEqual(Object.keys(sounds).sort(), [...named].sort());
+});
 
 test('a mouse click on a card turns it', async () => {
   const {board} = await start(1);

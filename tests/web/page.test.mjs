@@ -5,7 +5,7 @@
 // and played again with the server gone, from the service worker's cache.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {command, openGame, screenshotColours, startBrowser, startSite, tablet} from './browser.mjs';
+import {command, openGame, sceneSounds, screenshotColours, startBrowser, startSite, tablet} from './browser.mjs';
 
 let browser, site, page, messages;
 
@@ -173,6 +173,46 @@ test('sound starts with the first touch, and a turning card plays the synthesize
   const audio = await page.evaluate(() => window.__audio);
   assert.equal(audio.contexts, 1);
   assert.ok(audio.started.length >= 1 && audio.started.every((n) => n > 100), JSON.stringify(audio));
+  await command(page, 'reload');
+});
+
+test('every sound the scene can name is made, and a miss and a tap on a locked level play theirs', async () => {
+  const named = sceneSounds();
+  const made = await page.evaluate(() => window.peekapair.sounds());
+  assert.deepEqual(Object.keys(made).sort(), [...named].sort(), 'the page made every sound the scene names');
+  for (const name of named) assert.ok(made[name] > 100, `${name}: ${made[name]} samples`);
+  // Each sound started is told by its length in samples.
+  assert.equal(new Set(Object.values(made)).size, named.length, JSON.stringify(made));
+  const startedSince = async (count) => (await page.evaluate(() => window.__audio.started)).slice(count);
+  const playedSince = async (count, name) => (await startedSince(count)).filter((n) => n === made[name]).length;
+  const core = async (name) => (await command(page, 'state')).sounds[name] || 0;
+
+  // A miss: a card of each pair of level 1, and the miss as they turn back.
+  const {state, boardPath} = await startLevel(1);
+  const [[first], [second]] = pairsOf(state, boardPath);
+  const misses = await core('miss');
+  let count = (await page.evaluate(() => window.__audio.started)).length;
+  await tapObject(first);
+  await command(page, 'seconds 0.3');
+  await tapObject(second);
+  await command(page, 'seconds 0.3');
+  assert.equal(await playedSince(count, 'miss'), 0, 'not before the cards turn back');
+  await command(page, 'seconds 0.6');
+  assert.equal(await playedSince(count, 'miss'), 1, JSON.stringify(await startedSince(count)));
+  assert.equal(await core('miss'), misses + 1);
+  await command(page, 'reload');
+  await command(page, 'frames 1');
+
+  // A tap on a level still locked: the friendly knock, and no level starts.
+  await command(page, 'click Menu/MainMenu/Play');
+  await command(page, 'frames 1');
+  const knocks = await core('locked');
+  count = (await page.evaluate(() => window.__audio.started)).length;
+  await tapObject('Menu/LevelSelect/Pages/Page1/Level4Button');
+  await command(page, 'frames 2');
+  assert.equal(await playedSince(count, 'locked'), 1, JSON.stringify(await startedSince(count)));
+  assert.equal(await core('locked'), knocks + 1);
+  assert.equal((await command(page, 'state')).lastMode, '');
   await command(page, 'reload');
 });
 

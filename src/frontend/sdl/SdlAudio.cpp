@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Voices.h"
+#include "sound/SoundTable.h"
 
 #include <opusfile.h>
 
@@ -137,7 +138,8 @@ void SdlAudio::rest() {
 }
 
 std::set<std::string> SdlAudio::soundNames() const {
-    return bank_ ? SoundBank::names() : std::set<std::string>{};
+    if (!bank_) return {};
+    return {SoundTable::names().begin(), SoundTable::names().end()};
 }
 
 void SdlAudio::play(const Sound& sound) {
@@ -146,9 +148,8 @@ void SdlAudio::play(const Sound& sound) {
         say(*picture);
         return;
     }
-    if (!SoundBank::names().contains(sound.name)) {
-        reportOnce(sound.name, "no sound named \"" + sound.name +
-                                   "\"; the game has match, applause, turn, locked and miss");
+    if (const std::string problem = SoundTable::problemWith(sound.name); !problem.empty()) {
+        reportOnce(sound.name, problem);
         return;
     }
     if (!openDevice()) return;

@@ -20,10 +20,10 @@ namespace pap {
 
 class Log;
 
-// The game's sounds on SDL's sound device: "match", "applause", "turn", "locked"
-// and "miss", from a SoundBank (each made when first played, the others then made
-// meanwhile), mixed by a SoundMixer on the device's own thread; and the spoken
-// picture names ("say:Dog"), decoded from the voices folder (<Name>.opus), or
+// The game's sounds on SDL's sound device: those of SoundTable, from a
+// SoundBank (each made when first played, the others then made meanwhile),
+// mixed by a SoundMixer on the device's own thread; and the spoken picture
+// names ("say:Dog"), decoded from the voices folder (<Name>.opus), or
 // for a name the game ships no voice of from the family's photo voices, the
 // first time each is said, so that nothing of them is read before the first
 // frame. A photo's voice not made yet is silence, and is looked for again the

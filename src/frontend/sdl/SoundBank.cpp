@@ -1,26 +1,14 @@
 #include "frontend/sdl/SoundBank.h"
 
-#include "sound/SoundSynth.h"
+#include "sound/SoundTable.h"
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace pap {
 
-const std::set<std::string>& SoundBank::names() {
-    static const std::set<std::string> all{"applause", "locked", "match", "miss", "turn"};
-    return all;
-}
-
 SoundBank::Samples SoundBank::make(const std::string& name, int sampleRate) {
-    const SoundSynth synth(sampleRate);
-    if (name == "match") return toPcm16(synth.matchChime());
-    if (name == "applause") return toPcm16(synth.applause());
-    if (name == "turn") return toPcm16(synth.turn());
-    if (name == "locked") return toPcm16(synth.locked());
-    if (name == "miss") return toPcm16(synth.miss());
-    throw std::invalid_argument("no sound named \"" + name + "\"");
+    return toPcm16(SoundTable::samples(name, sampleRate));
 }
 
 std::shared_future<SoundBank::Samples> SoundBank::start(const std::string& name, std::launch how) {
@@ -41,7 +29,7 @@ void SoundBank::prepareAll() {
     std::vector<std::string> missing;
     {
         const std::lock_guard lock(mutex_);
-        for (const auto& name : names())
+        for (const auto& name : SoundTable::names())
             if (!made_.contains(name)) missing.push_back(name);
     }
     if (missing.empty()) return;

@@ -4,14 +4,13 @@
 #include <future>
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace pap {
 
-// The game's sounds ("match", "applause", "turn", "locked" and "miss") as 16-bit mono samples at
-// one rate, each made the first time it is asked for and kept. Making them is
+// The game's sounds (those of SoundTable) as 16-bit mono samples at one rate,
+// each made the first time it is asked for and kept. Making them is
 // real work (the applause alone is hundreds of claps), so none is made at
 // start-up: the first one asked for is made then (the turn of a card, a
 // fraction of a millisecond), and prepareAll() makes the others on a thread of
@@ -23,8 +22,7 @@ public:
     explicit SoundBank(int sampleRate) : rate_(sampleRate) {}
     int sampleRate() const { return rate_; }
 
-    static const std::set<std::string>& names();
-    // The samples of a sound of names(); made now unless they are made or
+    // The samples of a sound of SoundTable; made now unless they are made or
     // being made already (then it waits for them). Any thread may ask.
     const Samples& sound(const std::string& name);
     // Starts making every sound not made yet, on a thread of their own.

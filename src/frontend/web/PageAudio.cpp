@@ -1,6 +1,7 @@
 #include "frontend/web/PageAudio.h"
 
 #include "platform/Voices.h"
+#include "sound/SoundTable.h"
 
 #include <emscripten.h>
 
@@ -55,6 +56,10 @@ void PageAudio::setLanguage(const std::string& language) {
 void PageAudio::play(const Sound& sound) {
     if (const auto picture = pictureSpokenBy(sound)) {
         say(*picture);
+        return;
+    }
+    if (const std::string problem = SoundTable::problemWith(sound.name); !problem.empty()) {
+        reportOnce(sound.name, problem);
         return;
     }
     pageSound(sound.name.c_str());

@@ -11,14 +11,16 @@
 namespace pap {
 
 // The game's sounds, handed to the page, which plays them through WebAudio: the
-// synthesized ones by name, a spoken picture name ("say:Dog") as the address of
-// its voice in the site without the format (voices/<language>/Dog), to which the
-// page adds the one the browser decodes (.opus or .mp3). Only the names the
-// build spoke in that language are asked for; any other is silence and one line
-// in the log, so that the page never asks the server for a file it lacks. A
-// family photo's name the game ships no voice of goes to the page as its
-// language and words ("Uncle_Bob" says "Uncle Bob"): the page makes its voice
-// with the speech module and keeps it with the photo.
+// synthesized ones by name (every sound of SoundTable, whose samples the page
+// made from the core; any other name is one line in the log), a spoken picture
+// name ("say:Dog") as the address of its voice in the site without the format
+// (voices/<language>/Dog), to which the page adds the one the browser decodes
+// (.opus or .mp3). Only the names the build spoke in that language are asked
+// for; any other is silence and one line in the log, so that the page never
+// asks the server for a file it lacks. A family photo's name the game ships no
+// voice of goes to the page as its language and words ("Uncle_Bob" says "Uncle
+// Bob"): the page makes its voice with the speech module and keeps it with the
+// photo.
 class PageAudio : public AudioPlayer {
 public:
     // voicesFolder holds one folder a language, each with the voices.txt that

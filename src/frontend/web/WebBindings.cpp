@@ -1,7 +1,7 @@
 // The functions the page's JS calls. The page holds one game; these are the
 // only way in, so the one game lives here.
 #include "frontend/web/WebGame.h"
-#include "sound/SoundSynth.h"
+#include "sound/SoundTable.h"
 
 #include <emscripten.h>
 
@@ -169,19 +169,17 @@ EMSCRIPTEN_KEEPALIVE const char* pap_rect(const char* path) {
     return answer.c_str();
 }
 
-// The samples of a sound of the game ("match", "applause", "turn") at rate,
-// made by the desktop's synthesizer; pap_sound_length tells how many.
+// The names of every sound the game plays, one a line, for the page to make them all.
+EMSCRIPTEN_KEEPALIVE const char* pap_sound_names() {
+    answer.clear();
+    for (const std::string& name : SoundTable::names()) answer += name + "\n";
+    return answer.c_str();
+}
+
+// The samples of a sound of pap_sound_names at rate, made as the desktop makes
+// them; pap_sound_length tells how many (none for a name the game has not).
 EMSCRIPTEN_KEEPALIVE const float* pap_sound(const char* name, int rate) {
-    const SoundSynth synth(rate);
-    const std::string sound = name;
-    if (sound == "match")
-        samples = synth.matchChime();
-    else if (sound == "applause")
-        samples = synth.applause();
-    else if (sound == "turn")
-        samples = synth.turn();
-    else
-        samples.clear();
+    samples = SoundTable::has(name) ? SoundTable::samples(name, rate) : std::vector<float>{};
     return samples.data();
 }
 

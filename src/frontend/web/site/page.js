@@ -177,6 +177,8 @@
     if (key === undefined) return;
     event.preventDefault();
     wake();
+    // A player on the keys alone hears the game too; Escape is no press that lets a page sound.
+    if (event.type === 'keydown' && event.key !== 'Escape') startAudio();
     core._pap_key(key, event.type === 'keydown' ? 1 : 0, event.repeat ? 1 : 0);
   }
 
@@ -246,7 +248,7 @@
   let audio = null;
   const sounds = new Map();
 
-  // Browsers let a page make sound only after the player touches it.
+  // Browsers let a page make sound only after the player touches it or presses a key.
   function startAudio() {
     if (audio || !window.AudioContext) return;
     try {
@@ -255,13 +257,16 @@
       console.warn('peekapair: no sound: ' + e.message);
       return;
     }
-    for (const name of ['turn', 'match', 'applause']) {
+    const startedAt = performance.now();
+    // Every sound the game has, as the core's table lists them.
+    for (const name of core.ccall('pap_sound_names', 'string', [], []).split('\n').filter(Boolean)) {
       const samples = core.ccall('pap_sound', 'number', ['string', 'number'], [name, audio.sampleRate]);
       const length = core._pap_sound_length();
       const buffer = audio.createBuffer(1, Math.max(1, length), audio.sampleRate);
       buffer.copyToChannel(core.HEAPF32.subarray(samples >> 2, (samples >> 2) + length), 0);
       sounds.set(name, buffer);
     }
+    performance.measure('peekapair-sounds-made', {start: startedAt}); // for the figures
   }
 
   function playSound(name) {
@@ -1685,6 +1690,11 @@
       for (const [key, voice] of photoVoices) photos[key.replace('\n', ' ')] = voice.samples.length;
       return {language: core.UTF8ToString(core._pap_language()), format: VOICE_FORMAT.extension, decoded,
               failed: [...voiceProblems], kept: voicesKept, photos};
+    },
+    // The game's sounds the page made (on the first touch or key): name -> length in samples.
+    sounds() {
+      requireStarted();
+      return Object.fromEntries([...sounds].map(([name, buffer]) => [name, buffer.length]));
     },
     // Runs one console command; returns its JSON line, as peekapair --headless prints it.
     command(line) {
