@@ -47,16 +47,12 @@ FrameInput withBackPress(const FrameInput& input) {
 } // namespace
 
 Engine::Engine(ComponentRegistry& registry, EngineServices services)
-    : registry_(registry), services_(std::move(services)), adFilter_(services_.ads) {
-    setTickCountSource(this);
-    ads().setCanvasSize(canvasSize());
-}
+    : registry_(registry), services_(std::move(services)) {}
 
 Engine::~Engine() {
     // Objects unregister themselves from objects_ as they go, so they go first.
     queue_.clear();
     roots_.clear();
-    setTickCountSource(nullptr);
 }
 
 ObjectId Engine::registerObject(SceneObject& object) {
@@ -177,7 +173,6 @@ void Engine::setCanvasSize(Vec2 size) {
     if (shape == shape_ && canvas == canvas_) return;
     shape_ = shape;
     canvas_ = canvas;
-    ads().setCanvasSize(canvasSize());
     press_.reset();
     pressedObject_ = 0;
     event("canvas shape", [&] { layOut(); });
@@ -238,6 +233,13 @@ bool Engine::click(UiButton& button) {
             if (l.action) l.action();
     });
     return true;
+}
+
+// The top-most layer first: what a layer takes, those below it never see.
+FrameInput Engine::throughInputLayers(FrameInput input) {
+    for (auto layer = inputLayers_.rbegin(); layer != inputLayers_.rend(); ++layer)
+        input = (*layer)->filter(input, canvasSize());
+    return input;
 }
 
 void Engine::handlePointer() {
@@ -427,13 +429,12 @@ void Engine::endOfEvent() {
 }
 
 void Engine::step(const FrameInput& input) {
-    setTickCountSource(this);
     if (beforeFrame_) beforeFrame_();
     ++frame_;
     input_ = {};   // should the overlay fail, nothing goes through it
     ++eventDepth_; // the whole frame is one event for saving, removals and loads
     event("input", [&] {
-        input_ = adFilter_.filter(withBackPress(input));
+        input_ = throughInputLayers(withBackPress(input));
         press_.update(input_, [this](Vec2 origin) { return dragPansAt(origin); });
         handlePointer();
         focus_.update(*this, input_);

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "engine/AdInputFilter.h"
 #include "engine/CanvasShape.h"
 #include "engine/Component.h"
 #include "engine/Input.h"
+#include "engine/InputLayer.h"
 #include "engine/KeyFocus.h"
+#include "engine/OverlayLayer.h"
 #include "engine/PointerPress.h"
 #include "engine/Projection.h"
 #include "engine/Random.h"
@@ -55,7 +56,7 @@ using SceneFactory = std::function<void(Engine& engine, int sceneIndex)>;
 // The engine: the scene tree, the fixed 60 Hz frame loop, delayed calls by method
 // name, timed sequences, clicks and input, and the services below the game.
 //
-// One frame, in this order: input (the advertising overlay's first) and clicks; Start of newly active
+// One frame, in this order: input (the input layers' first) and clicks; Start of newly active
 // components; ticks in scene order; delayed calls and sequence steps that are due; then the frontend draws.
 // Every handler runs inside an event boundary that logs a failure and goes on.
 class Engine {
@@ -81,7 +82,7 @@ public:
     void changeSettings(const Settings& settings) { services_.settings = settings; }
     PhotoPicker* photoPicker() const { return services_.photoPicker; }
     Profiles* profiles() const { return services_.profiles; }
-    // This frame's input as the game sees it: what the advertising overlay took is gone.
+    // This frame's input as the game sees it: what the input layers took is gone.
     const FrameInput& input() const { return input_; }
     // Whether this frame's press of mouse button 0 has moved far enough to be a
     // drag, on a board whose camera pans: it pans the camera, and its release
@@ -122,8 +123,17 @@ public:
     }
 
     // Advances one frame with the player's input of that frame, as every
-    // frontend reports it; the advertising overlay has its share first.
+    // frontend reports it; the input layers have their share first.
     void step(const FrameInput& input = {});
+
+    // Layers in front of the game, each its owner's, who keeps it alive as long
+    // as the engine: an input layer sees each frame's input before the game
+    // (InputLayer.h), an overlay layer is drawn above the scene (OverlayLayer.h).
+    // A layer added later lies above those added before it.
+    void addInputLayer(InputLayer& layer) { inputLayers_.push_back(&layer); }
+    void addOverlayLayer(const OverlayLayer& layer) { overlayLayers_.push_back(&layer); }
+    // The overlay layers, the lowest first.
+    const std::vector<const OverlayLayer*>& overlayLayers() const { return overlayLayers_; }
     // What the owner does before each frame, outside any event (a scene it
     // loads there is loaded at once, and starts in that frame); none by default.
     void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
@@ -219,6 +229,7 @@ private:
     void runStarts();
     void runUpdates();
     void runDue();
+    FrameInput throughInputLayers(FrameInput input);
     void handlePointer();
     bool panningOn() const;
     bool dragPansAt(Vec2 canvasPoint) const;
@@ -230,7 +241,8 @@ private:
 
     ComponentRegistry& registry_;
     EngineServices services_;
-    AdInputFilter adFilter_;
+    std::vector<InputLayer*> inputLayers_;
+    std::vector<const OverlayLayer*> overlayLayers_;
     FrameInput input_;
     PointerPress press_;
     KeyFocus focus_;

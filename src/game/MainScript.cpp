@@ -123,7 +123,7 @@ void MainScript::runStep(StartStep step, int level, const LevelGroup& group, Pic
         round = selectPictures(group);
         return;
     case StartStep::ShufflePicks:
-        StaticScripts::Shuffle(*(this->*group.roundList));
+        StaticScripts::Shuffle(*(this->*group.roundList), engine().runtimeTickCount());
         return;
     case StartStep::Mark:
         markSeen(*round);
@@ -145,7 +145,7 @@ PictureListRef MainScript::selectPictures(const LevelGroup& group) {
     case PickRule::FrontRange: {
         PictureListRef& round = this->*group.roundList;
         round = imgCollection->getRange(0, group.frontCount);
-        StaticScripts::Shuffle(*round);
+        StaticScripts::Shuffle(*round, engine().runtimeTickCount());
         return round;
     }
     case PickRule::FirstOrLastPart:
@@ -166,8 +166,8 @@ void MainScript::drawFirstOrLastPart(const LevelGroup& group) {
     b = imgCollection->getRange(first, this->*group.lastCount);
     PictureList& picks = *(this->*group.roundList);
     for (int pass = 0; pass < group.picks; ++pass) {
-        StaticScripts::Shuffle(*a);
-        StaticScripts::Shuffle(*b);
+        StaticScripts::Shuffle(*a, engine().runtimeTickCount());
+        StaticScripts::Shuffle(*b, engine().runtimeTickCount());
         const float r = engine().random().Value();
         // The rate is compared with the float draw widened exactly.
         const bool fromLastPart = this->*group.rate < static_cast<double>(r);
@@ -238,7 +238,7 @@ void MainScript::deal(PictureList& round) {
     const int pairs = cards / 2;
     PictureListRef deck = round.getRange(0, pairs);
     deck->addRange(*deck);
-    StaticScripts::Shuffle(*deck);
+    StaticScripts::Shuffle(*deck, engine().runtimeTickCount());
 
     // Whatever was played on the board before, the level begins face down with no pair open.
     card1 = nullptr;

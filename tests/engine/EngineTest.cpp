@@ -396,10 +396,9 @@ TEST(TickClock, TheShuffleSeedsFromTheClockTheOwnerSets) {
     test::TestWorld world;
     world.frames(6);
     EXPECT_EQ(world.engine.runtimeTickCount(), 100u) << "the engine's own milliseconds by default";
-    EXPECT_EQ(TickCount(), 100u);
     std::uint64_t now = 123456789012345ull;
     world.engine.setTickClock([&] { return now; });
-    EXPECT_EQ(TickCount(), now);
+    EXPECT_EQ(world.engine.runtimeTickCount(), now);
     now += 1;
     EXPECT_EQ(world.engine.runtimeTickCount(), 123456789012346ull);
     EXPECT_EQ(world.engine.tickCountMs(), 100) << "the engine's own clock goes on as it was";
