@@ -2,6 +2,10 @@
 
 #include "engine/Camera.h"
 #include "engine/UiButton.h"
+#include "platform/AdClient.h"
+#include "platform/Links.h"
+#include "platform/Log.h"
+#include "platform/ProgressStore.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,16 +8,9 @@
 #include "engine/OverlayLayer.h"
 #include "engine/PointerPress.h"
 #include "engine/Projection.h"
-#include "engine/Random.h"
 #include "engine/Registry.h"
 #include "engine/SceneObject.h"
-#include "platform/AdClient.h"
-#include "platform/Links.h"
-#include "platform/Log.h"
-#include "platform/Photos.h"
-#include "platform/ProgressStore.h"
 #include "platform/Settings.h"
-#include "platform/Sound.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,8 +24,15 @@
 
 namespace pap {
 
+class AdClient;
+class AudioPlayer;
 class Camera;
+class LinkOpener;
+class Log;
+class PhotoPicker;
 class Profiles;
+class ProgressStore;
+class RandomSource;
 class UiButton;
 
 // The services the engine is given; the caller owns them and keeps them alive.
@@ -91,7 +91,6 @@ public:
     // How far a press may move and still be a tap, in canvas pixels; the
     // frontend sets it from its screen's density.
     void setDragDistance(float canvasPixels) { press_.setDistance(canvasPixels); }
-    float dragDistance() const { return press_.distance(); }
     // The canvas: its shape, which the frontend sets from its screen's, and its
     // size, the resolution of screen space: the shape's own, or grown to the
     // screen's proportions (canvasForScreen). A new shape or size re-lays every

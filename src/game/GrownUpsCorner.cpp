@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "platform/GrownUpTexts.h"
+#include "platform/Links.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
 #include "platform/Voices.h"

@@ -10,6 +10,7 @@
 #include "game/CustomButton.h"
 #include "game/LevelGroups.h"
 #include "game/StaticScripts.h"
+#include "platform/Log.h"
 #include "platform/ProgressStore.h"
 #include "platform/Voices.h"
 #include "together/TogetherGame.h"
