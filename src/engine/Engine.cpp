@@ -435,7 +435,7 @@ void Engine::endOfEvent() {
 void Engine::step(const FrameInput& input) {
     if (beforeFrame_) beforeFrame_();
     ++frame_;
-    input_ = {};   // should the overlay fail, nothing goes through it
+    input_ = {};   // should a layer fail, nothing goes through it
     ++eventDepth_; // the whole frame is one event for saving, removals and loads
     event("input", [&] {
         input_ = throughInputLayers(withBackPress(input));

@@ -43,8 +43,9 @@ public:
     virtual const PictureSource& pictures() = 0;
     // The opener of external links; its failures found later go to the log.
     virtual std::unique_ptr<LinkOpener> openLinks(Log& log) = 0;
-    // The advertising network, with the settings' identifiers, fill rate, load
-    // time and frequency cap; seed decides whatever it draws, so a seeded run repeats.
+    // The advertising network, made with the settings (the simulated one's fill
+    // rate, load time and frequency cap); seed decides whatever it draws, so a
+    // seeded run repeats.
     virtual std::unique_ptr<AdClient> openAdClient(const Settings& settings, std::uint32_t seed) = 0;
     // Reads the family's photos for their category.
     virtual const PhotoLibrary& photos() const = 0;
