@@ -171,12 +171,17 @@ bool SimulatedAdClient::bannerLoaded() const {
 }
 
 AdStatus SimulatedAdClient::status() const {
-    return {interstitialsRequested_, requests_, notChildDirected_, interstitialsShown_,
-            latestLoaded(),          showing(), bannerLoaded()};
+    return {.interstitialsRequested = interstitialsRequested_,
+            .requests = requests_,
+            .requestsNotChildDirected = notChildDirected_,
+            .interstitialsShown = interstitialsShown_,
+            .latestLoaded = latestLoaded(),
+            .showing = showing(),
+            .bannerLoaded = bannerLoaded()};
 }
 
 AdOverlayState SimulatedAdClient::overlay() const {
-    return {bannerLoaded() && !showing(), showing()};
+    return {.banner = bannerLoaded() && !showing(), .covering = showing()};
 }
 
 } // namespace pap
