@@ -95,7 +95,7 @@ SceneObject* Engine::findPath(const std::string& path) const {
     return current;
 }
 
-SceneObject* Engine::Find(const std::string& name) const {
+SceneObject* Engine::find(const std::string& name) const {
     return findInTree<SceneObject>(roots_, [&](SceneObject& o) { return o.name() == name ? &o : nullptr; });
 }
 
@@ -130,7 +130,7 @@ std::unique_ptr<SceneObject> Engine::copyTree(const SceneObject& original, Scene
     return copy;
 }
 
-SceneObject& Engine::Instantiate(const SceneObject& original, Vec3 position) {
+SceneObject& Engine::instantiate(const SceneObject& original, Vec3 position) {
     auto copy = copyTree(original, nullptr);
     copy->localPosition = position;
     copy->rotation = {};
@@ -139,12 +139,12 @@ SceneObject& Engine::Instantiate(const SceneObject& original, Vec3 position) {
     return *roots_.back();
 }
 
-void Engine::Destroy(SceneObject& object) {
+void Engine::destroy(SceneObject& object) {
     pendingDestroy_.push_back(object.id());
     if (eventDepth_ == 0) endOfEvent();
 }
 
-void Engine::LoadScene(int sceneIndex) {
+void Engine::loadScene(int sceneIndex) {
     pendingLoad_ = sceneIndex;
     if (eventDepth_ == 0) endOfEvent();
 }

@@ -143,7 +143,7 @@ public:
     // The object at a path of names from a root joined by '/'; null when none.
     SceneObject* findPath(const std::string& path) const;
     // The first object active in the hierarchy with this name, in tree order; null when none.
-    SceneObject* Find(const std::string& name) const;
+    SceneObject* find(const std::string& name) const;
     SceneObject* objectById(ObjectId id) const;
     // The main camera: the first enabled main Camera on an active object; null when none.
     Camera* mainCamera() const;
@@ -151,21 +151,21 @@ public:
     Camera& requireMainCamera() const;
 
     // A copy of original and everything below it, as a new root at position.
-    SceneObject& Instantiate(const SceneObject& original, Vec3 position);
+    SceneObject& instantiate(const SceneObject& original, Vec3 position);
     // Removes the object and everything below it at the end of the current event.
-    void Destroy(SceneObject& object);
+    void destroy(SceneObject& object);
 
     // Scene loading. The load happens once the current event has ended: every
     // object, delayed call and sequence goes; only the preference store stays.
     void setSceneFactory(SceneFactory factory) { factory_ = std::move(factory); }
-    void LoadScene(int sceneIndex);
+    void loadScene(int sceneIndex);
     // Loads at once; for the application at start-up. Throws what the factory throws.
     void loadSceneNow(int sceneIndex);
     int scenesLoaded() const { return scenesLoaded_; }
     // A scene was loaded and its components have not had their start frame yet.
     bool sceneStarting() const { return sceneStarting_; }
 
-    void Quit() { quitRequested_ = true; }
+    void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
     // Clicks. A click reaches a button only while it can receive one; on a locked

@@ -287,7 +287,7 @@ void GrownUpsCorner::forgetProgress() {
 void GrownUpsCorner::StartAfresh() {
     forgetProgress();
     engine().log().write("progress forgotten: every level and picture starts afresh");
-    engine().LoadScene(0);
+    engine().loadScene(0);
 }
 
 } // namespace pap

@@ -68,7 +68,7 @@ void MainScript::Start() {
 }
 
 void MainScript::Update() {
-    if (engine().input().backHeld) engine().Quit();
+    if (engine().input().backHeld) engine().quit();
 }
 
 // ---- Level start and deal ----
@@ -347,8 +347,8 @@ void MainScript::DelayedMatchEffects() {
         pendingStars.pop_front();
     }
     const SceneObject& stars = need(starsEffect, "starsEffect");
-    engine().Instantiate(stars, {p1.x, p1.y, 0});
-    engine().Instantiate(stars, {p2.x, p2.y, 0});
+    engine().instantiate(stars, {p1.x, p1.y, 0});
+    engine().instantiate(stars, {p2.x, p2.y, 0});
 }
 
 bool MainScript::stillToFind(SceneObject& card) const {
@@ -423,7 +423,7 @@ void MainScript::FinishGameEffects() {
     if (!key)
         throw std::runtime_error("MainScript: the mode name \"" + won.mode + "\" holds no level number");
     if (!won.together) engine().prefs().SetInt(*key, flagSet);
-    SceneObject* board = engine().Find(lastMode + boardSuffix);
+    SceneObject* board = engine().find(lastMode + boardSuffix);
     if (!board) throw std::runtime_error("MainScript: no active board named " + lastMode + boardSuffix);
     board->SetActive(false);
     engine().audio().play(sfxApplause);
@@ -449,7 +449,7 @@ void MainScript::passCongrats() {
 
 void MainScript::RestartGame() {
     need(mainZoom, "mainZoom").setEnabled(false);
-    engine().LoadScene(0);
+    engine().loadScene(0);
 }
 
 void MainScript::RestartLevel() {

@@ -183,7 +183,7 @@ void GameSession::updatePhotos() {
     if (photosState_ == PhotosState::Reading && photoReading_->done()) takeReadPhotos();
     if (photosState_ == PhotosState::Waiting && mainMenuAlone()) {
         photosState_ = photoPictures().empty() ? PhotosState::None : PhotosState::Shown;
-        engine_->LoadScene(0); // outside any event: at once, and it starts in this frame
+        engine_->loadScene(0); // outside any event: at once, and it starts in this frame
     }
 }
 
@@ -271,7 +271,7 @@ void GameSession::startLevel(int level) {
 }
 
 void GameSession::reload() {
-    engine_->LoadScene(0); // outside an event the load happens at once
+    engine_->loadScene(0); // outside an event the load happens at once
 }
 
 } // namespace pap
