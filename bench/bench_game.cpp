@@ -34,6 +34,7 @@ public:
     }
     std::shared_ptr<RewardBasedVideoAd> RewardBasedVideo() override { return nullptr; }
     void Update(double) override {}
+    AdStatus status() const override { return {}; } // it keeps no count, so that memory stays flat
 };
 
 using BenchWorld = test::WorldWith<LightAdClient>;

@@ -2,6 +2,7 @@
 
 #include "ads/WinPanelOwner.h"
 #include "engine/Engine.h"
+#include "platform/Log.h"
 
 #include <stdexcept>
 

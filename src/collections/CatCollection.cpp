@@ -4,6 +4,7 @@
 #include "collections/LevelDealer.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "platform/Log.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,7 @@
 #include "collections/CollectionMenuController.h"
 
 #include "engine/Engine.h"
+#include "platform/Log.h"
 
 #include <stdexcept>
 

@@ -2,15 +2,15 @@
 
 namespace pap {
 
-FrameInput AdInputFilter::filter(const FrameInput& input) {
-    const AdOverlayState overlay = ads_.overlay();
-    const bool covering = overlay.covering;
+FrameInput AdInputFilter::filter(const FrameInput& input, Vec2 canvas) {
+    const OverlayCover cover = overlay_.covers(canvas);
+    const bool covering = cover.whole;
     FrameInput out = input;
 
     if (input.mouseDown) {
         const Vec2 pressed = input.pressedAt.value_or(input.pointer);
-        pressTaken_ = covering || (overlay.banner && overlay.banner->contains(pressed));
-        pressOnClose_ = covering && ads_.onCloseControl(pressed);
+        pressTaken_ = cover.covers(pressed);
+        pressOnClose_ = covering && overlay_.onCloseControl(pressed, canvas);
     }
     if (pressTaken_ || covering) {
         // The game sees neither this press nor a release of one it saw begin:
@@ -18,7 +18,7 @@ FrameInput AdInputFilter::filter(const FrameInput& input) {
         out.mouseDown = out.mouseHeld = out.mouseUp = false;
         out.pressedAt.reset();
         if (input.mouseUp) {
-            if (pressTaken_ && pressOnClose_ && covering && ads_.onCloseControl(input.pointer))
+            if (pressTaken_ && pressOnClose_ && covering && overlay_.onCloseControl(input.pointer, canvas))
                 ads_.closeShowing();
             pressTaken_ = pressOnClose_ = false;
         }

@@ -36,7 +36,7 @@ struct DrawItem {
     enum class Shape : std::uint8_t { Star, Paper };
 
     Kind kind = Kind::Rect;
-    ObjectId object = 0; // the scene object it shows; 0 for the advertising overlay's parts
+    ObjectId object = 0; // the scene object it shows; 0 for an overlay layer's parts
     Vec2 centre;
     // The object's rectangle on the canvas, as hit testing has it; a card turned
     // about its vertical axis is drawn scaleX as wide, about its centre line.
@@ -74,8 +74,8 @@ struct DrawItem {
 };
 
 // What is on screen in one frame, in drawing order: the objects in world space
-// through the main camera, then those in screen space, then the advertising
-// overlay. The same projection places what is drawn and what is clicked.
+// through the main camera, then those in screen space, then the overlay layers
+// (the advertising network's). The same projection places what is drawn and what is clicked.
 struct DrawList {
     std::vector<DrawItem> items;
     // Something moves by itself (a playing effect, a rocking animation): the

@@ -106,7 +106,7 @@ void DrawListBuilder::build(const Engine& engine, DrawList& out) {
     for (Space space : {Space::World, Space::Screen})
         for (const auto& root : engine.roots()) visit(*root, space);
     addFocusRing();
-    engine.ads().drawOverlay(out);
+    for (const OverlayLayer* layer : engine.overlayLayers()) layer->draw(out, engine.canvasSize());
 
     Signature signature;
     for (const DrawItem& item : out.items) signature.add(item);

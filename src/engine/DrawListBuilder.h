@@ -12,8 +12,8 @@ class Engine;
 
 // Makes a frame's draw list from the scene: world objects through the main
 // camera, then screen objects, each in tree order and each object's components
-// in their order, then the keys' focus ring, then the advertising overlay. Kept between frames so that its
-// buffers are reused.
+// in their order, then the keys' focus ring, then the engine's overlay layers. Kept between frames so that
+// its buffers are reused.
 class DrawListBuilder {
 public:
     void build(const Engine& engine, DrawList& out);

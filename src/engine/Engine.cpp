@@ -2,6 +2,10 @@
 
 #include "engine/Camera.h"
 #include "engine/UiButton.h"
+#include "platform/AdClient.h"
+#include "platform/Links.h"
+#include "platform/Log.h"
+#include "platform/ProgressStore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,16 +51,12 @@ FrameInput withBackPress(const FrameInput& input) {
 } // namespace
 
 Engine::Engine(ComponentRegistry& registry, EngineServices services)
-    : registry_(registry), services_(std::move(services)), adFilter_(services_.ads) {
-    setTickCountSource(this);
-    ads().setCanvasSize(canvasSize());
-}
+    : registry_(registry), services_(std::move(services)) {}
 
 Engine::~Engine() {
     // Objects unregister themselves from objects_ as they go, so they go first.
     queue_.clear();
     roots_.clear();
-    setTickCountSource(nullptr);
 }
 
 ObjectId Engine::registerObject(SceneObject& object) {
@@ -95,7 +95,7 @@ SceneObject* Engine::findPath(const std::string& path) const {
     return current;
 }
 
-SceneObject* Engine::Find(const std::string& name) const {
+SceneObject* Engine::find(const std::string& name) const {
     return findInTree<SceneObject>(roots_, [&](SceneObject& o) { return o.name() == name ? &o : nullptr; });
 }
 
@@ -130,7 +130,7 @@ std::unique_ptr<SceneObject> Engine::copyTree(const SceneObject& original, Scene
     return copy;
 }
 
-SceneObject& Engine::Instantiate(const SceneObject& original, Vec3 position) {
+SceneObject& Engine::instantiate(const SceneObject& original, Vec3 position) {
     auto copy = copyTree(original, nullptr);
     copy->localPosition = position;
     copy->rotation = {};
@@ -139,12 +139,12 @@ SceneObject& Engine::Instantiate(const SceneObject& original, Vec3 position) {
     return *roots_.back();
 }
 
-void Engine::Destroy(SceneObject& object) {
+void Engine::destroy(SceneObject& object) {
     pendingDestroy_.push_back(object.id());
     if (eventDepth_ == 0) endOfEvent();
 }
 
-void Engine::LoadScene(int sceneIndex) {
+void Engine::loadScene(int sceneIndex) {
     pendingLoad_ = sceneIndex;
     if (eventDepth_ == 0) endOfEvent();
 }
@@ -177,7 +177,6 @@ void Engine::setCanvasSize(Vec2 size) {
     if (shape == shape_ && canvas == canvas_) return;
     shape_ = shape;
     canvas_ = canvas;
-    ads().setCanvasSize(canvasSize());
     press_.reset();
     pressedObject_ = 0;
     event("canvas shape", [&] { layOut(); });
@@ -238,6 +237,13 @@ bool Engine::click(UiButton& button) {
             if (l.action) l.action();
     });
     return true;
+}
+
+// The top-most layer first: what a layer takes, those below it never see.
+FrameInput Engine::throughInputLayers(FrameInput input) {
+    for (auto layer = inputLayers_.rbegin(); layer != inputLayers_.rend(); ++layer)
+        input = (*layer)->filter(input, canvasSize());
+    return input;
 }
 
 void Engine::handlePointer() {
@@ -427,13 +433,12 @@ void Engine::endOfEvent() {
 }
 
 void Engine::step(const FrameInput& input) {
-    setTickCountSource(this);
     if (beforeFrame_) beforeFrame_();
     ++frame_;
-    input_ = {};   // should the overlay fail, nothing goes through it
+    input_ = {};   // should a layer fail, nothing goes through it
     ++eventDepth_; // the whole frame is one event for saving, removals and loads
     event("input", [&] {
-        input_ = adFilter_.filter(withBackPress(input));
+        input_ = throughInputLayers(withBackPress(input));
         press_.update(input_, [this](Vec2 origin) { return dragPansAt(origin); });
         handlePointer();
         focus_.update(*this, input_);

@@ -1,22 +1,16 @@
 #pragma once
 
-#include "engine/AdInputFilter.h"
 #include "engine/CanvasShape.h"
 #include "engine/Component.h"
 #include "engine/Input.h"
+#include "engine/InputLayer.h"
 #include "engine/KeyFocus.h"
+#include "engine/OverlayLayer.h"
 #include "engine/PointerPress.h"
 #include "engine/Projection.h"
-#include "engine/Random.h"
 #include "engine/Registry.h"
 #include "engine/SceneObject.h"
-#include "platform/AdClient.h"
-#include "platform/Links.h"
-#include "platform/Log.h"
-#include "platform/Photos.h"
-#include "platform/ProgressStore.h"
 #include "platform/Settings.h"
-#include "platform/Sound.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,8 +24,15 @@
 
 namespace pap {
 
+class AdClient;
+class AudioPlayer;
 class Camera;
+class LinkOpener;
+class Log;
+class PhotoPicker;
 class Profiles;
+class ProgressStore;
+class RandomSource;
 class UiButton;
 
 // The services the engine is given; the caller owns them and keeps them alive.
@@ -55,7 +56,7 @@ using SceneFactory = std::function<void(Engine& engine, int sceneIndex)>;
 // The engine: the scene tree, the fixed 60 Hz frame loop, delayed calls by method
 // name, timed sequences, clicks and input, and the services below the game.
 //
-// One frame, in this order: input (the advertising overlay's first) and clicks; Start of newly active
+// One frame, in this order: input (the input layers' first) and clicks; Start of newly active
 // components; ticks in scene order; delayed calls and sequence steps that are due; then the frontend draws.
 // Every handler runs inside an event boundary that logs a failure and goes on.
 class Engine {
@@ -81,7 +82,7 @@ public:
     void changeSettings(const Settings& settings) { services_.settings = settings; }
     PhotoPicker* photoPicker() const { return services_.photoPicker; }
     Profiles* profiles() const { return services_.profiles; }
-    // This frame's input as the game sees it: what the advertising overlay took is gone.
+    // This frame's input as the game sees it: what the input layers took is gone.
     const FrameInput& input() const { return input_; }
     // Whether this frame's press of mouse button 0 has moved far enough to be a
     // drag, on a board whose camera pans: it pans the camera, and its release
@@ -90,7 +91,6 @@ public:
     // How far a press may move and still be a tap, in canvas pixels; the
     // frontend sets it from its screen's density.
     void setDragDistance(float canvasPixels) { press_.setDistance(canvasPixels); }
-    float dragDistance() const { return press_.distance(); }
     // The canvas: its shape, which the frontend sets from its screen's, and its
     // size, the resolution of screen space: the shape's own, or grown to the
     // screen's proportions (canvasForScreen). A new shape or size re-lays every
@@ -122,8 +122,17 @@ public:
     }
 
     // Advances one frame with the player's input of that frame, as every
-    // frontend reports it; the advertising overlay has its share first.
+    // frontend reports it; the input layers have their share first.
     void step(const FrameInput& input = {});
+
+    // Layers in front of the game, each its owner's, who keeps it alive as long
+    // as the engine: an input layer sees each frame's input before the game
+    // (InputLayer.h), an overlay layer is drawn above the scene (OverlayLayer.h).
+    // A layer added later lies above those added before it.
+    void addInputLayer(InputLayer& layer) { inputLayers_.push_back(&layer); }
+    void addOverlayLayer(const OverlayLayer& layer) { overlayLayers_.push_back(&layer); }
+    // The overlay layers, the lowest first.
+    const std::vector<const OverlayLayer*>& overlayLayers() const { return overlayLayers_; }
     // What the owner does before each frame, outside any event (a scene it
     // loads there is loaded at once, and starts in that frame); none by default.
     void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
@@ -134,7 +143,7 @@ public:
     // The object at a path of names from a root joined by '/'; null when none.
     SceneObject* findPath(const std::string& path) const;
     // The first object active in the hierarchy with this name, in tree order; null when none.
-    SceneObject* Find(const std::string& name) const;
+    SceneObject* find(const std::string& name) const;
     SceneObject* objectById(ObjectId id) const;
     // The main camera: the first enabled main Camera on an active object; null when none.
     Camera* mainCamera() const;
@@ -142,21 +151,21 @@ public:
     Camera& requireMainCamera() const;
 
     // A copy of original and everything below it, as a new root at position.
-    SceneObject& Instantiate(const SceneObject& original, Vec3 position);
+    SceneObject& instantiate(const SceneObject& original, Vec3 position);
     // Removes the object and everything below it at the end of the current event.
-    void Destroy(SceneObject& object);
+    void destroy(SceneObject& object);
 
     // Scene loading. The load happens once the current event has ended: every
     // object, delayed call and sequence goes; only the preference store stays.
     void setSceneFactory(SceneFactory factory) { factory_ = std::move(factory); }
-    void LoadScene(int sceneIndex);
+    void loadScene(int sceneIndex);
     // Loads at once; for the application at start-up. Throws what the factory throws.
     void loadSceneNow(int sceneIndex);
     int scenesLoaded() const { return scenesLoaded_; }
     // A scene was loaded and its components have not had their start frame yet.
     bool sceneStarting() const { return sceneStarting_; }
 
-    void Quit() { quitRequested_ = true; }
+    void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
     // Clicks. A click reaches a button only while it can receive one; on a locked
@@ -219,6 +228,7 @@ private:
     void runStarts();
     void runUpdates();
     void runDue();
+    FrameInput throughInputLayers(FrameInput input);
     void handlePointer();
     bool panningOn() const;
     bool dragPansAt(Vec2 canvasPoint) const;
@@ -230,7 +240,8 @@ private:
 
     ComponentRegistry& registry_;
     EngineServices services_;
-    AdInputFilter adFilter_;
+    std::vector<InputLayer*> inputLayers_;
+    std::vector<const OverlayLayer*> overlayLayers_;
     FrameInput input_;
     PointerPress press_;
     KeyFocus focus_;

@@ -26,7 +26,7 @@ void ParticleEffect::Start() {
 void ParticleEffect::Update() {
     if (!playing_ || loop || age() < duration) return;
     playing_ = false;
-    if (destroyWhenDone) engine().Destroy(object());
+    if (destroyWhenDone) engine().destroy(object());
 }
 
 void Animator::SetBool(const std::string& name, bool value) {

@@ -1,12 +1,8 @@
 #include "engine/Random.h"
 
-#include "engine/Engine.h"
-
 namespace pap {
 
 namespace {
-
-thread_local const Engine* runningEngine = nullptr;
 
 // Every 64-bit tick count seeds a generator of its own: both halves go through
 // the standard's seed sequence, whose mixing is fixed word for word.
@@ -16,15 +12,6 @@ std::mt19937 generatorFor(std::uint64_t tickCount) {
 }
 
 } // namespace
-
-// The engine that last stepped on this thread supplies the tick count.
-void setTickCountSource(const Engine* engine) {
-    runningEngine = engine;
-}
-
-std::uint64_t TickCount() {
-    return runningEngine ? runningEngine->runtimeTickCount() : 0;
-}
 
 int SeededRandom::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -38,8 +25,6 @@ float SeededRandom::Value() {
     constexpr std::uint32_t steps = 1u << 24;
     return static_cast<float>(uniformBelow(steps + 1, gen_)) / static_cast<float>(steps);
 }
-
-RuntimeRandom::RuntimeRandom() : RuntimeRandom(TickCount()) {}
 
 RuntimeRandom::RuntimeRandom(std::uint64_t tickCount) : gen_(generatorFor(tickCount)) {}
 

@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "platform/GrownUpTexts.h"
+#include "platform/Links.h"
 #include "platform/Log.h"
 #include "platform/ProgressStore.h"
 #include "platform/Voices.h"
@@ -286,7 +287,7 @@ void GrownUpsCorner::forgetProgress() {
 void GrownUpsCorner::StartAfresh() {
     forgetProgress();
     engine().log().write("progress forgotten: every level and picture starts afresh");
-    engine().LoadScene(0);
+    engine().loadScene(0);
 }
 
 } // namespace pap

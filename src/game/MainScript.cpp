@@ -10,6 +10,7 @@
 #include "game/CustomButton.h"
 #include "game/LevelGroups.h"
 #include "game/StaticScripts.h"
+#include "platform/Log.h"
 #include "platform/ProgressStore.h"
 #include "platform/Voices.h"
 #include "together/TogetherGame.h"
@@ -67,7 +68,7 @@ void MainScript::Start() {
 }
 
 void MainScript::Update() {
-    if (engine().input().backHeld) engine().Quit();
+    if (engine().input().backHeld) engine().quit();
 }
 
 // ---- Level start and deal ----
@@ -123,7 +124,7 @@ void MainScript::runStep(StartStep step, int level, const LevelGroup& group, Pic
         round = selectPictures(group);
         return;
     case StartStep::ShufflePicks:
-        StaticScripts::Shuffle(*(this->*group.roundList));
+        StaticScripts::Shuffle(*(this->*group.roundList), engine().runtimeTickCount());
         return;
     case StartStep::Mark:
         markSeen(*round);
@@ -145,7 +146,7 @@ PictureListRef MainScript::selectPictures(const LevelGroup& group) {
     case PickRule::FrontRange: {
         PictureListRef& round = this->*group.roundList;
         round = imgCollection->getRange(0, group.frontCount);
-        StaticScripts::Shuffle(*round);
+        StaticScripts::Shuffle(*round, engine().runtimeTickCount());
         return round;
     }
     case PickRule::FirstOrLastPart:
@@ -166,8 +167,8 @@ void MainScript::drawFirstOrLastPart(const LevelGroup& group) {
     b = imgCollection->getRange(first, this->*group.lastCount);
     PictureList& picks = *(this->*group.roundList);
     for (int pass = 0; pass < group.picks; ++pass) {
-        StaticScripts::Shuffle(*a);
-        StaticScripts::Shuffle(*b);
+        StaticScripts::Shuffle(*a, engine().runtimeTickCount());
+        StaticScripts::Shuffle(*b, engine().runtimeTickCount());
         const float r = engine().random().Value();
         // The rate is compared with the float draw widened exactly.
         const bool fromLastPart = this->*group.rate < static_cast<double>(r);
@@ -238,7 +239,7 @@ void MainScript::deal(PictureList& round) {
     const int pairs = cards / 2;
     PictureListRef deck = round.getRange(0, pairs);
     deck->addRange(*deck);
-    StaticScripts::Shuffle(*deck);
+    StaticScripts::Shuffle(*deck, engine().runtimeTickCount());
 
     // Whatever was played on the board before, the level begins face down with no pair open.
     card1 = nullptr;
@@ -346,8 +347,8 @@ void MainScript::DelayedMatchEffects() {
         pendingStars.pop_front();
     }
     const SceneObject& stars = need(starsEffect, "starsEffect");
-    engine().Instantiate(stars, {p1.x, p1.y, 0});
-    engine().Instantiate(stars, {p2.x, p2.y, 0});
+    engine().instantiate(stars, {p1.x, p1.y, 0});
+    engine().instantiate(stars, {p2.x, p2.y, 0});
 }
 
 bool MainScript::stillToFind(SceneObject& card) const {
@@ -422,7 +423,7 @@ void MainScript::FinishGameEffects() {
     if (!key)
         throw std::runtime_error("MainScript: the mode name \"" + won.mode + "\" holds no level number");
     if (!won.together) engine().prefs().SetInt(*key, flagSet);
-    SceneObject* board = engine().Find(lastMode + boardSuffix);
+    SceneObject* board = engine().find(lastMode + boardSuffix);
     if (!board) throw std::runtime_error("MainScript: no active board named " + lastMode + boardSuffix);
     board->SetActive(false);
     engine().audio().play(sfxApplause);
@@ -448,7 +449,7 @@ void MainScript::passCongrats() {
 
 void MainScript::RestartGame() {
     need(mainZoom, "mainZoom").setEnabled(false);
-    engine().LoadScene(0);
+    engine().loadScene(0);
 }
 
 void MainScript::RestartLevel() {

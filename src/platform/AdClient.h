@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/Math.h"
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,8 +7,6 @@
 #include <vector>
 
 namespace pap {
-
-struct DrawList;
 
 // An ad request: no keywords, no targeting, no test devices. The players are
 // young children, so every request says so and a network serves it as such.
@@ -60,14 +56,30 @@ public:
     virtual void OnAdRewarded(AdEventHandler handler) = 0;
 };
 
-// What the network shows above the game at this moment, in canvas pixels.
+// What the network shows above the game at this moment. The engine's
+// advertising layers place it on the canvas, draw it and keep the game's input off it.
 struct AdOverlayState {
-    std::optional<ScreenRect> banner; // a banner strip on screen
-    bool covering = false;            // an interstitial covers the whole screen
+    bool banner = false;   // a banner strip on screen
+    bool covering = false; // an interstitial covers the whole screen
 };
 
-// The advertising network as the game sees it. Events are delivered on the main
-// thread, from Update, which the engine calls once a frame.
+// What the game has asked of the network and what it shows, for the console's
+// state and the tests.
+struct AdStatus {
+    int interstitialsRequested = 0;
+    // Every load asked for, banners and interstitials alike, and how many of them
+    // did not say that the player is a child.
+    int requests = 0;
+    int requestsNotChildDirected = 0;
+    int interstitialsShown = 0;
+    bool latestLoaded = false; // the interstitial created last has loaded
+    bool showing = false;      // an interstitial is on screen
+    bool bannerLoaded = false;
+};
+
+// The advertising network as the game sees it, one of the platform's services.
+// Events are delivered on the main thread, from Update, which the engine calls
+// once a frame.
 class AdClient {
 public:
     virtual ~AdClient() = default;
@@ -83,19 +95,13 @@ public:
     // load that completes, an event to deliver); none while nothing is under way.
     // A frontend that rests while nothing moves wakes for it.
     virtual std::optional<double> nextChangeAt() const { return std::nullopt; }
+    virtual AdStatus status() const = 0;
 
-    // The canvas the overlay is drawn on, in its pixels; the engine tells it when it changes.
-    virtual void setCanvasSize(Vec2) {}
-    // The overlay above the game, which the engine keeps the game's input off.
-    // A network that puts nothing on screen keeps these defaults.
+    // What is over the game now. A network that puts nothing on screen keeps this default.
     virtual AdOverlayState overlay() const { return {}; }
-    // Whether a canvas point lies on the close control of the covering advertisement.
-    virtual bool onCloseControl(Vec2) const { return false; }
     // The player dismissed the covering advertisement; false when none covers.
     // Its closed event is delivered from the next Update.
     virtual bool closeShowing() { return false; }
-    // Appends what the overlay shows to a frame's draw list, above the scene.
-    virtual void drawOverlay(DrawList&) const {}
 };
 
 } // namespace pap

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/AdClient.h"
 #include "platform/Links.h"
 #include "platform/PhotoVoices.h"
 #include "platform/Photos.h"
 #include "platform/PictureSource.h"
 #include "platform/ProgressStore.h"
+#include "platform/Settings.h"
 #include "platform/UserFolders.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -40,6 +43,10 @@ public:
     virtual const PictureSource& pictures() = 0;
     // The opener of external links; its failures found later go to the log.
     virtual std::unique_ptr<LinkOpener> openLinks(Log& log) = 0;
+    // The advertising network, made with the settings (the simulated one's fill
+    // rate, load time and frequency cap); seed decides whatever it draws, so a
+    // seeded run repeats.
+    virtual std::unique_ptr<AdClient> openAdClient(const Settings& settings, std::uint32_t seed) = 0;
     // Reads the family's photos for their category.
     virtual const PhotoLibrary& photos() const = 0;
     // Starts making the spoken names of the photos of folder in a language

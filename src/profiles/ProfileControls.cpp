@@ -65,7 +65,7 @@ void ProfileControls::RemoveAsked() {
                          ") is removed with their progress");
     // Every screen showed the removed child's progress: they start again with the first child's.
     if (playing) {
-        engine().LoadScene(0);
+        engine().loadScene(0);
         return;
     }
     showEverywhere();

@@ -43,7 +43,7 @@ void ProfileFaces::Choose(const std::string& child) {
     engine().log().debug("profiles: child " + std::to_string(index) + " (" +
                          faceName(profiles.active().face) + ") plays");
     // Every screen reads the new child's progress as it starts.
-    engine().LoadScene(0);
+    engine().loadScene(0);
 }
 
 } // namespace pap

@@ -1,6 +1,7 @@
 #include "promo/ParentalGate.h"
 
 #include "engine/Engine.h"
+#include "engine/Random.h"
 #include "platform/GrownUpTexts.h"
 #include "platform/ProgressStore.h"
 

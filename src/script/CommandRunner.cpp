@@ -1,7 +1,6 @@
 #include "script/CommandRunner.h"
 
 #include "engine/Engine.h"
-#include "engine/SimulatedAdClient.h"
 #include "engine/UiButton.h"
 #include "game/MainScript.h"
 #include "platform/AdClient.h"

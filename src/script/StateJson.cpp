@@ -5,7 +5,6 @@
 #include "collections/ImageEnable.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
-#include "engine/SimulatedAdClient.h"
 #include "engine/UiButton.h"
 #include "game/CustomButton.h"
 #include "game/MainScript.h"
@@ -208,14 +207,14 @@ json stateJson(const GameSession& session) {
         engine, [](const ParentalGate& gate) -> SceneObject* { return gate.gateWindow; });
     state["active"] = std::move(active);
     state["camera"] = cameraJson(engine);
-    const SimulatedAdClient& ads = session.ads();
-    state["ads"] = {{"requested", ads.interstitialsRequested()},
-                    {"loaded", ads.latestLoaded()},
-                    {"showing", ads.showing()},
-                    {"shown", ads.interstitialsShown()},
-                    {"requests", ads.requests()},
-                    {"requestsNotChildDirected", ads.requestsNotChildDirected()},
-                    {"banner", ads.bannerLoaded()}};
+    const AdStatus ads = session.ads().status();
+    state["ads"] = {{"requested", ads.interstitialsRequested},
+                    {"loaded", ads.latestLoaded},
+                    {"showing", ads.showing},
+                    {"shown", ads.interstitialsShown},
+                    {"requests", ads.requests},
+                    {"requestsNotChildDirected", ads.requestsNotChildDirected},
+                    {"banner", ads.bannerLoaded}};
     state["settings"] = settingsJson(session.settings());
     state["links"] = session.links().opened();
     state["sounds"] = session.sounds().played();

@@ -3,7 +3,6 @@
 #include "collections/GrownUpsChoices.h"
 #include "collections/PrefKeys.h"
 #include "engine/Camera.h"
-#include "engine/SimulatedAdClient.h"
 #include "game/GrownUpsCorner.h"
 #include "game/MainScript.h"
 #include "game/RegisterComponents.h"
@@ -113,7 +112,7 @@ GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log
       scene_(sceneFile_, sessionSceneContext(registry_, platform, options, log), options.preparedScene),
       settings_(std::move(options.settings)), prefs_(openProfiles(platform, options.dataDir, log_)),
       seed_(options.seed.value_or(seedFromClock())), random_(seed_),
-      ads_(std::make_unique<SimulatedAdClient>(settings_, seed_)), voices_(std::move(options.voices)),
+      ads_(platform.openAdClient(settings_, seed_)), voices_(std::move(options.voices)),
       dataDir_(options.dataDir), photoNotes_(scene().photoNotes) {
     settings_ = withGrownUpsChoices(std::move(settings_), *prefs_, log_);
     // The grown-ups' corner opens the folder the photos are read from.
@@ -125,6 +124,8 @@ GameSession::GameSession(SessionOptions options, PlatformServices& platform, Log
         std::make_unique<Engine>(registry_, EngineServices{log_, *prefs_, random_, sounds_, links_, *ads_,
                                                            settings_, platform.photoPicker(), prefs_.get()});
     engine_->setTickClock(tickClockFor(options.seed, *engine_));
+    engine_->addOverlayLayer(adOverlay_);
+    engine_->addInputLayer(adInput_);
     engine_->setSceneFactory(withPhotoNotes(scene_.factory(), photoNotes_));
     engine_->setBeforeFrame([this] { updatePhotos(); });
     engine_->loadSceneNow(0);
@@ -182,7 +183,7 @@ void GameSession::updatePhotos() {
     if (photosState_ == PhotosState::Reading && photoReading_->done()) takeReadPhotos();
     if (photosState_ == PhotosState::Waiting && mainMenuAlone()) {
         photosState_ = photoPictures().empty() ? PhotosState::None : PhotosState::Shown;
-        engine_->LoadScene(0); // outside any event: at once, and it starts in this frame
+        engine_->loadScene(0); // outside any event: at once, and it starts in this frame
     }
 }
 
@@ -270,7 +271,7 @@ void GameSession::startLevel(int level) {
 }
 
 void GameSession::reload() {
-    engine_->LoadScene(0); // outside an event the load happens at once
+    engine_->loadScene(0); // outside an event the load happens at once
 }
 
 } // namespace pap

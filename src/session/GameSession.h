@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/AdInputFilter.h"
+#include "engine/AdOverlay.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/Registry.h"
@@ -21,7 +23,6 @@
 namespace pap {
 
 class MainScript;
-class SimulatedAdClient;
 
 // What a session is made of, resolved by the program before it starts. Empty
 // paths mean the defaults: the game's own scene, the user's own store.
@@ -32,7 +33,7 @@ struct SessionOptions {
     std::filesystem::path preparedScene;
     std::filesystem::path dataDir;
     // With a seed every random draw of the run repeats (the engine's numbers, the
-    // simulated ad network, the shuffles); without one each run draws afresh.
+    // platform's ad network, the shuffles); without one each run draws afresh.
     std::optional<std::uint32_t> seed;
     Settings settings; // the settings file's values with the command line's over them
     // The spoken picture names, one folder per language (<language>/<Name>.opus); empty for none.
@@ -68,8 +69,9 @@ public:
     ProgressStore& prefs() { return *prefs_; }
     Profiles& profiles() { return *prefs_; }
     const Profiles& profiles() const { return *prefs_; }
-    SimulatedAdClient& ads() { return *ads_; }
-    const SimulatedAdClient& ads() const { return *ads_; }
+    // The platform's advertising network.
+    AdClient& ads() { return *ads_; }
+    const AdClient& ads() const { return *ads_; }
     const LinkRecorder& links() const { return links_; }
     const SoundRecorder& sounds() const { return sounds_; }
     const std::filesystem::path& sceneFile() const { return sceneFile_; }
@@ -141,7 +143,9 @@ private:
     SeededRandom random_;
     SoundRecorder sounds_;
     LinkRecorder links_;
-    std::unique_ptr<SimulatedAdClient> ads_;
+    std::unique_ptr<AdClient> ads_;
+    AdOverlay adOverlay_{*ads_};               // what the network shows, above the scene
+    AdInputFilter adInput_{*ads_, adOverlay_}; // and the game's input kept off it
     std::filesystem::path voices_;
     std::filesystem::path dataDir_;
     std::vector<std::string> photoNotes_; // what reading the photos said, for the grown-ups' screen

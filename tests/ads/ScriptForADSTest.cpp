@@ -1,5 +1,5 @@
-#include "support/SimulatedWorld.h"
 #include "game/GameScene.h"
+#include "support/SimulatedWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +104,7 @@ TEST(ScriptForADS, AClosedEventAfterTheSceneWentDoesNothing) {
     scene.begin();
     auto ad = scene.world.ads.interstitials.back();
     scene.engine.setSceneFactory([](Engine& engine, int) { engine.createRoot("Fresh"); });
-    scene.call("reload", [&] { scene.engine.LoadScene(0); });
+    scene.call("reload", [&] { scene.engine.loadScene(0); });
     scene.newLines();
     EXPECT_NO_THROW(ad->close());
     EXPECT_TRUE(scene.newLines().empty());

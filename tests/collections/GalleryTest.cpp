@@ -219,7 +219,7 @@ TEST_F(GalleryTest, FlagsAndPicksAfterSetUpShowOnlyAfterTheSceneLoadsAgain) {
     EXPECT_EQ(buttons["A"]->image.tint, Color::black());
     EXPECT_TRUE(buttons["A"]->onClick.empty());
 
-    world.engine.LoadScene(0);
+    world.engine.loadScene(0);
     enable->takeImages(list);
     world.frames(1);
     EXPECT_EQ(shownOn("A"), "p0");

@@ -1,7 +1,7 @@
 #include "engine/AdInputFilter.h"
 
-#include "engine/SimulatedAdClient.h"
 #include "engine/UiButton.h"
+#include "platform/SimulatedAdClient.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +21,10 @@ struct Ads {
     SimulatedAdClient client{settings, 3};
     std::shared_ptr<BannerView> banner = client.CreateBanner("b", AdSize::Banner, AdPosition::Bottom);
     std::shared_ptr<InterstitialAd> interstitial = client.CreateInterstitial("i");
-    AdInputFilter overlay{client};
-    bool bannerShown() const { return client.overlay().banner.has_value(); }
+    AdOverlay overlay{client};
+    AdInputFilter input{client, overlay};
+    FrameInput filter(const FrameInput& frame) { return input.filter(frame, landscapeCanvas); }
+    bool bannerShown() const { return client.overlay().banner; }
     bool interstitialShown() const { return client.overlay().covering; }
     int closedEvents = 0;
 };
@@ -37,20 +39,20 @@ FrameInput tapAt(Vec2 p) {
 TEST(AdInputFilter, APressOnTheBannerNeverReachesTheGame) {
     Ads ads;
     ASSERT_TRUE(ads.bannerShown());
-    const Vec2 onBanner = SimulatedAdClient::bannerRect().centre;
+    const Vec2 onBanner = AdOverlay::bannerRect().centre;
     FrameInput down;
     down.pointer = onBanner;
     down.mouseDown = down.mouseHeld = true;
-    FrameInput f = ads.overlay.filter(down);
+    FrameInput f = ads.filter(down);
     EXPECT_FALSE(f.mouseDown || f.mouseHeld);
     // Dragged off the banner and let go: still the banner's press.
     FrameInput up;
     up.pointer = {640, 300};
     up.mouseUp = true;
-    f = ads.overlay.filter(up);
+    f = ads.filter(up);
     EXPECT_FALSE(f.mouseUp);
     // A tap above the banner goes through untouched.
-    f = ads.overlay.filter(tapAt({640, 300}));
+    f = ads.filter(tapAt({640, 300}));
     EXPECT_TRUE(f.mouseDown && f.mouseUp);
 }
 
@@ -61,7 +63,7 @@ TEST(AdInputFilter, TheInterstitialTakesAllInputAndClosesOnItsCloseControl) {
     FrameInput busy = tapAt({640, 400});
     busy.touches = {{{100, 100}, {1, 0}}, {{200, 100}, {-1, 0}}};
     busy.wheel = 1;
-    FrameInput f = ads.overlay.filter(busy);
+    FrameInput f = ads.filter(busy);
     EXPECT_FALSE(f.mouseDown || f.mouseUp);
     EXPECT_TRUE(f.touches.empty());
     EXPECT_EQ(f.wheel, 0);
@@ -69,16 +71,16 @@ TEST(AdInputFilter, TheInterstitialTakesAllInputAndClosesOnItsCloseControl) {
 
     // Pressed on the control but let go elsewhere: a child changing its mind.
     FrameInput down;
-    down.pointer = SimulatedAdClient::closeCentre();
+    down.pointer = AdOverlay::closeCentre();
     down.mouseDown = down.mouseHeld = true;
-    ads.overlay.filter(down);
+    ads.filter(down);
     FrameInput up;
     up.pointer = {640, 400};
     up.mouseUp = true;
-    ads.overlay.filter(up);
+    ads.filter(up);
     EXPECT_TRUE(ads.interstitialShown());
 
-    f = ads.overlay.filter(tapAt(SimulatedAdClient::closeCentre() + Vec2{30, 30}));
+    f = ads.filter(tapAt(AdOverlay::closeCentre() + Vec2{30, 30}));
     EXPECT_FALSE(f.mouseDown || f.mouseUp); // the closing tap is the overlay's too
     EXPECT_FALSE(ads.interstitialShown());
     ads.client.Update(2);
@@ -90,12 +92,12 @@ TEST(AdInputFilter, AReleaseOfAPressBegunBeforeTheInterstitialDoesNotClickThroug
     FrameInput down;
     down.pointer = {640, 400};
     down.mouseDown = down.mouseHeld = true;
-    EXPECT_TRUE(ads.overlay.filter(down).mouseDown);
+    EXPECT_TRUE(ads.filter(down).mouseDown);
     ads.interstitial->Show();
     FrameInput up;
     up.pointer = {640, 400};
     up.mouseUp = true;
-    const FrameInput f = ads.overlay.filter(up);
+    const FrameInput f = ads.filter(up);
     EXPECT_FALSE(f.mouseUp || f.mouseHeld);
 }
 
@@ -104,11 +106,11 @@ TEST(AdInputFilter, TheBackKeyClosesTheInterstitialAndIsNotPassedOnUntilLetGo) {
     ads.interstitial->Show();
     FrameInput back;
     back.backHeld = true;
-    EXPECT_FALSE(ads.overlay.filter(back).backHeld);
+    EXPECT_FALSE(ads.filter(back).backHeld);
     EXPECT_FALSE(ads.interstitialShown());
-    EXPECT_FALSE(ads.overlay.filter(back).backHeld); // still held: still the overlay's
-    EXPECT_FALSE(ads.overlay.filter(FrameInput{}).backHeld);
-    EXPECT_TRUE(ads.overlay.filter(back).backHeld); // a new press is the game's again
+    EXPECT_FALSE(ads.filter(back).backHeld); // still held: still the overlay's
+    EXPECT_FALSE(ads.filter(FrameInput{}).backHeld);
+    EXPECT_TRUE(ads.filter(back).backHeld); // a new press is the game's again
 }
 
 TEST(AdInputFilter, WhileTheInterstitialCoversNoKeyReachesTheGameAndAQuickBackPressClosesIt) {
@@ -118,7 +120,7 @@ TEST(AdInputFilter, WhileTheInterstitialCoversNoKeyReachesTheGameAndAQuickBackPr
     keys.keysPressed.add(Key::Enter);
     keys.keysPressed.add(Key::Right);
     keys.keysHeld.add(Key::Right);
-    const FrameInput f = ads.overlay.filter(keys);
+    const FrameInput f = ads.filter(keys);
     EXPECT_TRUE(f.keysPressed.empty() && f.keysHeld.empty());
     EXPECT_TRUE(ads.interstitialShown());
 
@@ -126,7 +128,7 @@ TEST(AdInputFilter, WhileTheInterstitialCoversNoKeyReachesTheGameAndAQuickBackPr
     FrameInput quick;
     quick.keysPressed.add(Key::Back);
     quick.backHeld = true;
-    const FrameInput closed = ads.overlay.filter(quick);
+    const FrameInput closed = ads.filter(quick);
     EXPECT_FALSE(ads.interstitialShown());
     EXPECT_FALSE(closed.backHeld || closed.keysPressed.has(Key::Back));
 }
@@ -135,9 +137,9 @@ TEST(AdInputFilter, ABackKeyHeldWhenTheInterstitialAppearsDoesNotCloseIt) {
     Ads ads;
     FrameInput back;
     back.backHeld = true;
-    EXPECT_TRUE(ads.overlay.filter(back).backHeld);
+    EXPECT_TRUE(ads.filter(back).backHeld);
     ads.interstitial->Show();
-    EXPECT_FALSE(ads.overlay.filter(back).backHeld);
+    EXPECT_FALSE(ads.filter(back).backHeld);
     EXPECT_TRUE(ads.interstitialShown());
 }
 
@@ -171,7 +173,7 @@ struct EngineWithAds {
 
 TEST(AdInputFilter, TheEngineKeepsTapsOffTheBannerAndOffEverythingBelowAnInterstitial) {
     EngineWithAds e;
-    e.world.frames(1, tapAt(SimulatedAdClient::bannerRect().centre));
+    e.world.frames(1, tapAt(AdOverlay::bannerRect().centre));
     EXPECT_EQ(e.clicks, 0); // the banner's
     e.world.frames(1, tapAt({640, 400}));
     EXPECT_EQ(e.clicks, 1);
@@ -184,7 +186,7 @@ TEST(AdInputFilter, TheEngineKeepsTapsOffTheBannerAndOffEverythingBelowAnInterst
     EXPECT_EQ(e.clicks, 1);
     EXPECT_EQ(e.world.engine.input().wheel, 0);
     EXPECT_TRUE(e.world.engine.input().touches.empty());
-    e.world.frames(1, tapAt(SimulatedAdClient::closeCentre()));
+    e.world.frames(1, tapAt(AdOverlay::closeCentre()));
     EXPECT_EQ(e.clicks, 1);
     EXPECT_FALSE(e.world.ads.showing());
     EXPECT_EQ(e.closedEvents, 1); // delivered in the same frame's advertising update

@@ -2,8 +2,8 @@
 
 #include "engine/Camera.h"
 #include "engine/ParticleEffect.h"
-#include "engine/SimulatedAdClient.h"
 #include "engine/UiButton.h"
+#include "platform/SimulatedAdClient.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -128,8 +128,8 @@ TEST(DrawList, TheAdvertisingOverlayComesLastAndTheInterstitialCoversTheWindow) 
     bool strip = false;
     for (std::size_t i = 1; i < list.items.size(); ++i) {
         EXPECT_EQ(list.items[i].object, 0u);
-        strip = strip || (list.items[i].centre == SimulatedAdClient::bannerRect().centre &&
-                          list.items[i].size == SimulatedAdClient::bannerRect().size);
+        strip = strip || (list.items[i].centre == AdOverlay::bannerRect().centre &&
+                          list.items[i].size == AdOverlay::bannerRect().size);
     }
     EXPECT_TRUE(strip);
 

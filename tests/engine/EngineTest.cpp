@@ -163,7 +163,7 @@ TEST_F(EngineTest, DelayedCallsSurviveDeactivationButNotASceneLoad) {
 
     auto& q = probe(world.engine.createRoot("q"), "q");
     q.Invoke("Ping", 1.0);
-    world.engine.LoadScene(0);
+    world.engine.loadScene(0);
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(world.engine.pendingCalls(), 0u);
     journal.clear();
@@ -316,10 +316,10 @@ TEST_F(EngineTest, FindTakesTheFirstActiveObjectOfTheName) {
     auto& hidden = a.addChild("x");
     hidden.SetActive(false);
     auto& shown = world.engine.createRoot("b").addChild("x");
-    EXPECT_EQ(world.engine.Find("x"), &shown);
+    EXPECT_EQ(world.engine.find("x"), &shown);
     hidden.SetActive(true);
-    EXPECT_EQ(world.engine.Find("x"), &hidden);
-    EXPECT_EQ(world.engine.Find("nobody"), nullptr);
+    EXPECT_EQ(world.engine.find("x"), &hidden);
+    EXPECT_EQ(world.engine.find("nobody"), nullptr);
     EXPECT_EQ(world.engine.findPath("b/x"), &shown);
 }
 
@@ -333,7 +333,7 @@ TEST_F(EngineTest, CopiesOfAnEffectThatRemoveThemselvesDoNotPileUp) {
     stars.SetActive(false); // the template itself never plays
     const auto before = world.engine.objectCount();
     for (int i = 0; i < 10; ++i) {
-        auto& copy = world.engine.Instantiate(stars, {float(i), 0, 0});
+        auto& copy = world.engine.instantiate(stars, {float(i), 0, 0});
         copy.SetActive(true);
     }
     EXPECT_EQ(world.engine.objectCount(), before + 10);
@@ -396,10 +396,9 @@ TEST(TickClock, TheShuffleSeedsFromTheClockTheOwnerSets) {
     test::TestWorld world;
     world.frames(6);
     EXPECT_EQ(world.engine.runtimeTickCount(), 100u) << "the engine's own milliseconds by default";
-    EXPECT_EQ(TickCount(), 100u);
     std::uint64_t now = 123456789012345ull;
     world.engine.setTickClock([&] { return now; });
-    EXPECT_EQ(TickCount(), now);
+    EXPECT_EQ(world.engine.runtimeTickCount(), now);
     now += 1;
     EXPECT_EQ(world.engine.runtimeTickCount(), 123456789012346ull);
     EXPECT_EQ(world.engine.tickCountMs(), 100) << "the engine's own clock goes on as it was";

@@ -1,4 +1,4 @@
-#include "engine/SimulatedAdClient.h"
+#include "platform/SimulatedAdClient.h"
 
 #include "support/SimulatedWorld.h"
 

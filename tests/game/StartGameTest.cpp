@@ -1,4 +1,5 @@
 #include "game/GameScene.h"
+#include "game/StaticScripts.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,30 @@ TEST_F(StartFixture, TheCategoryListIsSharedSoLaterPicturesAreSeenAndNeverChange
     EXPECT_EQ(small.main->matchsNeededCount(), 1);
     EXPECT_EQ(small.storedSeen("late"), 1);
     EXPECT_EQ(small.defaultCategory->categoryImages->count(), 2);
+}
+
+// A deal shuffles by the clock of its own game's engine, whichever engine
+// stepped last: the round list and the deck each with a generator seeded from
+// the tick count at the start.
+TEST(StartDeal, ShufflesByTheTickClockOfItsOwnEngine) {
+    GameScene scene;
+    scene.engine.setTickClock([] { return std::uint64_t{7000}; });
+    SceneObject& board = scene.addBoard(2, 12);
+    scene.begin();
+    GameScene other; // another game that stepped after it, on another clock
+    other.engine.setTickClock([] { return std::uint64_t{99}; });
+    other.begin();
+    scene.startGame("Level2");
+
+    std::vector<PictureRef> round = scene.defaultCategory->categoryImages->getRange(0, 9)->items();
+    RuntimeRandom roundGenerator(7000);
+    StaticScripts::ShuffleWith(round, roundGenerator);
+    std::vector<PictureRef> deck(round.begin(), round.begin() + 6);
+    deck.insert(deck.end(), round.begin(), round.begin() + 6);
+    RuntimeRandom deckGenerator(7000);
+    StaticScripts::ShuffleWith(deck, deckGenerator);
+    ASSERT_EQ(board.childCount(), 12);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(GameScene::card(board, i).assignedImg, deck[i]) << "card " << i;
 }
 
 // A category of two pictures: level 1 plays, the others fail at their range,

@@ -66,9 +66,9 @@ TEST(Shuffle, UsesTheRuntimeGeneratorSeededWithTheTickCount) {
     TestWorld world;
     world.frames(7); // 116 ms
     auto list = iota(20);
-    StaticScripts::Shuffle(list);
+    StaticScripts::Shuffle(list, world.engine.runtimeTickCount());
     auto expected = iota(20);
-    RuntimeRandom generator(world.engine.tickCountMs());
+    RuntimeRandom generator(116);
     StaticScripts::ShuffleWith(expected, generator);
     EXPECT_EQ(list, expected);
     EXPECT_NE(list, iota(20));
@@ -82,8 +82,8 @@ TEST(Shuffle, SameMillisecondSameLengthSamePermutation) {
     for (int i = 0; i < 12; ++i)
         pictures.add(std::make_shared<Picture>("p" + std::to_string(i), PictureLook{}));
     const auto original = pictures.items();
-    StaticScripts::Shuffle(numbers);
-    StaticScripts::Shuffle(pictures);
+    StaticScripts::Shuffle(numbers, world.engine.runtimeTickCount());
+    StaticScripts::Shuffle(pictures, world.engine.runtimeTickCount());
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(pictures.items()[static_cast<std::size_t>(i)],
                   original[static_cast<std::size_t>(numbers[i])]);
@@ -93,7 +93,7 @@ TEST(Shuffle, SameMillisecondSameLengthSamePermutation) {
     for (int f = 0; f < 5 && !differs; ++f) {
         world.frames(1);
         auto again = iota(12);
-        StaticScripts::Shuffle(again);
+        StaticScripts::Shuffle(again, world.engine.runtimeTickCount());
         differs = again != numbers;
     }
     EXPECT_TRUE(differs);

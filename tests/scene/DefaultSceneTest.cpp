@@ -203,7 +203,7 @@ TEST_F(DefaultScene, HundredBoardsOfEvenCardCountsGrowWithTheLevel) {
         SceneObject* board = main().levelModes[static_cast<std::size_t>(level - 1)];
         ASSERT_NE(board, nullptr);
         EXPECT_EQ(board->name(), modeName(level) + "Mode");
-        EXPECT_EQ(world.engine.Find(board->name()), nullptr) << "a board waits, hidden, for its level";
+        EXPECT_EQ(world.engine.find(board->name()), nullptr) << "a board waits, hidden, for its level";
         const int cards = board->childCount();
         EXPECT_EQ(cards % 2, 0);
         EXPECT_GE(cards, previous);

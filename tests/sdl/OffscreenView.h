@@ -99,10 +99,10 @@ struct OffscreenView {
     }
 
     // The frame as the window would show it after the engine's next frame, with
-    // the overlay of an advertising network other than the world's own if given.
-    RgbaImage draw(const AdClient* overlay = nullptr) {
+    // an overlay layer other than the world's own above it if given.
+    RgbaImage draw(const OverlayLayer* overlay = nullptr) {
         builder.build(world.engine, snapshot);
-        if (overlay) overlay->drawOverlay(snapshot);
+        if (overlay) overlay->draw(snapshot, world.engine.canvasSize());
         renderer->draw(snapshot, window->viewport());
         RgbaImage image = renderer->readPixels();
         renderer->present();

@@ -1,7 +1,8 @@
 #include "OffscreenView.h"
 
+#include "engine/AdOverlay.h"
 #include "engine/ParticleEffect.h"
-#include "engine/SimulatedAdClient.h"
+#include "platform/SimulatedAdClient.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -372,29 +373,28 @@ TEST(Renderer, BannerStripAndInterstitialWithItsCloseControl) {
     Settings settings;
     settings.adLoadSeconds = 1;
     SimulatedAdClient ads(settings, 1);
-    ads.setCanvasSize(view.world.engine.canvasSize());
+    const AdOverlay overlay(ads);
     auto banner = ads.CreateBanner("unit", AdSize::Banner, AdPosition::Bottom);
     auto interstitial = ads.CreateInterstitial("unit");
     banner->LoadAd({});
     interstitial->LoadAd({});
 
-    RgbaImage image = view.draw(&ads);
+    RgbaImage image = view.draw(&overlay);
     EXPECT_TRUE(near(pixel(image, 600, 590), canvas)); // nothing loaded yet
     ads.Update(2);
-    image = view.draw(&ads);
+    image = view.draw(&overlay);
     EXPECT_FALSE(near(pixel(image, 600, 590), canvas)); // the strip along the canvas's bottom
     EXPECT_FALSE(near(pixel(image, 150, 590), canvas));
     EXPECT_TRUE(near(pixel(image, 600, 500), canvas));
     EXPECT_TRUE(near(pixel(image, 60, 590), bars)); // not over the bars
 
     interstitial->Show();
-    image = view.draw(&ads);
+    image = view.draw(&overlay);
     EXPECT_TRUE(near(pixel(image, 10, 10), {38, 44, 66}, 10)); // covers the bars too
     EXPECT_TRUE(near(pixel(image, 1590, 590), {38, 44, 66}, 10));
-    const Vec2 close = view.window->viewport().canvasToDrawable(
-        SimulatedAdClient::closeCentre(view.world.engine.canvasSize()));
-    const Vec2 ring =
-        close + Vec2{SimulatedAdClient::closeRadius() * 0.6f, 0} * view.window->viewport().scale();
+    const Vec2 close =
+        view.window->viewport().canvasToDrawable(AdOverlay::closeCentre(view.world.engine.canvasSize()));
+    const Vec2 ring = close + Vec2{AdOverlay::closeRadius() * 0.6f, 0} * view.window->viewport().scale();
     EXPECT_TRUE(near(pixel(image, static_cast<int>(ring.x), static_cast<int>(ring.y)), {255, 255, 255}));
 }
 

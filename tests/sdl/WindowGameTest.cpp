@@ -86,8 +86,8 @@ TEST(WindowGame, MainMenuShowsItsButtonsTitleAndBanner) {
         dark += chroma(w.at(frame, {x, title.centre.y})) < 20 && w.at(frame, {x, title.centre.y}).r < 100;
     EXPECT_GT(dark, 20);
     // The banner strip along the bottom.
-    const Engine::Rect banner = SimulatedAdClient::bannerRect();
-    EXPECT_TRUE(w.session->ads().bannerLoaded());
+    const Engine::Rect banner = AdOverlay::bannerRect();
+    EXPECT_TRUE(w.session->ads().status().bannerLoaded);
     EXPECT_TRUE(near(w.at(frame, {banner.centre.x + 500, banner.centre.y}), {255, 255, 255}, 12));
 }
 
@@ -284,11 +284,11 @@ TEST(WindowGame, AWholeLevelPlayedWithTapsOnTheCardsToTheWinPanel) {
     ASSERT_TRUE(w.state()["ads"]["showing"].get<bool>());
     frame = w.window->readFrame();
     EXPECT_TRUE(near(pixel(frame, 2, 2), {38, 44, 66}, 10));
-    EXPECT_TRUE(near(w.at(frame, SimulatedAdClient::closeCentre() + Vec2{30, 0}), {255, 255, 255}, 10));
+    EXPECT_TRUE(near(w.at(frame, AdOverlay::closeCentre() + Vec2{30, 0}), {255, 255, 255}, 10));
     // A tap beside the close control does nothing; on it, the advertisement goes.
     w.tapAt({640, 700});
     EXPECT_TRUE(w.state()["ads"]["showing"].get<bool>());
-    w.tapAt(SimulatedAdClient::closeCentre());
+    w.tapAt(AdOverlay::closeCentre());
     w.run("frames 3");
     state = w.state();
     EXPECT_FALSE(state["ads"]["showing"].get<bool>());

@@ -5,9 +5,9 @@
 
 #include "OffscreenView.h"
 
-#include "engine/SimulatedAdClient.h"
 #include "frontend/sdl/GameWindow.h"
 #include "frontend/sdl/WindowHost.h"
+#include "platform/SimulatedAdClient.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "script/CommandRunner.h"
 #include "session/GameSession.h"

@@ -2,7 +2,7 @@
 
 // A test world whose advertising network is the simulated one the game ships with.
 
-#include "engine/SimulatedAdClient.h"
+#include "platform/SimulatedAdClient.h"
 #include "support/TestWorld.h"
 
 namespace pap::test {

@@ -3,6 +3,8 @@
 // A small world for tests: the real engine with a real store in a temporary
 // folder, recording services, and a clock the test advances frame by frame.
 
+#include "engine/AdInputFilter.h"
+#include "engine/AdOverlay.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "platform/AdClient.h"
@@ -144,6 +146,18 @@ public:
         return rewarded;
     }
     void Update(double) override { ++updates; }
+    AdStatus status() const override {
+        AdStatus status;
+        status.interstitialsRequested = static_cast<int>(interstitials.size());
+        status.latestLoaded = !interstitials.empty() && interstitials.back()->loaded;
+        for (const auto& i : interstitials) {
+            status.requests += i->loads;
+            status.interstitialsShown += i->shows;
+            status.showing = status.showing || i->showing;
+        }
+        for (const auto& b : banners) status.requests += b->loads;
+        return status;
+    }
 
     std::vector<std::string> initialized;
     std::vector<std::shared_ptr<Banner>> banners;
@@ -158,7 +172,8 @@ struct QuietLog : Log {
 
 // The real engine with a real store, recording services and the advertising
 // network Ads: made from the settings when it takes them (the simulated network
-// the game ships with), else by default; and the link opener Links.
+// the game ships with), else by default, with its layers over the game as the
+// session has them; and the link opener Links.
 template <class Ads, class Links = RecordingLinkOpener> struct WorldWith {
     TempDir dir;
     QuietLog log;
@@ -168,11 +183,15 @@ template <class Ads, class Links = RecordingLinkOpener> struct WorldWith {
     Links links;
     Settings settings;
     Ads ads = makeAds();
+    AdOverlay adOverlay{ads};
+    AdInputFilter adInput{ads, adOverlay};
     ComponentRegistry registry;
     Engine engine{registry, EngineServices{log, prefs, random, audio, links, ads, settings}};
 
     explicit WorldWith(Settings custom = {}) : settings(std::move(custom)) {
         registerEngineComponents(registry);
+        engine.addOverlayLayer(adOverlay);
+        engine.addInputLayer(adInput);
     }
 
     void frames(int n, const FrameInput& input = {}) {

@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxPlatform.h"
 
+#include "platform/SimulatedAdClient.h"
 #include "platform/linux/PhotoVoiceMaker.h"
 #include "platform/linux/PrefsStore.h"
 #include "platform/linux/SystemLinkOpener.h"
@@ -27,6 +28,10 @@ void LinuxPlatform::removeProfileStore(const std::filesystem::path& dataDir, int
 
 std::unique_ptr<LinkOpener> LinuxPlatform::openLinks(Log& log) {
     return std::make_unique<SystemLinkOpener>(log);
+}
+
+std::unique_ptr<AdClient> LinuxPlatform::openAdClient(const Settings& settings, std::uint32_t seed) {
+    return std::make_unique<SimulatedAdClient>(settings, seed);
 }
 
 std::unique_ptr<PhotoVoices> LinuxPlatform::speakPhotoNames(const std::filesystem::path& folder,

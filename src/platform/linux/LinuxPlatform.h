@@ -12,7 +12,8 @@ namespace pap {
 // The desktop's services: the XDG folders, progress in an SQLite file, pictures
 // from the colour emoji font through FreeType, links through xdg-open, photos
 // from a folder through libjpeg-turbo and libpng, their names said by espeak-ng
-// through the speech module at speechModule (none: the photos are silent).
+// through the speech module at speechModule (none: the photos are silent), and
+// the simulated advertising network.
 class LinuxPlatform : public PlatformServices {
 public:
     explicit LinuxPlatform(std::filesystem::path speechModule = {})
@@ -28,6 +29,7 @@ public:
     const PictureCoverage& pictureCoverage() override { return coverage_; }
     const PictureSource& pictures() override { return emoji(); }
     std::unique_ptr<LinkOpener> openLinks(Log& log) override;
+    std::unique_ptr<AdClient> openAdClient(const Settings& settings, std::uint32_t seed) override;
     const PhotoLibrary& photos() const override { return photos_; }
     std::unique_ptr<PhotoVoices> speakPhotoNames(const std::filesystem::path& folder,
                                                  const std::string& language, std::vector<PhotoName> names,

@@ -1,5 +1,6 @@
 #include "platform/web/WebPlatform.h"
 
+#include "platform/SimulatedAdClient.h"
 #include "platform/web/BrowserProgressStore.h"
 
 #include <emscripten.h>
@@ -73,6 +74,10 @@ void WebPlatform::removeProfileStore(const std::filesystem::path&, int store) {
 
 std::unique_ptr<LinkOpener> WebPlatform::openLinks(Log&) {
     return std::make_unique<PageLinkOpener>(); // the page tells at once; nothing fails later
+}
+
+std::unique_ptr<AdClient> WebPlatform::openAdClient(const Settings& settings, std::uint32_t seed) {
+    return std::make_unique<SimulatedAdClient>(settings, seed);
 }
 
 const AtlasIndex& WebPlatform::atlasIndex() {

@@ -41,7 +41,8 @@ public:
 
 // The browser's services: progress in the browser's storage, the pictures' code
 // points from the picture atlas's index (the page draws the atlas itself), links
-// in a new tab, the family's photos as the grown-ups chose them in the page.
+// in a new tab, the family's photos as the grown-ups chose them in the page,
+// the simulated advertising network.
 class WebPlatform : public PlatformServices {
 public:
     explicit WebPlatform(std::filesystem::path atlasIndexFile = EmojiFont::defaultFile)
@@ -55,6 +56,7 @@ public:
     const PictureCoverage& pictureCoverage() override;
     const PictureSource& pictures() override;
     std::unique_ptr<LinkOpener> openLinks(Log& log) override;
+    std::unique_ptr<AdClient> openAdClient(const Settings& settings, std::uint32_t seed) override;
     const PhotoLibrary& photos() const override { return photos_; }
     PhotoPicker* photoPicker() override { return &picker_; }
     ChosenPhotos& chosenPhotos() { return photos_; }

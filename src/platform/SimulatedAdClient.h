@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/CanvasShape.h"
-#include "engine/Picture.h"
 #include "platform/AdClient.h"
 #include "platform/Settings.h"
 
@@ -22,9 +20,8 @@ namespace pap {
 // the advertisement objects it hands out. An interstitial is shown at most once
 // in adMinutesBetween: until then none reports that it is loaded. Every request
 // is counted, and those that do not say the player is a child are refused.
-// On screen, the banner is a strip along the bottom of the canvas and the
-// interstitial covers the whole window with a large close control high up on
-// the right.
+// Both platforms make it, each with the session's settings and seed; the
+// engine's advertising layers (AdOverlay, AdInputFilter) put what it shows on screen.
 class SimulatedAdClient : public AdClient {
 public:
     SimulatedAdClient(const Settings& settings, std::uint32_t seed);
@@ -36,18 +33,11 @@ public:
     std::shared_ptr<RewardBasedVideoAd> RewardBasedVideo() override;
     void Update(double nowSeconds) override;
     std::optional<double> nextChangeAt() const override;
+    AdStatus status() const override;
 
-    void setCanvasSize(Vec2 canvas) override { canvas_ = canvas; }
     AdOverlayState overlay() const override;
-    bool onCloseControl(Vec2 canvasPoint) const override;
     // The player dismissed the advertisement on screen. False when none shows.
     bool closeShowing() override;
-    void drawOverlay(DrawList& list) const override;
-
-    // Where the overlay's parts lie on a canvas of that size, in its pixels.
-    static ScreenRect bannerRect(Vec2 canvas = landscapeCanvas);
-    static Vec2 closeCentre(Vec2 canvas = landscapeCanvas);
-    static float closeRadius() { return 52; }
 
     // Inspection, for the frontend and tests.
     int interstitialsRequested() const { return interstitialsRequested_; }
@@ -85,9 +75,6 @@ public:
     void destroyBanner(const std::shared_ptr<Ad>& ad);
 
 private:
-    void drawInterstitial(DrawList& list) const;
-
-    Vec2 canvas_ = landscapeCanvas;
     double fillRate_;
     double loadSeconds_;
     std::mt19937 generator_;
@@ -107,9 +94,6 @@ private:
     std::shared_ptr<Ad> showing_;
     std::vector<std::shared_ptr<Ad>> closedToDeliver_;
     std::vector<std::shared_ptr<Ad>> failedToDeliver_;
-    // The make-believe advertisements' pictures.
-    PictureRef bannerPicture_;
-    PictureRef interstitialPicture_;
 };
 
 } // namespace pap
