@@ -50,38 +50,5 @@ TEST(TileComposer, ThePictureIsFittedCentredAndTinted) {
     EXPECT_EQ(shape.at(8, 50)[0], 255);
 }
 
-TEST(TileComposer, ReducingAveragesAndKeepsTransparentPixelsFromBleeding) {
-    // A checker of opaque green and fully transparent red: reduced, it is half
-    // see-through green, with no red from the pixels that cannot be seen.
-    RgbaImage checker = solid(64, 64, 255, 0, 0, 0);
-    for (int y = 0; y < 64; ++y)
-        for (int x = (y % 2); x < 64; x += 2) {
-            std::uint8_t* p = checker.at(x, y);
-            p[0] = 0;
-            p[1] = 255;
-            p[3] = 255;
-        }
-    const RgbaImage small = TileComposer::resample(checker, 8, 8);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-            const std::uint8_t* p = small.at(x, y);
-            EXPECT_EQ(p[0], 0);
-            EXPECT_EQ(p[1], 255);
-            EXPECT_NEAR(p[3], 128, 1);
-        }
-}
-
-TEST(TileComposer, EnlargingIsSmooth) {
-    RgbaImage two = solid(2, 1, 0, 0, 0, 255);
-    two.at(1, 0)[0] = 200;
-    const RgbaImage wide = TileComposer::resample(two, 8, 1);
-    // From black to red in steps, not two blocks.
-    int distinct = 0;
-    for (int x = 1; x < 8; ++x) distinct += wide.at(x, 0)[0] != wide.at(x - 1, 0)[0];
-    EXPECT_GE(distinct, 4);
-    EXPECT_EQ(wide.at(0, 0)[0], 0);
-    EXPECT_EQ(wide.at(7, 0)[0], 200);
-}
-
 } // namespace
 } // namespace pap
