@@ -3,6 +3,7 @@
 // see-through pixel lend its colour.
 
 #include "media/Resampler.h"
+#include "support/SolidImage.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +15,7 @@ namespace {
 
 using Pixel = std::array<std::uint8_t, 4>;
 
-RgbaImage solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-    RgbaImage image;
-    image.width = w;
-    image.height = h;
-    image.pixels.resize(static_cast<std::size_t>(w) * h * 4);
-    for (int i = 0; i < w * h; ++i) {
-        image.pixels[i * 4] = r;
-        image.pixels[i * 4 + 1] = g;
-        image.pixels[i * 4 + 2] = b;
-        image.pixels[i * 4 + 3] = a;
-    }
-    return image;
-}
+using test::solidImage;
 
 Pixel pixelAt(const RgbaImage& image, int x, int y) {
     const std::uint8_t* p = image.at(x, y);
@@ -36,7 +25,7 @@ Pixel pixelAt(const RgbaImage& image, int x, int y) {
 // Opaque greys in a line, across (one row) or down (one column).
 RgbaImage greys(const std::vector<int>& values, bool down) {
     const int n = static_cast<int>(values.size());
-    RgbaImage image = solid(down ? 1 : n, down ? n : 1, 0, 0, 0, 255);
+    RgbaImage image = solidImage(down ? 1 : n, down ? n : 1, 0, 0, 0, 255);
     for (int i = 0; i < n; ++i) {
         std::uint8_t* p = down ? image.at(0, i) : image.at(i, 0);
         p[0] = p[1] = p[2] = static_cast<std::uint8_t>(values[i]);
@@ -61,7 +50,7 @@ TEST(Resampler, AFlatColourStaysFlatAtEverySize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.fromW << "x" << c.fromH << " to " << c.toW << "x" << c.toH);
         const RgbaImage out = Resampler::resample(
-            solid(c.fromW, c.fromH, colour[0], colour[1], colour[2], colour[3]), c.toW, c.toH);
+            solidImage(c.fromW, c.fromH, colour[0], colour[1], colour[2], colour[3]), c.toW, c.toH);
         ASSERT_EQ(out.width, c.toW);
         ASSERT_EQ(out.height, c.toH);
         for (int y = 0; y < c.toH; ++y)
@@ -103,18 +92,18 @@ TEST(Resampler, EachNewPixelWeighsWhatItCoversAndTheEdgesKeepTheirPixels) {
 }
 
 TEST(Resampler, ASeeThroughPixelLendsNoColour) {
-    RgbaImage two = solid(2, 1, 255, 0, 0, 0); // clear red
+    RgbaImage two = solidImage(2, 1, 255, 0, 0, 0); // clear red
     std::uint8_t* blue = two.at(1, 0);
     blue[0] = 0, blue[2] = 255, blue[3] = 255;
     EXPECT_EQ(pixelAt(Resampler::resample(two, 1, 1), 0, 0), (Pixel{0, 0, 255, 128}));
     // All clear: clear, with no colour at all.
-    EXPECT_EQ(pixelAt(Resampler::resample(solid(4, 4, 9, 9, 9, 0), 2, 2), 1, 1), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(pixelAt(Resampler::resample(solidImage(4, 4, 9, 9, 9, 0), 2, 2), 1, 1), (Pixel{0, 0, 0, 0}));
 }
 
 TEST(Resampler, ReducingAveragesAndKeepsTransparentPixelsFromBleeding) {
     // A checker of opaque green and fully transparent red: reduced, it is half
     // see-through green, with no red from the pixels that cannot be seen.
-    RgbaImage checker = solid(64, 64, 255, 0, 0, 0);
+    RgbaImage checker = solidImage(64, 64, 255, 0, 0, 0);
     for (int y = 0; y < 64; ++y)
         for (int x = (y % 2); x < 64; x += 2) {
             std::uint8_t* p = checker.at(x, y);
@@ -133,7 +122,7 @@ TEST(Resampler, ReducingAveragesAndKeepsTransparentPixelsFromBleeding) {
 }
 
 TEST(Resampler, EnlargingIsSmooth) {
-    RgbaImage two = solid(2, 1, 0, 0, 0, 255);
+    RgbaImage two = solidImage(2, 1, 0, 0, 0, 255);
     two.at(1, 0)[0] = 200;
     const RgbaImage wide = Resampler::resample(two, 8, 1);
     // From black to red in steps, not two blocks.
@@ -147,7 +136,7 @@ TEST(Resampler, EnlargingIsSmooth) {
 TEST(Resampler, AnAreaOfTheRowsIsResampledAloneAndTheRestPassedOver) {
     // 6 x 5, each pixel's red its column and green its row; the area is
     // columns 2 to 5 of rows 1 to 4, halved.
-    RgbaImage picture = solid(6, 5, 0, 0, 0, 255);
+    RgbaImage picture = solidImage(6, 5, 0, 0, 0, 255);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 6; ++x)
             picture.at(x, y)[0] = static_cast<std::uint8_t>(10 * x),
@@ -162,7 +151,7 @@ TEST(Resampler, AnAreaOfTheRowsIsResampledAloneAndTheRestPassedOver) {
 }
 
 TEST(Resampler, NoPixelsGiveNoPixels) {
-    EXPECT_TRUE(Resampler::resample(solid(3, 3, 1, 2, 3, 255), 0, 4).empty());
+    EXPECT_TRUE(Resampler::resample(solidImage(3, 3, 1, 2, 3, 255), 0, 4).empty());
     const RgbaImage clear = Resampler::resample(RgbaImage{}, 2, 3);
     ASSERT_EQ(clear.pixels.size(), 2u * 3 * 4);
     for (const std::uint8_t v : clear.pixels) EXPECT_EQ(v, 0);

@@ -1,23 +1,12 @@
 #include "frontend/sdl/TileComposer.h"
+#include "support/SolidImage.h"
 
 #include <gtest/gtest.h>
 
 namespace pap {
 namespace {
 
-RgbaImage solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-    RgbaImage image;
-    image.width = w;
-    image.height = h;
-    image.pixels.resize(static_cast<std::size_t>(w) * h * 4);
-    for (int i = 0; i < w * h; ++i) {
-        image.pixels[i * 4] = r;
-        image.pixels[i * 4 + 1] = g;
-        image.pixels[i * 4 + 2] = b;
-        image.pixels[i * 4 + 3] = a;
-    }
-    return image;
-}
+using test::solidImage;
 
 TEST(TileComposer, ATileIsItsBackgroundWithRoundCornersOutside) {
     const RgbaImage t = TileComposer::compose({100, 60, 20, {0, 0.5f, 1, 1}});
@@ -38,7 +27,7 @@ TEST(TileComposer, ATileIsItsBackgroundWithRoundCornersOutside) {
 }
 
 TEST(TileComposer, ThePictureIsFittedCentredAndTinted) {
-    const RgbaImage red = solid(40, 20, 255, 0, 0, 255); // twice as wide as high
+    const RgbaImage red = solidImage(40, 20, 255, 0, 0, 255); // twice as wide as high
     const RgbaImage t = TileComposer::compose({100, 100, 0, {1, 1, 1, 1}, &red, 0.8f, Color::white()});
     EXPECT_EQ(t.at(50, 50)[0], 255);
     EXPECT_EQ(t.at(50, 50)[1], 0);
