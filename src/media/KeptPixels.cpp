@@ -26,8 +26,8 @@ constexpr std::array<std::pair<std::string_view, const char*>, 2> earlierFormats
     {{"PAPPIX01", magicBytes}, "the window's pictures of an earlier version"},
     {{"PAPSQR1\n", magicBytes}, "a photo's square of an earlier version"},
 }};
-constexpr std::uint32_t mostIdentityBytes = 16384;
-constexpr std::uint32_t mostKeyBytes = 4096;
+constexpr std::uint32_t mostIdentityBytes = KeptPixels::mostIdentityBytes;
+constexpr std::uint32_t mostKeyBytes = KeptPixels::mostKeyBytes;
 // Whatever a cache allows, a side stays well within an int.
 constexpr std::uint32_t largestSide = 1u << 16;
 constexpr std::size_t checksumBytes = 8;

@@ -24,6 +24,10 @@ namespace pap {
 // endian. Nothing in a file is trusted before it is checked: every size against
 // the bytes that are there, then the checksum.
 struct KeptPixels {
+    // The longest identity and key a file may hold: a longer one is read as damage.
+    static constexpr std::uint32_t mostIdentityBytes = 16384;
+    static constexpr std::uint32_t mostKeyBytes = 4096;
+
     std::string identity;
     std::vector<std::pair<std::string, RgbaImage>> pictures; // by key, in the file's order
 };

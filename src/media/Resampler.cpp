@@ -7,19 +7,22 @@ namespace pap {
 
 namespace {
 
-std::uint8_t toByte(double v) {
-    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+std::uint8_t roundByte(float v) {
+    return static_cast<std::uint8_t>(std::min(255.f, v) + 0.5f);
 }
+
+// Less than this much of a pixel to see: clear, with no colour.
+constexpr float clear = 1e-6f;
 
 } // namespace
 
-Resampler::Taps Resampler::tapsFor(int offset, int sourceLength, int length) {
+Resampler::Taps Resampler::tapsFor(int sourceLength, int length) {
     Taps taps;
     taps.first.reserve(static_cast<std::size_t>(length) + 1);
     const double scale = static_cast<double>(sourceLength) / length;
     const auto add = [&](int s, double w) {
-        taps.source.push_back(offset + s);
-        taps.weight.push_back(w);
+        taps.source.push_back(s);
+        taps.weight.push_back(static_cast<float>(w));
     };
     for (int d = 0; d < length; ++d) {
         taps.first.push_back(static_cast<int>(taps.source.size()));
@@ -42,34 +45,65 @@ Resampler::Taps Resampler::tapsFor(int offset, int sourceLength, int length) {
     return taps;
 }
 
-Resampler::Resampler(Area area, int width, int height)
-    : area_(area), width_(width), height_(height), across_(tapsFor(area.left, area.width, width)) {
-    const Taps down = tapsFor(0, area.height, height);
-    downOf_.resize(static_cast<std::size_t>(area.height));
-    for (int d = 0; d < height; ++d)
-        for (int k = down.first[d]; k < down.first[d + 1]; ++k)
-            downOf_[static_cast<std::size_t>(down.source[k])].emplace_back(d, down.weight[k]);
-    row_.resize(static_cast<std::size_t>(width) * 4);
-    sums_.assign(static_cast<std::size_t>(width) * height * 4, 0.0);
+// The same taps the other way round: for each source pixel, the new pixels it
+// adds to, in their order.
+Resampler::Taps Resampler::turned(const Taps& taps, int sourceLength) {
+    Taps out;
+    out.first.assign(static_cast<std::size_t>(sourceLength) + 1, 0);
+    for (const int s : taps.source) ++out.first[static_cast<std::size_t>(s) + 1];
+    for (std::size_t s = 1; s < out.first.size(); ++s) out.first[s] += out.first[s - 1];
+    out.source.resize(taps.source.size());
+    out.weight.resize(taps.source.size());
+    std::vector<int> next(out.first.begin(), out.first.end() - 1);
+    for (std::size_t d = 0; d + 1 < taps.first.size(); ++d)
+        for (int k = taps.first[d]; k < taps.first[d + 1]; ++k) {
+            const int at = next[static_cast<std::size_t>(taps.source[k])]++;
+            out.source[static_cast<std::size_t>(at)] = static_cast<int>(d);
+            out.weight[static_cast<std::size_t>(at)] = taps.weight[k];
+        }
+    return out;
 }
 
+Resampler::Resampler(Area area, int width, int height)
+    : area_(area), width_(width), height_(height), across_(tapsFor(area.width, width)) {
+    downOf_ = turned(tapsFor(area.height, height), area.height);
+    source_.resize(static_cast<std::size_t>(area.width) * 4);
+    row_.resize(static_cast<std::size_t>(width) * 4);
+    sums_.assign(static_cast<std::size_t>(width) * height * 4, 0.f);
+}
+
+// Premultiplied, then across, then added into the rows it makes: the sums
+// grow in the order the rows come, top to bottom.
 void Resampler::addRow(int y, const std::uint8_t* line) {
     if (y < area_.top || y >= area_.top + area_.height) return;
-    std::fill(row_.begin(), row_.end(), 0.0);
-    double* out = row_.data();
-    for (int x = 0; x < width_; ++x, out += 4) {
-        for (int k = across_.first[x]; k < across_.first[x + 1]; ++k) {
-            const std::uint8_t* p = line + static_cast<std::size_t>(across_.source[k]) * 4;
-            const double w = across_.weight[k] * p[3] / 255.0;
-            out[0] += p[0] * w;
-            out[1] += p[1] * w;
-            out[2] += p[2] * w;
-            out[3] += 255.0 * w;
-        }
+    const std::uint8_t* in = line + static_cast<std::size_t>(area_.left) * 4;
+    for (std::size_t i = 0; i < source_.size(); i += 4) {
+        const float a = in[i + 3] * (1 / 255.f);
+        source_[i] = in[i] * a;
+        source_[i + 1] = in[i + 1] * a;
+        source_[i + 2] = in[i + 2] * a;
+        source_[i + 3] = a;
     }
-    for (const auto& [d, weight] : downOf_[static_cast<std::size_t>(y - area_.top)]) {
-        double* sum = &sums_[static_cast<std::size_t>(d) * width_ * 4];
-        for (std::size_t i = 0; i < row_.size(); ++i) sum[i] += row_[i] * weight;
+    float* out = row_.data();
+    for (int x = 0; x < width_; ++x, out += 4) {
+        float r = 0, g = 0, b = 0, a = 0;
+        for (int k = across_.first[x]; k < across_.first[x + 1]; ++k) {
+            const float* p = &source_[static_cast<std::size_t>(across_.source[k]) * 4];
+            const float w = across_.weight[k];
+            r += p[0] * w;
+            g += p[1] * w;
+            b += p[2] * w;
+            a += p[3] * w;
+        }
+        out[0] = r, out[1] = g, out[2] = b, out[3] = a;
+    }
+    const float* made = row_.data();
+    const std::size_t n = row_.size();
+    const int s = y - area_.top;
+    for (int k = downOf_.first[s]; k < downOf_.first[s + 1]; ++k) {
+        float* sum = &sums_[static_cast<std::size_t>(downOf_.source[k]) * n];
+        const float weight = downOf_.weight[k];
+        for (std::size_t i = 0; i < n; ++i) sum[i] += made[i] * weight;
     }
 }
 
@@ -79,11 +113,12 @@ RgbaImage Resampler::finish() const {
     out.height = height_;
     out.pixels.assign(sums_.size(), 0);
     for (std::size_t i = 0; i < sums_.size(); i += 4) {
-        const double* sum = &sums_[i];
-        if (sum[3] <= 0) continue; // nothing to see: no colour either
+        const float* sum = &sums_[i];
+        if (sum[3] <= clear) continue;
+        const float unmultiply = 1 / sum[3];
         std::uint8_t* o = &out.pixels[i];
-        for (int c = 0; c < 3; ++c) o[c] = toByte(sum[c] * 255.0 / sum[3]);
-        o[3] = toByte(sum[3]);
+        for (int c = 0; c < 3; ++c) o[c] = roundByte(sum[c] * unmultiply);
+        o[3] = roundByte(sum[3] * 255);
     }
     return out;
 }

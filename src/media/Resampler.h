@@ -3,7 +3,6 @@
 #include "media/RgbaImage.h"
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace pap {
@@ -42,17 +41,21 @@ private:
     struct Taps {
         std::vector<int> first;
         std::vector<int> source;
-        std::vector<double> weight;
+        std::vector<float> weight;
     };
-    static Taps tapsFor(int offset, int sourceLength, int length);
+    static Taps tapsFor(int sourceLength, int length);
+    static Taps turned(const Taps& taps, int sourceLength);
 
     Area area_;
     int width_, height_;
     Taps across_;
-    // For each row of the area, the new rows it adds to and by how much.
-    std::vector<std::vector<std::pair<int, double>>> downOf_;
-    std::vector<double> row_;  // one row made across, premultiplied
-    std::vector<double> sums_; // the new pixels' premultiplied sums
+    // For each row of the area, the new rows it adds to and by how much: the
+    // taps of the area's row s are [first[s], first[s + 1]), source holding
+    // the new row.
+    Taps downOf_;
+    std::vector<float> source_; // one row of the area, premultiplied
+    std::vector<float> row_;    // that row made across
+    std::vector<float> sums_;   // the new pixels' premultiplied sums
 };
 
 } // namespace pap

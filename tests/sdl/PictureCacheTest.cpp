@@ -87,6 +87,30 @@ TEST(PictureCache, WhatTheFirstFrameMadeComesBackNextStartAndEarlierStartsKeepTh
     EXPECT_EQ(std::filesystem::last_write_time(file), before);
 }
 
+// A key longer than the file can hold would make the whole file unreadable at
+// every start: such a picture is made each time, the rest kept as ever.
+TEST(PictureCache, APictureTheFileCannotHoldIsMadeEachStartAndTheRestKept) {
+    TempDir dir;
+    const auto file = dir.path() / "pictures";
+    Log log;
+    log.setEchoToStderr(false);
+    const std::string longKey = "text|" + std::string(KeptPixels::mostKeyBytes, 'a');
+    const RgbaImage a = image(2, 2, 1), b = image(3, 1, 2);
+    {
+        PictureCache cache(file, "fonts 1", log);
+        cache.take("a", [&] { return a; });
+        cache.take(longKey, [&] { return b; });
+        cache.save();
+    }
+    PictureCache cache(file, "fonts 1", log);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_TRUE(same(cache.take("a", unexpected), a));
+    int made = 0;
+    EXPECT_TRUE(same(cache.take(longKey, [&] { return ++made, b; }), b));
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
+}
+
 TEST(PictureCache, ADamagedOrForeignFileIsIgnoredWithALineInTheLogAndMadeAgain) {
     TempDir dir;
     const auto file = dir.path() / "pictures";

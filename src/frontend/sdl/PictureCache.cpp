@@ -15,6 +15,13 @@ namespace {
 
 constexpr KeptPixelsLimits limits{4 * PictureCache::budgetBytes, 16384};
 
+// Only what the file can hold and be read back with is kept: anything else
+// would make the whole file unreadable, start after start.
+bool keepable(const std::string& key, const RgbaImage& image) {
+    return !image.empty() && key.size() <= KeptPixels::mostKeyBytes &&
+           static_cast<std::uint32_t>(std::max(image.width, image.height)) <= limits.mostSide;
+}
+
 } // namespace
 
 PictureCache::PictureCache(std::filesystem::path file, Contents contents, std::string identity, Log& log)
@@ -65,7 +72,7 @@ RgbaImage PictureCache::take(const std::string& key, const std::function<RgbaIma
         return it->second.image;
     }
     RgbaImage image = make();
-    if (!recording_ || image.empty()) return image;
+    if (!recording_ || !keepable(key, image)) return image;
     ++made_;
     entries_.emplace(key, Entry{image, ++uses_});
     return image;

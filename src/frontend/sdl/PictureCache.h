@@ -40,7 +40,8 @@ public:
     PictureCache(std::filesystem::path file, std::string identity, Log& log);
 
     // The pixels kept under key, or else what make gives, which is kept for the
-    // next start while the first frame is being drawn. An empty image is never kept.
+    // next start while the first frame is being drawn. An empty image is never
+    // kept, nor one the file cannot hold (too long a key, too large a side).
     RgbaImage take(const std::string& key, const std::function<RgbaImage()>& make);
     // The first frame is drawn: what is made from now on is not kept.
     void stopRecording() { recording_ = false; }
