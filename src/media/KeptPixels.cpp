@@ -191,6 +191,7 @@ KeptPixelsRead readKeptPixels(const std::filesystem::path& file, const KeptPixel
         if (!std::filesystem::exists(file, ec) && !ec) return {}; // none yet
         return damaged(std::string("cannot be opened (") + std::strerror(cause ? cause : EIO) + ")");
     }
+    if (std::error_code ec; !std::filesystem::is_regular_file(file, ec)) return damaged("not a file");
     // The first bytes tell an earlier format before any size is judged.
     std::vector<std::uint8_t> bytes(magicBytes);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -222,7 +222,7 @@ TEST(KeptPixels, AFileThatCannotBeReadIsDamagedWithTheReason) {
     std::filesystem::create_directory(dir.path() / "a folder");
     const KeptPixelsRead read = readKeptPixels(dir.path() / "a folder", limits);
     EXPECT_EQ(read.outcome, Outcome::Damaged);
-    EXPECT_FALSE(read.problem.empty());
+    EXPECT_EQ(read.problem, "not a file");
 }
 
 } // namespace
