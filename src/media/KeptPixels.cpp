@@ -148,7 +148,10 @@ std::uint64_t keptPixelsChecksum(Bytes bytes) {
 }
 
 std::vector<std::uint8_t> encodeKeptPixels(const KeptPixels& kept) {
+    std::size_t size = magicBytes + 4 + kept.identity.size() + 4 + checksumBytes;
+    for (const auto& [key, image] : kept.pictures) size += 4 + key.size() + 8 + image.pixels.size();
     std::vector<std::uint8_t> out;
+    out.reserve(size); // written in one piece: megabytes of pixels are never copied twice
     putBytes(out, magic.data(), magic.size());
     putText(out, kept.identity);
     putWord(out, static_cast<std::uint32_t>(kept.pictures.size()));
