@@ -82,7 +82,8 @@ SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DPEEKAPAIR_SANITIZE=ON \
 	-DCMAKE_CXX_FLAGS=-Werror "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG"
 FUZZ_SECONDS ?= 60
-FUZZERS := fuzz_scene_parser fuzz_prepared_scene fuzz_category_loader fuzz_settings_file fuzz_command_reader fuzz_pending_progress
+FUZZERS := fuzz_scene_parser fuzz_prepared_scene fuzz_category_loader fuzz_settings_file fuzz_command_reader \
+	fuzz_pending_progress fuzz_photo_header fuzz_photo_decoder fuzz_kept_pixels
 
 $(SANITIZE_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(SANITIZE_BUILD) $(SANITIZE_FLAGS)

@@ -25,7 +25,7 @@ FRONTEND = ["media", "platform", "engine", "script", "session", "sound"]
 
 # The folders each folder may include besides itself.
 MAY_INCLUDE = {
-    # The photo and pixel code: photo headers, upright squares, resampling.
+    # The photo and pixel code: photo headers, upright squares, resampling, kept pixels.
     "media": [],
     # The interfaces of the platform's services and what they share.
     "platform": ["media"],

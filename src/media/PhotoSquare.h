@@ -1,10 +1,9 @@
 #pragma once
 
+#include "media/Resampler.h"
 #include "media/RgbaImage.h"
 
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 namespace pap {
 
@@ -23,21 +22,10 @@ public:
     RgbaImage finish(int orientation) const;
 
 private:
-    // Which source pixels, with what weight, make each destination pixel along
-    // one axis: the part of each source pixel that the destination pixel covers.
-    struct Taps {
-        std::vector<int> first; // taps of pixel d: [first[d], first[d + 1])
-        std::vector<int> source;
-        std::vector<double> weight;
-    };
-    static Taps areaTaps(int offset, int sourceLength, int length);
+    // The centred square of a picture, reduced to side x side (a small one keeps its size).
+    static Resampler forSquare(int width, int height, int side);
 
-    int left_, top_, crop_, size_;
-    Taps across_;
-    // For each row of the square's crop, the rows of the square it adds to.
-    std::vector<std::vector<std::pair<int, double>>> downOf_;
-    std::vector<float> row_;   // one row reduced across, premultiplied
-    std::vector<double> sums_; // the square's premultiplied sums
+    Resampler resampler_;
 };
 
 // The square a photo shows on a card: the centred square of the decoded

@@ -87,6 +87,30 @@ TEST(PictureCache, WhatTheFirstFrameMadeComesBackNextStartAndEarlierStartsKeepTh
     EXPECT_EQ(std::filesystem::last_write_time(file), before);
 }
 
+// A key longer than the file can hold would make the whole file unreadable at
+// every start: such a picture is made each time, the rest kept as ever.
+TEST(PictureCache, APictureTheFileCannotHoldIsMadeEachStartAndTheRestKept) {
+    TempDir dir;
+    const auto file = dir.path() / "pictures";
+    Log log;
+    log.setEchoToStderr(false);
+    const std::string longKey = "text|" + std::string(KeptPixels::mostKeyBytes, 'a');
+    const RgbaImage a = image(2, 2, 1), b = image(3, 1, 2);
+    {
+        PictureCache cache(file, "fonts 1", log);
+        cache.take("a", [&] { return a; });
+        cache.take(longKey, [&] { return b; });
+        cache.save();
+    }
+    PictureCache cache(file, "fonts 1", log);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_TRUE(same(cache.take("a", unexpected), a));
+    int made = 0;
+    EXPECT_TRUE(same(cache.take(longKey, [&] { return ++made, b; }), b));
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
+}
+
 TEST(PictureCache, ADamagedOrForeignFileIsIgnoredWithALineInTheLogAndMadeAgain) {
     TempDir dir;
     const auto file = dir.path() / "pictures";
@@ -152,6 +176,39 @@ TEST(PictureCache, ADamagedOrForeignFileIsIgnoredWithALineInTheLogAndMadeAgain) 
         EXPECT_TRUE(same(again.take("tile", unexpected), kept));
         EXPECT_TRUE(log.takeNew().empty());
     }
+}
+
+// The cache of an earlier version, in the format it kept its pixels in: made
+// again and kept anew, with no warning on the player's terminal, and nothing
+// else in the cache folder touched.
+TEST(PictureCache, AFileAnEarlierVersionKeptIsMadeAgainQuietly) {
+    TempDir dir;
+    const auto file = dir.path() / "pictures";
+    const auto other = dir.path() / "pictures.notes";
+    writeFileBytes(other, {'k', 'e', 'e', 'p'});
+    std::vector<char> earlier = {'P', 'A', 'P', 'P', 'I', 'X', '0', '1', 4, 3, 2, 1};
+    earlier.resize(200, 'e');
+    writeFileBytes(file, earlier);
+    Log log;
+    const RgbaImage kept = image(4, 3, 5);
+    ::testing::internal::CaptureStderr();
+    {
+        PictureCache cache(file, "fonts 1", log);
+        EXPECT_EQ(cache.size(), 0u);
+        int made = 0;
+        EXPECT_TRUE(same(cache.take("tile", [&] { return ++made, kept; }), kept));
+        EXPECT_EQ(made, 1);
+        cache.save();
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(log.contains("picture cache " + file.string() +
+                             ": the window's pictures of an earlier version; made again"))
+        << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(log.lines().size(), 1u);
+    PictureCache again(file, "fonts 1", log);
+    EXPECT_TRUE(same(again.take("tile", unexpected), kept));
+    EXPECT_EQ(bytesOf(other), (std::vector<char>{'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 TEST(PictureCache, AFileThatCannotBeWrittenIsReportedAndTheGameGoesOn) {

@@ -1,23 +1,12 @@
 #include "frontend/sdl/TileComposer.h"
+#include "support/SolidImage.h"
 
 #include <gtest/gtest.h>
 
 namespace pap {
 namespace {
 
-RgbaImage solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-    RgbaImage image;
-    image.width = w;
-    image.height = h;
-    image.pixels.resize(static_cast<std::size_t>(w) * h * 4);
-    for (int i = 0; i < w * h; ++i) {
-        image.pixels[i * 4] = r;
-        image.pixels[i * 4 + 1] = g;
-        image.pixels[i * 4 + 2] = b;
-        image.pixels[i * 4 + 3] = a;
-    }
-    return image;
-}
+using test::solidImage;
 
 TEST(TileComposer, ATileIsItsBackgroundWithRoundCornersOutside) {
     const RgbaImage t = TileComposer::compose({100, 60, 20, {0, 0.5f, 1, 1}});
@@ -38,7 +27,7 @@ TEST(TileComposer, ATileIsItsBackgroundWithRoundCornersOutside) {
 }
 
 TEST(TileComposer, ThePictureIsFittedCentredAndTinted) {
-    const RgbaImage red = solid(40, 20, 255, 0, 0, 255); // twice as wide as high
+    const RgbaImage red = solidImage(40, 20, 255, 0, 0, 255); // twice as wide as high
     const RgbaImage t = TileComposer::compose({100, 100, 0, {1, 1, 1, 1}, &red, 0.8f, Color::white()});
     EXPECT_EQ(t.at(50, 50)[0], 255);
     EXPECT_EQ(t.at(50, 50)[1], 0);
@@ -48,39 +37,6 @@ TEST(TileComposer, ThePictureIsFittedCentredAndTinted) {
     const RgbaImage shape = TileComposer::compose({100, 100, 0, {1, 1, 1, 1}, &red, 0.8f, Color::black()});
     EXPECT_EQ(shape.at(50, 50)[0], 0); // a black tint leaves a black shape
     EXPECT_EQ(shape.at(8, 50)[0], 255);
-}
-
-TEST(TileComposer, ReducingAveragesAndKeepsTransparentPixelsFromBleeding) {
-    // A checker of opaque green and fully transparent red: reduced, it is half
-    // see-through green, with no red from the pixels that cannot be seen.
-    RgbaImage checker = solid(64, 64, 255, 0, 0, 0);
-    for (int y = 0; y < 64; ++y)
-        for (int x = (y % 2); x < 64; x += 2) {
-            std::uint8_t* p = checker.at(x, y);
-            p[0] = 0;
-            p[1] = 255;
-            p[3] = 255;
-        }
-    const RgbaImage small = TileComposer::resample(checker, 8, 8);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-            const std::uint8_t* p = small.at(x, y);
-            EXPECT_EQ(p[0], 0);
-            EXPECT_EQ(p[1], 255);
-            EXPECT_NEAR(p[3], 128, 1);
-        }
-}
-
-TEST(TileComposer, EnlargingIsSmooth) {
-    RgbaImage two = solid(2, 1, 0, 0, 0, 255);
-    two.at(1, 0)[0] = 200;
-    const RgbaImage wide = TileComposer::resample(two, 8, 1);
-    // From black to red in steps, not two blocks.
-    int distinct = 0;
-    for (int x = 1; x < 8; ++x) distinct += wide.at(x, 0)[0] != wide.at(x - 1, 0)[0];
-    EXPECT_GE(distinct, 4);
-    EXPECT_EQ(wide.at(0, 0)[0], 0);
-    EXPECT_EQ(wide.at(7, 0)[0], 200);
 }
 
 } // namespace

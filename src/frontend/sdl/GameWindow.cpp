@@ -1,7 +1,6 @@
 #include "frontend/sdl/GameWindow.h"
 
 #include "engine/Engine.h"
-#include "frontend/sdl/TileComposer.h"
 #include "session/GameSession.h"
 
 #include <chrono>
@@ -31,12 +30,11 @@ constexpr float desktopDragSlop = 8;
 // The window's icon: the monkey that peeks.
 constexpr const char* iconEmoji = "🙈";
 
-// What a still game does not need: the resampler's scratch, and what start-up
-// (the whole scene read, every board built, the sounds made) or the last burst of
-// drawing took and freed, which the C library would otherwise keep. Handing it
+// What a still game does not need: what start-up (the whole scene read, every
+// board built, the sounds made) or the last burst of drawing took and freed,
+// which the C library would otherwise keep. Handing it
 // back costs a millisecond, each time the game comes to rest.
 void returnMemory() {
-    TileComposer::releaseScratch();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/KeptPixels.h"
 #include "media/RgbaImage.h"
 
 #include <cstdint>
@@ -18,26 +19,29 @@ class Log;
 // them instead of decoding emoji and composing tiles again. The file names the
 // identity it was made under (the program, the fonts and the libraries that draw
 // them): under another one it is ignored and made again, and so is one that is
-// damaged or cut short; it is never trusted without its checksum.
+// damaged or cut short, or kept by an earlier version; it is never trusted
+// without its checksum. The file is kept pixels (media/KeptPixels).
 class PictureCache {
 public:
     // What a cache file holds, read on any thread; its pictures are used only
     // by a cache of the same identity.
     struct Contents {
+        KeptPixelsRead::Outcome outcome = KeptPixelsRead::Outcome::None;
         std::string identity;
         std::vector<std::pair<std::string, RgbaImage>> pictures;
-        std::string problem; // why the file cannot be used; empty when it can, or there is none
+        std::string problem; // why the file cannot be used (damaged or outdated); empty when it can
     };
     static Contents read(const std::filesystem::path& file);
 
-    // The cache of what was read from file; a missing or foreign file leaves
-    // it empty, a damaged one too, with a line in the log.
+    // The cache of what was read from file; a missing, foreign or outdated
+    // file leaves it empty, a damaged one too, with a warning in the log.
     PictureCache(std::filesystem::path file, Contents contents, std::string identity, Log& log);
     // Reads the file now.
     PictureCache(std::filesystem::path file, std::string identity, Log& log);
 
     // The pixels kept under key, or else what make gives, which is kept for the
-    // next start while the first frame is being drawn. An empty image is never kept.
+    // next start while the first frame is being drawn. An empty image is never
+    // kept, nor one the file cannot hold (too long a key, too large a side).
     RgbaImage take(const std::string& key, const std::function<RgbaImage()>& make);
     // The first frame is drawn: what is made from now on is not kept.
     void stopRecording() { recording_ = false; }

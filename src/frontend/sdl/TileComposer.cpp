@@ -1,8 +1,9 @@
 #include "frontend/sdl/TileComposer.h"
 
+#include "media/Resampler.h"
+
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace pap {
 
@@ -22,120 +23,7 @@ float roundedCoverage(int x, int y, int w, int h, float r) {
     return std::clamp(r - d + 0.5f, 0.f, 1.f);
 }
 
-// Which source pixels make one destination pixel along one axis, and how much
-// each counts: the pixels it covers when reducing (area averaging), the two
-// nearest when enlarging (linear). Flat: taps [first[d], first[d + 1]).
-struct Taps {
-    std::vector<int> first;
-    std::vector<int> source;
-    std::vector<float> weight;
-};
-Taps tapsFor(int sourceLength, int length) {
-    Taps taps;
-    taps.first.reserve(static_cast<std::size_t>(length) + 1);
-    const double scale = static_cast<double>(sourceLength) / length;
-    const auto add = [&](int s, double w) {
-        taps.source.push_back(s);
-        taps.weight.push_back(static_cast<float>(w));
-    };
-    for (int d = 0; d < length; ++d) {
-        taps.first.push_back(static_cast<int>(taps.source.size()));
-        if (scale >= 1) {
-            const double from = d * scale, to = (d + 1) * scale;
-            for (int s = static_cast<int>(from); s < std::min(sourceLength, static_cast<int>(std::ceil(to)));
-                 ++s) {
-                const double w = std::min<double>(s + 1, to) - std::max<double>(s, from);
-                if (w > 0) add(s, w / scale);
-            }
-        } else {
-            const double at = std::clamp((d + 0.5) * scale - 0.5, 0.0, sourceLength - 1.0);
-            const int s0 = static_cast<int>(at), s1 = std::min(s0 + 1, sourceLength - 1);
-            add(s0, 1 - (at - s0));
-            if (s1 != s0) add(s1, at - s0);
-        }
-    }
-    taps.first.push_back(static_cast<int>(taps.source.size()));
-    return taps;
-}
-
-std::uint8_t roundByte(float v) {
-    return static_cast<std::uint8_t>(std::min(255.f, v) + 0.5f);
-}
-
-// The resampler's scratch, kept from call to call while tiles are being made.
-struct Scratch {
-    std::vector<float> premultiplied, rows;
-};
-thread_local Scratch scratch;
-
 } // namespace
-
-void TileComposer::releaseScratch() {
-    scratch = {};
-}
-
-RgbaImage TileComposer::resample(const RgbaImage& src, int width, int height) {
-    RgbaImage out;
-    out.width = width;
-    out.height = height;
-    out.pixels.assign(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 4, 0);
-    if (src.empty() || width <= 0 || height <= 0) return out;
-    // In premultiplied colour, so that see-through pixels lend no colour; the
-    // two axes one after the other.
-    std::vector<float>& premultiplied = scratch.premultiplied;
-    std::vector<float>& rows = scratch.rows;
-    premultiplied.resize(static_cast<std::size_t>(src.width) * src.height * 4);
-    for (std::size_t i = 0; i < premultiplied.size(); i += 4) {
-        const float a = src.pixels[i + 3] * (1 / 255.f);
-        premultiplied[i] = src.pixels[i] * a;
-        premultiplied[i + 1] = src.pixels[i + 1] * a;
-        premultiplied[i + 2] = src.pixels[i + 2] * a;
-        premultiplied[i + 3] = a;
-    }
-    const Taps across = tapsFor(src.width, width);
-    const Taps down = tapsFor(src.height, height);
-    rows.resize(static_cast<std::size_t>(width) * src.height * 4);
-    for (int y = 0; y < src.height; ++y) {
-        const float* line = &premultiplied[static_cast<std::size_t>(y) * src.width * 4];
-        float* o = &rows[static_cast<std::size_t>(y) * width * 4];
-        for (int x = 0; x < width; ++x, o += 4) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int k = across.first[x]; k < across.first[x + 1]; ++k) {
-                const float* p = line + across.source[k] * 4;
-                const float w = across.weight[k];
-                r += p[0] * w;
-                g += p[1] * w;
-                b += p[2] * w;
-                a += p[3] * w;
-            }
-            o[0] = r;
-            o[1] = g;
-            o[2] = b;
-            o[3] = a;
-        }
-    }
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* o = out.at(0, y);
-        for (int x = 0; x < width; ++x, o += 4) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int k = down.first[y]; k < down.first[y + 1]; ++k) {
-                const float* p = &rows[(static_cast<std::size_t>(down.source[k]) * width + x) * 4];
-                const float w = down.weight[k];
-                r += p[0] * w;
-                g += p[1] * w;
-                b += p[2] * w;
-                a += p[3] * w;
-            }
-            if (a <= 1e-6f) continue;
-            const float unmultiply = 1 / a;
-            o[0] = roundByte(r * unmultiply);
-            o[1] = roundByte(g * unmultiply);
-            o[2] = roundByte(b * unmultiply);
-            o[3] = roundByte(a * 255);
-        }
-    }
-    return out;
-}
 
 RgbaImage TileComposer::compose(const Tile& t) {
     RgbaImage out;
@@ -162,7 +50,7 @@ RgbaImage TileComposer::compose(const Tile& t) {
         std::min(out.width * t.room / t.picture->width, out.height * t.room / t.picture->height);
     const int pw = std::max(1, static_cast<int>(std::lround(t.picture->width * fit)));
     const int ph = std::max(1, static_cast<int>(std::lround(t.picture->height * fit)));
-    const RgbaImage picture = resample(*t.picture, pw, ph);
+    const RgbaImage picture = Resampler::resample(*t.picture, pw, ph);
     const int ox = (out.width - pw) / 2, oy = (out.height - ph) / 2;
     const int tint[4] = {toByte(t.tint.r), toByte(t.tint.g), toByte(t.tint.b), toByte(t.tint.a)};
     for (int y = std::max(0, -oy); y < ph && oy + y < out.height; ++y) {

@@ -6,9 +6,8 @@
 namespace pap {
 
 // Composes what a picture looks like at one size, in memory: a rounded tile of
-// its background colour with the picture fitted on it and tinted. The picture is
-// reduced by averaging the pixels it covers, so small cards stay crisp, and the
-// pixels keep straight alpha, so edges blend without dark fringes.
+// its background colour with the picture fitted on it (by the game's Resampler)
+// and tinted. The pixels keep straight alpha, so edges blend without dark fringes.
 class TileComposer {
 public:
     struct Tile {
@@ -22,12 +21,6 @@ public:
     };
 
     static RgbaImage compose(const Tile& tile);
-
-    // The picture reduced or enlarged to width x height by area averaging.
-    static RgbaImage resample(const RgbaImage& source, int width, int height);
-    // Lets go of the scratch the resampler keeps on this thread (a few hundred
-    // kilobytes), for a game that has nothing to draw for a while.
-    static void releaseScratch();
 };
 
 } // namespace pap

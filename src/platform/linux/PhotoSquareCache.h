@@ -13,10 +13,11 @@ class Log;
 
 // The photos' squares kept from one start to the next (PhotoCache's squares/),
 // so that a start reads a few small files instead of decoding every camera
-// photo again. An entry holds the square of one photo file as it was (its name,
-// size and modification time) at one side, and a checksum of its pixels; an
-// entry that no longer fits its photo is passed over, a damaged one is named in
-// one line and made again.
+// photo again. An entry is a file of kept pixels (media/KeptPixels): the square
+// of one photo file as it was (its name, size and modification time) at one
+// side. An entry that no longer fits its photo is passed over, one an earlier
+// version kept is made again without a word, a damaged one is named in one line
+// and made again.
 class PhotoSquareCache {
 public:
     PhotoSquareCache(const std::filesystem::path& photosFolder, int side, Log& log);

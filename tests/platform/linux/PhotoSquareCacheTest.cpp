@@ -109,10 +109,12 @@ TEST(PhotoSquareCache, ADamagedEntryIsNamedInOneLineAndMadeAgain) {
     };
     const Case cases[] = {
         {"a pixel changed", [](std::string& b) { b[b.size() - 100] ^= 0x40; }, "checksum"},
-        {"cut short", [](std::string& b) { b.resize(b.size() / 2); }, "length"},
-        {"longer", [](std::string& b) { b += "more"; }, "length"},
-        {"not an entry at all", [](std::string& b) { b.replace(0, 8, "GIF89a.."); }, "not a kept square"},
-        {"a square larger than a photo's", [](std::string& b) { b[9] = 0x7f; }, "a square of"},
+        {"cut short", [](std::string& b) { b.resize(b.size() / 2); }, "cut short in its pixels"},
+        {"longer", [](std::string& b) { b += "more"; }, "more bytes than its pictures"},
+        {"not an entry at all", [](std::string& b) { b.replace(0, 8, "GIF89a.."); },
+         "not a file of kept pixels"},
+        // The width's second byte, after the picture's key.
+        {"a square larger than a photo's", [](std::string& b) { b[b.find("square") + 7] = 0x7f; }, "a side"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,6 +135,40 @@ TEST(PhotoSquareCache, ADamagedEntryIsNamedInOneLineAndMadeAgain) {
         EXPECT_EQ(w.linesWith("is damaged"), 2u);
         EXPECT_EQ(filesIn(w.squares()).size(), 2u);
     }
+}
+
+// A start after an update finds squares an earlier version kept, in a format
+// of its own: each is made again and kept anew, quietly (a debug line, no
+// warning on the player's terminal), and nothing else in the folder is touched.
+TEST(PhotoSquareCache, ASquareAnEarlierVersionKeptIsMadeAgainQuietly) {
+    PhotoWorld w;
+    ASSERT_EQ(w.colours(), "rb");
+    const auto entries = filesIn(w.squares());
+    for (const auto& [name, written] : entries) {
+        // As the earlier version wrote it: its magic, then a header and the pixels.
+        std::string earlier = "PAPSQR1\n" + std::string(20, '\x01') + readAll(w.squares() / name).substr(40);
+        std::ofstream(w.squares() / name, std::ios::binary | std::ios::trunc) << earlier;
+    }
+    const fs::path other = w.squares() / "a note.txt";
+    std::ofstream(other) << "someone else's";
+    w.log.takeNew();
+    w.log.setEchoToStderr(true);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(w.colours(), "rb");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(w.linesWith("earlier version; the photo is read again"), 2u)
+        << ::testing::PrintToString(w.log.lines());
+    EXPECT_EQ(w.linesWith("is damaged"), 0u);
+    for (const auto& [name, written] : filesIn(w.squares()))
+        if (name != "a note.txt") {
+            EXPECT_TRUE(readAll(w.squares() / name).starts_with("PAPKEPT1")) << name;
+        }
+    EXPECT_EQ(filesIn(w.squares()).size(), entries.size() + 1);
+    EXPECT_EQ(readAll(other), "someone else's");
+    // Kept anew: the next start reads them without a line.
+    w.log.takeNew();
+    EXPECT_EQ(w.colours(), "rb");
+    EXPECT_TRUE(w.log.takeNew().empty());
 }
 
 // As root no permission keeps the game out, so the hidden folder is taken by a
