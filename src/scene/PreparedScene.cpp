@@ -79,12 +79,20 @@ fs::path folderOf(const fs::path& sceneFile) {
     return sceneFile.parent_path().empty() ? fs::path(".") : sceneFile.parent_path();
 }
 
+// The bytes of a file the prepared form names; none for what is not a readable
+// file (a folder opens, but reading it throws).
 std::optional<std::string> fileBytes(const fs::path& file) {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    try {
+        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (in.bad()) return std::nullopt;
+        return bytes;
+    } catch (const std::ios_base::failure&) {
+        return std::nullopt;
+    }
 }
 
 // A number's bits: two parts are the same only when these are.

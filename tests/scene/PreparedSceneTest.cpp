@@ -230,5 +230,22 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A file it was made from that is now a folder is refused like one that is gone
+// (reading a folder throws), never a crash; the scene file then says what is wrong.
+TEST(PreparedScene, AFileItWasMadeFromThatIsNowAFolderIsRefused) {
+    SceneCopy copy(testScenes() / "small.json");
+    const SceneContext context = gameScene();
+    const std::string bytes = writePreparedScene(SceneLoader(copy.file, context).description(), context);
+    const fs::path category = copy.dir.path() / "categories" / "critters.json";
+    fs::remove(category);
+    fs::create_directory(category);
+    try {
+        readPreparedScene(bytes, copy.prepared, copy.file, context);
+        ADD_FAILURE() << "read without a complaint";
+    } catch (const PreparedSceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot be read"), std::string::npos) << e.what();
+    }
+}
+
 } // namespace
 } // namespace pap::test
