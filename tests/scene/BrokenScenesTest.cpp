@@ -75,7 +75,8 @@ std::vector<Broken> brokenScenes() {
         {"bad-stretch", "bad-stretch.json", "/objects/1/stretch/move",
          "a stretch's move holds numbers from -1 to 1, not 1.5"},
         {"bad-clip", "bad-clip.json", "/objects/0/components/Camera/clip",
-         "a rectangle is written \"LEFT TOP WIDTH HEIGHT\" in canvas pixels, with a width and height above 0, "
+         "a rectangle is written \"LEFT TOP WIDTH HEIGHT\" in canvas pixels, with a width and height above "
+         "0, "
          "not \"0 120 1280 0\""},
         {"bad-reference", "bad-reference.json", "/objects/0/components/MainScript/levelText",
          "no object at \"Menu/Lable\": Menu has no child named \"Lable\" (did you mean \"Label\"?)"},
