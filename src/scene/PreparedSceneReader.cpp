@@ -6,6 +6,7 @@
 #include "scene/Utf8.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <unordered_map>
 

@@ -1,6 +1,7 @@
 #include "scene/PreparedSceneForm.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <unordered_map>
 
