@@ -10,9 +10,7 @@
 
 namespace pap {
 
-namespace {
-
-std::string readAll(const std::filesystem::path& file) {
+std::string readFileBytes(const std::filesystem::path& file) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) throw SceneError(file, "", "is a folder, not a file");
     std::ifstream in(file, std::ios::binary);
@@ -30,6 +28,8 @@ std::string readAll(const std::filesystem::path& file) {
     if (in.bad()) throw SceneError(file, "", "cannot be read to its end");
     return text;
 }
+
+namespace {
 
 // "line 3, column 14" of a byte's index in the text.
 std::string lineAndColumn(const std::string& text, std::size_t index) {
@@ -177,7 +177,7 @@ std::string jsonPlace(const std::string& parent, std::size_t index) {
 }
 
 Json readJsonFile(const std::filesystem::path& file) {
-    const std::string text = readAll(file);
+    const std::string text = readFileBytes(file);
     Json root;
     CheckingBuilder builder(root, file, text);
     Json::sax_parse(text, &builder);

@@ -11,6 +11,10 @@ namespace pap {
 // grids expand, in the order a designer reads them.
 using Json = nlohmann::ordered_json;
 
+// The whole of a file, as it is on disk. Throws SceneError naming why it cannot
+// be read (a folder, no file, a failed read).
+std::string readFileBytes(const std::filesystem::path& file);
+
 // Reads and parses one JSON file. Bad syntax is refused with its line and
 // column; a key written twice in one object is refused with its JSON place,
 // since the second would silently win. Throws SceneError.

@@ -1,11 +1,11 @@
 #include "scene/PreparedSceneForm.h"
 
 #include "engine/Registry.h"
+#include "scene/JsonFile.h"
+#include "scene/SceneError.h"
 
 #include <cctype>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace pap::prepared {
 
@@ -43,16 +43,10 @@ fs::path folderOf(const fs::path& sceneFile) {
 }
 
 std::optional<std::string> fileBytes(const fs::path& file) {
-    std::error_code error;
-    if (!fs::is_regular_file(file, error)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
     try {
-        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (in.bad()) return std::nullopt;
-        return bytes;
-    } catch (const std::ios_base::failure&) {
-        return std::nullopt;
+        return readFileBytes(file);
+    } catch (const SceneError&) {
+        return std::nullopt; // each caller names the file it could not read
     }
 }
 

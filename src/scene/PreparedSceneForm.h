@@ -47,8 +47,8 @@ bool staysInside(const std::filesystem::path& relative);
 // The folder a scene's categories and images are found in, as the scene file's reader takes it.
 std::filesystem::path folderOf(const std::filesystem::path& sceneFile);
 
-// The bytes of a file the prepared form names; none for what is not a readable
-// file (a folder opens, but reading it throws).
+// The bytes of a file the prepared form names; none for what cannot be read
+// (readFileBytes), whose caller then names it.
 std::optional<std::string> fileBytes(const std::filesystem::path& file);
 
 // A number's bits: two parts are the same only when these are.
